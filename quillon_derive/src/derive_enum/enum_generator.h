@@ -1,0 +1,50 @@
+// Numbers the values of an enum: its variants take consecutive ranges of
+// indices in declaration order, and a variant with fields numbers its values
+// in mixed radix over the field types, first field least significant.
+#pragma once
+
+#include <cstdint>
+
+#include "parse/definition.h"
+#include "tokens/token_stream.h"
+
+namespace quillon {
+
+// The running length: `units` unit variants after `expr`, which counts the
+// indices up to and including the last variant with fields. Keeping the
+// count apart keeps a run of unit variants from nesting the expression.
+struct Length {
+  std::uint32_t units = 0;
+  TokenStream expr;
+
+  static Length initial();
+  // Appends `(«units»usize + «expr»)`, one parenthesised group.
+  void render(TokenStream& out) const;
+  TokenStream rendered() const;
+  void advance();
+  // `expr` becomes `(«rendering» + «term»)` and `units` 0.
+  void fold(const TokenStream& term);
+};
+
+struct EnumGenerator {
+  Length length;
+  TokenStream from_usize;  // the `if ... { ... } else` chain, still open
+  TokenStream into_usize;  // the match arms
+
+  static EnumGenerator empty();
+
+  void handle_variant(const Variant& variant);
+  void handle_unit_variant(const Token& ident);
+  void handle_named_variant(const Token& ident, const NamedFields& fields);
+  void handle_unnamed_variant(const Token& ident, const UnnamedFields& fields);
+
+  // Both impls for the enum `name`.
+  TokenStream finish(const Token& name) const;
+};
+
+namespace derive_enum {
+
+TokenStream generate(Token name, EnumData data);
+
+}  // namespace derive_enum
+}  // namespace quillon

@@ -1,0 +1,70 @@
+#include "lib/failure_message.h"
+
+#include <string_view>
+
+namespace quillon {
+namespace {
+
+void append_hex_escape(std::string& out, unsigned char ch) {
+  constexpr std::string_view digits = "0123456789abcdef";
+  out += "\\u{";
+  if (ch >= 0x10) out += digits[ch >> 4];
+  out += digits[ch & 0xf];
+  out += '}';
+}
+
+// A string in the quoted form of Rust's `Debug`, for the ASCII range; other
+// UTF-8 bytes pass through unchanged, as printable characters do there.
+void append_debug_quoted(std::string& out, std::string_view text) {
+  out += '"';
+  for (const char ch : text) {
+    switch (ch) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\0':
+        out += "\\0";
+        break;
+      default:
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x20 || byte == 0x7f) {
+          append_hex_escape(out, byte);
+        } else {
+          out += ch;
+        }
+    }
+  }
+  out += '"';
+}
+
+}  // namespace
+
+std::string unwrap_failure_message(const ParseError& error) {
+  std::string out = "called `Result::unwrap()` on an `Err` value: Error(";
+  if (error.messages.size() == 1) {
+    append_debug_quoted(out, error.messages.front());
+  } else {
+    out += '[';
+    for (std::size_t i = 0; i < error.messages.size(); ++i) {
+      if (i > 0) out += ", ";
+      append_debug_quoted(out, error.messages[i]);
+    }
+    out += ']';
+  }
+  out += ')';
+  return out;
+}
+
+}  // namespace quillon

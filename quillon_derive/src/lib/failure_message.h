@@ -1,0 +1,15 @@
+// The message of a derive whose input does not parse, framed the way a Rust
+// derive that unwraps its parser's result reports it.
+#pragma once
+
+#include <string>
+
+#include "parse/parse_definition.h"
+
+namespace quillon {
+
+// "called `Result::unwrap()` on an `Err` value: Error(\"message\")", or
+// `Error(["first", "second"])` for several messages.
+std::string unwrap_failure_message(const ParseError& error);
+
+}  // namespace quillon

@@ -1,0 +1,25 @@
+// Parses one `struct`, `enum` or `union` definition from the token trees a
+// derive receives.
+#pragma once
+
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "parse/definition.h"
+#include "tokens/token.h"
+
+namespace quillon {
+
+// Why the input is not a definition. Usually one message; several when the
+// parser reports more than one problem at once.
+struct ParseError {
+  std::vector<std::string> messages;
+};
+
+// The whole input must be one definition: leftover tokens are an error.
+// Never throws on bad input; the result refers into `input`.
+std::variant<Definition, ParseError> parse_definition(std::span<const Token> input);
+
+}  // namespace quillon

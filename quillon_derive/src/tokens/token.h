@@ -1,0 +1,115 @@
+// One token tree entry of a flat token stream.
+//
+// A stream is a vector of `Token`s in source order. A group is one entry
+// followed by its content; the entry records how many entries the content
+// takes, so skipping a group is O(1) and splicing a stream into another is a
+// plain copy (no indices to fix up).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace quillon {
+
+enum class TokenKind : std::uint8_t { Ident, Punct, Literal, Group };
+
+// `None` is the invisible delimiter that macro fragments (`$t:ty`) arrive in.
+// The core copies such groups but never makes one.
+enum class Delimiter : std::uint8_t { Parenthesis, Brace, Bracket, None };
+
+// A punctuation character either stands alone or is joined to the next one
+// (`::` is a joined `:` followed by a lone `:`).
+enum class Spacing : std::uint8_t { Alone, Joint };
+
+// Handle of a span in the table that the caller keeps; the core never sees
+// the spans themselves. Handle 0 is the call site of the derive.
+using SpanId = std::uint32_t;
+inline constexpr SpanId call_site = 0;
+
+class Token {
+ public:
+  static Token ident(std::string_view text, SpanId span = call_site) {
+    return Token(TokenKind::Ident, text, span);
+  }
+  // An identifier whose text is `prefix` followed by `number` in decimal.
+  static Token numbered_ident(std::string_view prefix, std::uint32_t number) {
+    Token token(TokenKind::Ident, prefix, call_site);
+    token.numbered_ = true;
+    token.extent_ = number;
+    return token;
+  }
+  // A literal kept as its source text (`"text"`, `0usize`, `b'a'`).
+  static Token literal(std::string_view text, SpanId span = call_site) {
+    return Token(TokenKind::Literal, text, span);
+  }
+  // An integer literal for `number`, followed by `suffix` (`usize` or empty).
+  static Token numbered_literal(std::uint32_t number, std::string_view suffix) {
+    Token token(TokenKind::Literal, suffix, call_site);
+    token.numbered_ = true;
+    token.extent_ = number;
+    return token;
+  }
+  static Token punct(char ch, Spacing spacing, SpanId span = call_site) {
+    Token token(TokenKind::Punct, {}, span);
+    token.char_ = ch;
+    token.detail_ = static_cast<std::uint8_t>(spacing);
+    return token;
+  }
+  // The entry of a group whose content is the next `content_size` entries.
+  static Token group(Delimiter delimiter, std::uint32_t content_size,
+                     SpanId span = call_site) {
+    Token token(TokenKind::Group, {}, span);
+    token.detail_ = static_cast<std::uint8_t>(delimiter);
+    token.extent_ = content_size;
+    return token;
+  }
+
+  TokenKind kind() const { return kind_; }
+  SpanId span() const { return span_; }
+  bool is_ident() const { return kind_ == TokenKind::Ident; }
+  bool is_punct() const { return kind_ == TokenKind::Punct; }
+  bool is_literal() const { return kind_ == TokenKind::Literal; }
+  bool is_group() const { return kind_ == TokenKind::Group; }
+
+  // Identifier or literal text; for a numbered token, its prefix or suffix.
+  std::string_view text() const { return {text_, text_size_}; }
+  // True when the token's full text is `text()` and a decimal number.
+  bool is_numbered() const { return numbered_; }
+  std::uint32_t number() const { return extent_; }
+
+  char punct_char() const { return char_; }
+  Spacing spacing() const { return static_cast<Spacing>(detail_); }
+  Delimiter delimiter() const { return static_cast<Delimiter>(detail_); }
+  // Number of entries of a group's content.
+  std::uint32_t content_size() const { return is_group() ? extent_ : 0; }
+  // Number of entries of this token tree, the group entry included.
+  std::uint32_t tree_size() const { return 1 + content_size(); }
+
+  bool is_ident(std::string_view text) const {
+    return kind_ == TokenKind::Ident && !numbered_ && this->text() == text;
+  }
+  bool is_punct(char ch) const { return kind_ == TokenKind::Punct && char_ == ch; }
+  bool is_group(Delimiter delimiter) const {
+    return kind_ == TokenKind::Group && this->delimiter() == delimiter;
+  }
+
+ private:
+  Token(TokenKind kind, std::string_view text, SpanId span)
+      : text_(text.data()),
+        text_size_(static_cast<std::uint32_t>(text.size())),
+        span_(span),
+        kind_(kind) {}
+
+  const char* text_;
+  std::uint32_t text_size_;
+  SpanId span_;
+  std::uint32_t extent_ = 0;  // group: content size; numbered: the number
+  TokenKind kind_;
+  std::uint8_t detail_ = 0;  // punct: Spacing; group: Delimiter
+  char char_ = 0;            // punct: the character
+  bool numbered_ = false;
+};
+
+static_assert(sizeof(Token) == 24, "a token stays small and flat");
+
+}  // namespace quillon

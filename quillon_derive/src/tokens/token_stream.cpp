@@ -1,0 +1,114 @@
+#include "tokens/token_stream.h"
+
+#include <limits>
+#include <stdexcept>
+
+namespace quillon {
+namespace {
+
+bool is_word_char(char ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
+         (ch >= '0' && ch <= '9') || ch == '_';
+}
+
+bool is_space(char ch) { return ch == ' ' || ch == '\n' || ch == '\t'; }
+
+bool is_two_char_operator(char first, char second) {
+  return (first == ':' && second == ':') || (first == '-' && second == '>') ||
+         (first == '=' && second == '>') || (first == '=' && second == '=');
+}
+
+}  // namespace
+
+TokenStream& TokenStream::code(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const char ch = text[at];
+    if (is_space(ch)) {
+      ++at;
+    } else if (is_word_char(ch)) {
+      std::size_t end = at;
+      while (end < text.size() && is_word_char(text[end])) ++end;
+      const std::string_view word = text.substr(at, end - at);
+      tokens_.push_back(ch >= '0' && ch <= '9' ? Token::literal(word)
+                                               : Token::ident(word));
+      at = end;
+    } else if (at + 1 < text.size() && is_two_char_operator(ch, text[at + 1])) {
+      punct(ch, Spacing::Joint);
+      punct(text[at + 1]);
+      at += 2;
+    } else {
+      punct(ch);
+      ++at;
+    }
+  }
+  return *this;
+}
+
+TokenStream& TokenStream::ident(std::string_view text) {
+  tokens_.push_back(Token::ident(text));
+  return *this;
+}
+
+TokenStream& TokenStream::numbered_ident(std::string_view prefix, std::uint32_t number) {
+  tokens_.push_back(Token::numbered_ident(prefix, number));
+  return *this;
+}
+
+TokenStream& TokenStream::punct(char ch, Spacing spacing) {
+  tokens_.push_back(Token::punct(ch, spacing));
+  return *this;
+}
+
+TokenStream& TokenStream::literal(std::string_view text) {
+  tokens_.push_back(Token::literal(text));
+  return *this;
+}
+
+TokenStream& TokenStream::usize_literal(std::uint32_t number) {
+  tokens_.push_back(Token::numbered_literal(number, "usize"));
+  return *this;
+}
+
+TokenStream& TokenStream::unsuffixed_literal(std::uint32_t number) {
+  tokens_.push_back(Token::numbered_literal(number, ""));
+  return *this;
+}
+
+TokenStream& TokenStream::append(const Token& tree_entry) {
+  tokens_.push_back(tree_entry);
+  return *this;
+}
+
+TokenStream& TokenStream::append(std::span<const Token> trees) {
+  tokens_.insert(tokens_.end(), trees.begin(), trees.end());
+  return *this;
+}
+
+TokenStream& TokenStream::group(Delimiter delimiter, const TokenStream& content) {
+  return group(delimiter, content.tokens());
+}
+
+TokenStream& TokenStream::group(Delimiter delimiter, std::span<const Token> content) {
+  const std::size_t entry = open_group(delimiter);
+  append(content);
+  close_group(entry);
+  return *this;
+}
+
+std::size_t TokenStream::open_group(Delimiter delimiter) {
+  tokens_.push_back(Token::group(delimiter, 0));
+  return tokens_.size() - 1;
+}
+
+void TokenStream::close_group(std::size_t entry) {
+  const std::size_t content_size = tokens_.size() - entry - 1;
+  if (content_size > std::numeric_limits<std::uint32_t>::max()) {
+    throw std::length_error("token group too large");
+  }
+  const Token open = tokens_[entry];
+  tokens_[entry] = Token::group(open.delimiter(),
+                                static_cast<std::uint32_t>(content_size), open.span());
+}
+
+}  // namespace quillon

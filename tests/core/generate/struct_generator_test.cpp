@@ -1,0 +1,102 @@
+#include "derive_struct/struct_generator.h"
+
+#include <gtest/gtest.h>
+
+#include "support/token_text.h"
+
+namespace quillon {
+namespace {
+
+using testing::tokens;
+
+// Input types with spans: `T` is span 2, `U` span 4, field names 1 and 3.
+class StructFields : public ::testing::Test {
+ protected:
+  TokenStream t = tokens("T@2");
+  TokenStream u = tokens("U@4");
+  NamedFields named_a{{Token::ident("a", 1), t.tokens()}};
+  NamedFields named_ab{{Token::ident("a", 1), t.tokens()},
+                       {Token::ident("b", 3), u.tokens()}};
+  UnnamedFields unnamed_t{{t.tokens()}};
+  UnnamedFields unnamed_tu{{t.tokens()}, {u.tokens()}};
+};
+
+TEST_F(StructFields, UnitStructHasOneValue) {
+  const StructGenerator generator = StructGenerator::from_fields(UnitFields{});
+  EXPECT_TOKENS(generator.length.tokens(), "1usize");
+  EXPECT_TOKENS(generator.from_usize.tokens(), "Self");
+  EXPECT_TOKENS(generator.into_usize.tokens(), "0usize");
+}
+
+TEST_F(StructFields, EmptyBodiesKeepTheirConstructor) {
+  const StructGenerator braces = StructGenerator::from_fields(NamedFields{});
+  EXPECT_TOKENS(braces.length.tokens(), "1usize");
+  EXPECT_TOKENS(braces.from_usize.tokens(), "Self {}");
+  EXPECT_TOKENS(braces.into_usize.tokens(), "0usize");
+  const StructGenerator parens = StructGenerator::from_fields(UnnamedFields{});
+  EXPECT_TOKENS(parens.length.tokens(), "1usize");
+  EXPECT_TOKENS(parens.from_usize.tokens(), "Self ()");
+  EXPECT_TOKENS(parens.into_usize.tokens(), "0usize");
+}
+
+TEST_F(StructFields, OneNamedField) {
+  const StructGenerator generator = StructGenerator::from_fields(named_a);
+  EXPECT_TOKENS(generator.length.tokens(),
+                "(<T@2 as ::quillon::Enum> ::LENGTH * 1usize)");
+  EXPECT_TOKENS(generator.into_usize.tokens(),
+                "(0usize + 1usize * ::quillon::Enum::into_usize(self.a@1))");
+  EXPECT_TOKENS(generator.from_usize.tokens(),
+                "Self { a@1: <T@2 as ::quillon::Enum> ::from_usize(value / 1usize %"
+                " <T@2 as ::quillon::Enum> ::LENGTH), }");
+}
+
+TEST_F(StructFields, OneUnnamedField) {
+  const StructGenerator generator = StructGenerator::from_fields(unnamed_t);
+  EXPECT_TOKENS(generator.length.tokens(),
+                "(1usize * <T@2 as ::quillon::Enum> ::LENGTH)");
+  EXPECT_TOKENS(generator.into_usize.tokens(),
+                "(0usize + 1usize * ::quillon::Enum::into_usize(self.0))");
+  EXPECT_TOKENS(generator.from_usize.tokens(),
+                "Self(<T@2 as ::quillon::Enum> ::from_usize(value / 1usize %"
+                " <T@2 as ::quillon::Enum> ::LENGTH),)");
+}
+
+TEST_F(StructFields, TwoNamedFields) {
+  const StructGenerator generator = StructGenerator::from_fields(named_ab);
+  constexpr std::string_view t_product = "(<T@2 as ::quillon::Enum> ::LENGTH * 1usize)";
+  EXPECT_TOKENS(generator.length.tokens(),
+                "(<U@4 as ::quillon::Enum> ::LENGTH * " + std::string(t_product) + ")");
+  EXPECT_TOKENS(generator.into_usize.tokens(),
+                "((0usize + 1usize * ::quillon::Enum::into_usize(self.a@1)) + " +
+                    std::string(t_product) + " * ::quillon::Enum::into_usize(self.b@3))");
+  EXPECT_TOKENS(generator.from_usize.tokens(),
+                "Self { a@1: <T@2 as ::quillon::Enum> ::from_usize(value / 1usize %"
+                " <T@2 as ::quillon::Enum> ::LENGTH),"
+                " b@3: <U@4 as ::quillon::Enum> ::from_usize(value / " +
+                    std::string(t_product) + " % <U@4 as ::quillon::Enum> ::LENGTH), }");
+}
+
+TEST_F(StructFields, TwoUnnamedFields) {
+  const StructGenerator generator = StructGenerator::from_fields(unnamed_tu);
+  constexpr std::string_view t_product = "(1usize * <T@2 as ::quillon::Enum> ::LENGTH)";
+  EXPECT_TOKENS(generator.length.tokens(),
+                "(" + std::string(t_product) + " * <U@4 as ::quillon::Enum> ::LENGTH)");
+  EXPECT_TOKENS(generator.into_usize.tokens(),
+                "((0usize + 1usize * ::quillon::Enum::into_usize(self.0)) + " +
+                    std::string(t_product) + " * ::quillon::Enum::into_usize(self.1))");
+}
+
+TEST(StructGenerator, UnitStructImpls) {
+  const TokenStream out =
+      derive_struct::generate(Token::ident("U", 1), StructData{UnitFields{}});
+  EXPECT_TOKENS(out.tokens(),
+                "#[automatically_derived] impl ::quillon::Enum for U@1 {"
+                " const LENGTH: ::quillon::usize = 1usize;"
+                " #[inline] fn from_usize(value: ::quillon::usize) -> Self { Self }"
+                " #[inline] fn into_usize(self) -> ::quillon::usize { 0usize } }"
+                " #[automatically_derived] impl<V> ::quillon::EnumArray<V> for U@1 {"
+                " type Array = [V; 1usize]; }");
+}
+
+}  // namespace
+}  // namespace quillon
