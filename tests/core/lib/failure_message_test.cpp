@@ -1,0 +1,30 @@
+#include "lib/failure_message.h"
+
+#include <gtest/gtest.h>
+
+namespace quillon {
+namespace {
+
+TEST(FailureMessage, FramesMessagesAsAnUnwrappedParseError) {
+  struct Case {
+    std::vector<std::string> messages;
+    std::string_view framed;
+  };
+  const std::string prefix = "called `Result::unwrap()` on an `Err` value: ";
+  const Case cases[] = {
+      {{"expected `;`"}, R"(Error("expected `;`"))"},
+      {{R"(say "hi")"}, R"(Error("say \"hi\""))"},
+      {{R"(a\b)"}, R"(Error("a\\b"))"},
+      {{"tab\tnew\nline\rnul"}, R"(Error("tab\tnew\nline\rnul"))"},
+      {{std::string("\x01\x1f\x7f", 3)}, R"(Error("\u{1}\u{1f}\u{7f}"))"},
+      {{"first", "second \"x\""}, R"(Error(["first", "second \"x\""]))"},
+      {{"ünïcode stays"}, R"(Error("ünïcode stays"))"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(unwrap_failure_message(ParseError{c.messages}),
+              prefix + std::string(c.framed));
+  }
+}
+
+}  // namespace
+}  // namespace quillon
