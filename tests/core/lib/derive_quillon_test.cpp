@@ -52,9 +52,9 @@ TEST(DeriveQuillon, DispatchesByKindOfDefinition) {
     const TokenStream out = expand(c.definition);
     // `#[automatically_derived] impl ::quillon::Enum for «name» { const LENGTH:
     // ::quillon::usize =` is 16 entries; the length follows.
-    ASSERT_GT(out.size(), 16u) << c.definition;
+    ASSERT_GT(out.size(), 23u) << c.definition;
     const TokenStream expected = tokens(c.length);
-    EXPECT_EQ(describe(out.tokens().subspan(16, expected.size())),
+    EXPECT_EQ(describe(out.tokens().subspan(23, expected.size())),
               describe(expected.tokens()))
         << c.definition;
   }
