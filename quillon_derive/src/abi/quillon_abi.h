@@ -22,7 +22,10 @@
 #include <stdint.h>
 
 #ifdef __cplusplus
+#define QUILLON_NOEXCEPT noexcept
 extern "C" {
+#else
+#define QUILLON_NOEXCEPT
 #endif
 
 enum {
@@ -60,27 +63,27 @@ typedef struct QuillonTokens {
 } QuillonTokens;
 
 enum {
-  QUILLON_OK = 0,              /* `output` holds the expansion */
-  QUILLON_FAILED = 1,          /* `message` says why the derive failed */
-  QUILLON_INVALID_INPUT = 2,   /* the input records are malformed */
-  QUILLON_INTERNAL_ERROR = 3   /* out of memory or a bug; see `message` */
+  QUILLON_OK = 0,            /* `output` holds the expansion */
+  QUILLON_FAILED = 1,        /* `message` says why the derive failed */
+  QUILLON_INVALID_INPUT = 2, /* the input records are malformed */
+  QUILLON_INTERNAL_ERROR = 3 /* out of memory or a bug; see `message` */
 };
 
 typedef struct QuillonResult {
   int status;
-  QuillonTokens output;  /* empty unless status is QUILLON_OK */
-  const char* message;   /* UTF-8, empty when status is QUILLON_OK */
+  QuillonTokens output; /* empty unless status is QUILLON_OK */
+  const char* message;  /* UTF-8, empty when status is QUILLON_OK */
   size_t message_length;
-  void* owner;           /* the core's storage behind both; opaque */
+  void* owner; /* the core's storage behind both; opaque */
 } QuillonResult;
 
 /* Runs the derive on one definition. Always fills `*result`, which the caller
  * must then pass to `quillon_result_free`. Thread-safe: calls share nothing. */
-void quillon_derive(const QuillonTokens* input, QuillonResult* result);
+void quillon_derive(const QuillonTokens* input, QuillonResult* result) QUILLON_NOEXCEPT;
 
 /* Releases the buffers of `*result` and empties it. Accepts an emptied or
  * already released result. */
-void quillon_result_free(QuillonResult* result);
+void quillon_result_free(QuillonResult* result) QUILLON_NOEXCEPT;
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,99 @@
+// The exported C functions: decode, derive, encode, and never let an
+// exception cross into the caller.
+#include <exception>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+#include "abi/abi_codec.h"
+#include "abi/quillon_abi.h"
+#include "lib/derive_quillon.h"
+
+namespace quillon::abi {
+namespace {
+
+// Everything a result points into; `QuillonResult::owner` holds one.
+struct ResultStorage {
+  EncodedTokens output;
+  std::string message;
+};
+
+constexpr std::string_view out_of_memory = "out of memory while deriving Enum";
+constexpr std::string_view unknown_failure = "unknown C++ exception while deriving Enum";
+
+// A result that owns nothing, for failures where storage may be unavailable.
+void set_static(QuillonResult& result, int status, std::string_view message) noexcept {
+  result = QuillonResult{};
+  result.status = status;
+  result.message = message.data();
+  result.message_length = message.size();
+}
+
+void set_owned(QuillonResult& result, int status,
+               std::unique_ptr<ResultStorage> storage) noexcept {
+  result = QuillonResult{};
+  result.status = status;
+  result.output = storage->output.view();
+  result.message = storage->message.data();
+  result.message_length = storage->message.size();
+  result.owner = storage.release();
+}
+
+void set_message(QuillonResult& result, int status, std::string message) {
+  auto storage = std::make_unique<ResultStorage>();
+  storage->message = std::move(message);
+  set_owned(result, status, std::move(storage));
+}
+
+void derive(const QuillonTokens& input, QuillonResult& result) {
+  auto decoded = decode_tokens(input);
+  if (auto* error = std::get_if<std::string>(&decoded)) {
+    set_message(result, QUILLON_INVALID_INPUT, std::move(*error));
+    return;
+  }
+  const auto& tokens = std::get<std::vector<Token>>(decoded);
+  auto derived = derive_quillon(tokens);
+  if (auto* failure = std::get_if<DeriveFailure>(&derived)) {
+    set_message(result, QUILLON_FAILED, std::move(failure->message));
+    return;
+  }
+  auto storage = std::make_unique<ResultStorage>();
+  storage->output = encode_tokens(std::get<TokenStream>(derived).tokens());
+  set_owned(result, QUILLON_OK, std::move(storage));
+}
+
+}  // namespace
+}  // namespace quillon::abi
+
+extern "C" void quillon_derive(const QuillonTokens* input,
+                               QuillonResult* result) noexcept {
+  using namespace quillon::abi;
+  if (result == nullptr) return;
+  if (input == nullptr) {
+    set_static(*result, QUILLON_INVALID_INPUT, "no input");
+    return;
+  }
+  try {
+    derive(*input, *result);
+  } catch (const std::bad_alloc&) {
+    set_static(*result, QUILLON_INTERNAL_ERROR, out_of_memory);
+  } catch (const std::exception& error) {
+    try {
+      set_message(*result, QUILLON_INTERNAL_ERROR,
+                  std::string("internal error while deriving Enum: ") + error.what());
+    } catch (...) {
+      set_static(*result, QUILLON_INTERNAL_ERROR, out_of_memory);
+    }
+  } catch (...) {
+    set_static(*result, QUILLON_INTERNAL_ERROR, unknown_failure);
+  }
+}
+
+extern "C" void quillon_result_free(QuillonResult* result) noexcept {
+  if (result == nullptr) return;
+  delete static_cast<quillon::abi::ResultStorage*>(result->owner);
+  *result = QuillonResult{};
+}

@@ -1,0 +1,112 @@
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "abi/abi_codec.h"
+
+namespace quillon::abi {
+namespace {
+
+// The characters a compiler's punctuation token can hold are all ASCII
+// punctuation; anything else would be a bridge bug.
+bool is_ascii_punctuation(std::uint8_t ch) {
+  return (ch >= 0x21 && ch <= 0x2f) || (ch >= 0x3a && ch <= 0x40) ||
+         (ch >= 0x5b && ch <= 0x60) || (ch >= 0x7b && ch <= 0x7e);
+}
+
+std::string record_error(std::size_t index, std::string_view what) {
+  std::string message = "token record ";
+  message += std::to_string(index);
+  message += ": ";
+  message += what;
+  return message;
+}
+
+// What is wrong with a record taken alone, or an empty view if nothing.
+std::string_view record_problem(const QuillonToken& record, std::size_t text_length) {
+  if (record.reserved != 0) return "reserved byte is not zero";
+  const std::uint64_t text_end =
+      std::uint64_t{record.text_offset} + std::uint64_t{record.text_length};
+  if (text_end > text_length) return "text range lies outside the text buffer";
+  const bool has_text = record.text_length != 0;
+  switch (record.kind) {
+    case QUILLON_IDENT:
+    case QUILLON_LITERAL:
+      if (!has_text) return "identifier or literal without text";
+      if (record.detail != 0 || record.punct != 0 || record.group_size != 0) {
+        return "identifier or literal with punctuation or group fields set";
+      }
+      return {};
+    case QUILLON_PUNCT:
+      if (has_text || record.group_size != 0) {
+        return "punctuation with text or group size";
+      }
+      if (record.detail != QUILLON_ALONE && record.detail != QUILLON_JOINT) {
+        return "punctuation spacing is neither alone nor joint";
+      }
+      if (!is_ascii_punctuation(record.punct)) {
+        return "punctuation character is not ASCII punctuation";
+      }
+      return {};
+    case QUILLON_GROUP:
+      if (has_text || record.punct != 0) return "group with text or character";
+      if (record.detail > QUILLON_NONE) return "unknown group delimiter";
+      return {};
+    default:
+      return "unknown token kind";
+  }
+}
+
+Token make_token(const QuillonToken& record, const char* text) {
+  const std::string_view record_text =
+      record.text_length == 0
+          ? std::string_view{}
+          : std::string_view{text + record.text_offset, record.text_length};
+  switch (record.kind) {
+    case QUILLON_IDENT:
+      return Token::ident(record_text, record.span);
+    case QUILLON_LITERAL:
+      return Token::literal(record_text, record.span);
+    case QUILLON_PUNCT:
+      return Token::punct(static_cast<char>(record.punct),
+                          static_cast<Spacing>(record.detail), record.span);
+    default:
+      return Token::group(static_cast<Delimiter>(record.detail), record.group_size,
+                          record.span);
+  }
+}
+
+}  // namespace
+
+std::variant<std::vector<Token>, std::string> decode_tokens(const QuillonTokens& input) {
+  if (input.token_count != 0 && input.tokens == nullptr) {
+    return std::string("token records are missing");
+  }
+  if (input.text_length != 0 && input.text == nullptr) {
+    return std::string("text buffer is missing");
+  }
+  std::vector<Token> tokens;
+  tokens.reserve(input.token_count);
+  // Ends (one past the last record) of the groups that enclose the current
+  // record, innermost last; the whole input is the outermost.
+  std::vector<std::size_t> group_ends{input.token_count};
+  for (std::size_t index = 0; index < input.token_count; ++index) {
+    while (group_ends.back() == index) group_ends.pop_back();
+    const QuillonToken& record = input.tokens[index];
+    if (const auto problem = record_problem(record, input.text_length);
+        !problem.empty()) {
+      return record_error(index, problem);
+    }
+    if (record.kind == QUILLON_GROUP) {
+      const std::size_t end = index + 1 + std::size_t{record.group_size};
+      if (end > group_ends.back()) {
+        return record_error(index, "group content runs past its enclosing group");
+      }
+      group_ends.push_back(end);
+    }
+    tokens.push_back(make_token(record, input.text));
+  }
+  return tokens;
+}
+
+}  // namespace quillon::abi

@@ -1,0 +1,29 @@
+//! `#[derive(Enum)]` for the [`quillon`](../quillon/index.html) crate.
+//!
+//! Use it through `quillon` (its default `derive` feature re-exports it), so
+//! that `use quillon::Enum;` brings both the trait and the derive. The
+//! expansion is done by a C++ core that the build script compiles into this
+//! crate; this file and `bridge/` only move tokens across.
+
+use proc_macro::TokenStream;
+
+mod bridge;
+
+/// Implements `quillon::Enum` and `quillon::EnumArray<V>` for a struct or an
+/// enum, numbering its values densely from 0.
+///
+/// - An enum's variants take consecutive ranges of indices in declaration
+///   order; a variant without fields takes one index. Explicit
+///   discriminants are ignored.
+/// - A variant with fields, and a struct, number their values in mixed
+///   radix: the first field is the least significant digit.
+/// - Every field's type must implement `quillon::Enum`.
+///
+/// Use it as `quillon::Enum`; the examples are in that crate's documentation.
+///
+/// Unions are rejected with a compile error; generic types are not
+/// supported (the impls name the type without its parameters).
+#[proc_macro_derive(Enum)]
+pub fn derive_quillon(input: TokenStream) -> TokenStream {
+    bridge::expand(input)
+}
