@@ -1,0 +1,83 @@
+// Constant expressions (discriminants, array lengths, default values), read
+// only to find where they end: at the next `,` of their level or at the end
+// of it. Groups are opaque, so their nesting costs nothing.
+//
+// `<` and `>` are comparison and shift operators, except in three places
+// the compiler reads them as brackets: after `::` (`f::<A, B>()`, whose comma
+// does not end the expression), in the type after `as` (`x as Foo<A, B>`),
+// and where an operand starts (`<T as Trait>::N`). There the type grammar
+// reads them; everywhere else `a < b, c` is `a < b` followed by a comma.
+#include "parse/parser.h"
+
+namespace quillon::parse {
+namespace {
+
+// Keywords after which an operand, not an operator, comes next.
+bool expects_operand_after(const Token& keyword) {
+  for (const std::string_view word :
+       {"if", "match", "while", "return", "break", "in", "let", "move", "mut", "else",
+        "unsafe", "const", "async", "static", "yield", "box", "for", "loop"}) {
+    if (keyword.is_ident(word)) return true;
+  }
+  return false;
+}
+
+// Skips a closure's parameters, from `|` to the matching `|`; `||` has none.
+void skip_closure_parameters(Cursor& cursor) {
+  const Token* bar = cursor.peek();
+  cursor.advance_past(bar);
+  if (bar->spacing() == Spacing::Joint && cursor.consume_punct('|')) return;
+  while (const Token* tree = cursor.peek_tree()) {
+    cursor.advance_past(tree);
+    if (tree->is_punct('|')) return;
+  }
+}
+
+}  // namespace
+
+bool Parser::parse_expression(Cursor& cursor, std::string_view what) {
+  bool expect_operand = true;
+  bool empty = true;
+  while (const Token* token = cursor.peek()) {
+    if (token->is_punct(',')) break;
+    empty = false;
+    if (is_fragment(cursor.peek_tree())) {
+      cursor.advance_past(cursor.peek_tree());  // an `$e:expr`
+      expect_operand = false;
+    } else if (token->is_ident("as") && !expect_operand) {
+      cursor.advance_past(token);
+      if (!parse_type(cursor, Plus::Forbidden)) return false;
+    } else if (const Token* colons = cursor.peek_operator("::")) {
+      cursor.advance_past(colons);
+      const bool turbofish = cursor.peek_punct('<') != nullptr;
+      if (turbofish && !parse_generic_args(cursor)) return false;
+      expect_operand = !turbofish;
+    } else if (token->is_punct('<') && expect_operand) {
+      if (!parse_qualified_path(cursor)) return false;
+      expect_operand = false;
+    } else if (token->is_punct('|') && expect_operand) {
+      skip_closure_parameters(cursor);
+    } else if (token->is_punct('\'') && cursor.consume_lifetime()) {
+      expect_operand = false;  // a label or a loop's lifetime
+    } else if (token->is_punct()) {
+      // One operator, all its joined characters: `<<` shifts, and its second
+      // `<` starts no qualified path.
+      const Token* last = token;
+      for (const Token* next = cursor.peek_after(last);
+           last->spacing() == Spacing::Joint && next != nullptr && next->is_punct() &&
+           !next->is_punct('\'');
+           next = cursor.peek_after(last)) {
+        last = next;
+      }
+      cursor.advance_past(last);
+      expect_operand = !last->is_punct('?');
+    } else {
+      cursor.advance_past(token);
+      expect_operand = token->is_ident() && expects_operand_after(*token);
+    }
+  }
+  if (empty) return fail_expected(cursor, what);
+  return true;
+}
+
+}  // namespace quillon::parse

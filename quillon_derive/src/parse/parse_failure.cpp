@@ -1,0 +1,100 @@
+#include <string>
+
+#include "parse/parser.h"
+
+namespace quillon::parse {
+namespace {
+
+// Long literals are cut so that a message stays one readable line.
+constexpr std::size_t max_quoted_text = 40;
+
+char opening_delimiter(Delimiter delimiter) {
+  switch (delimiter) {
+    case Delimiter::Parenthesis:
+      return '(';
+    case Delimiter::Brace:
+      return '{';
+    case Delimiter::Bracket:
+      return '[';
+    case Delimiter::None:
+      break;
+  }
+  return '\0';
+}
+
+std::string quoted(std::string_view text) {
+  std::string out = "`";
+  if (text.size() > max_quoted_text) {
+    out.append(text.substr(0, max_quoted_text)).append("...");
+  } else {
+    out.append(text);
+  }
+  return out += '`';
+}
+
+}  // namespace
+
+std::string describe(const Cursor& cursor, const Token* token) {
+  if (token == nullptr) {
+    const char closing = cursor.closing();
+    if (closing == '\0') return "end of input";
+    return quoted(std::string_view(&closing, 1));
+  }
+  switch (token->kind()) {
+    case TokenKind::Ident:
+    case TokenKind::Literal:
+      if (token->is_numbered()) {
+        return quoted(std::string(token->text()) + std::to_string(token->number()));
+      }
+      return quoted(token->text());
+    case TokenKind::Punct: {
+      const char ch = token->punct_char();
+      return quoted(std::string_view(&ch, 1));
+    }
+    case TokenKind::Group: {
+      const char ch = opening_delimiter(token->delimiter());
+      if (ch == '\0') return "an invisible group";
+      return quoted(std::string_view(&ch, 1));
+    }
+  }
+  return "a token";
+}
+
+bool Parser::fail(std::string message) {
+  if (message_.empty()) message_ = std::move(message);
+  return false;
+}
+
+bool Parser::fail_expected(const Cursor& cursor, std::string_view expected) {
+  return fail_expected(cursor, cursor.peek(), expected);
+}
+
+bool Parser::fail_expected(const Cursor& cursor, const Token* found,
+                           std::string_view expected) {
+  std::string message = "expected ";
+  message.append(expected).append(", found ").append(describe(cursor, found));
+  return fail(std::move(message));
+}
+
+bool NestingLevel::within_limit() {
+  if (parser_.nesting_ <= max_nesting) return true;
+  return parser_.fail("type nesting exceeds the limit of " + std::to_string(max_nesting) +
+                      " levels");
+}
+
+std::size_t item_capacity(const Token& group) {
+  std::size_t commas = 0;
+  const Token* end = &group + group.tree_size();
+  for (const Token* tree = &group + 1; tree != end; tree += tree->tree_size()) {
+    if (tree->is_punct(',')) ++commas;
+  }
+  return commas + 1;
+}
+
+bool is_whole_trees(const Token* begin, const Token* end) {
+  const Token* tree = begin;
+  while (tree < end) tree += tree->tree_size();
+  return tree == end;
+}
+
+}  // namespace quillon::parse

@@ -1,0 +1,98 @@
+// The bodies: named fields, unnamed fields and enum variants.
+#include "parse/parser.h"
+
+namespace quillon::parse {
+namespace {
+
+std::string after_named(std::string_view what, const Token& name) {
+  std::string text(what);
+  return text.append(" `").append(name.text()).append("`");
+}
+
+}  // namespace
+
+bool Parser::parse_named_fields(const Token& group, NamedFields& fields) {
+  Cursor cursor = Cursor::content_of(group);
+  fields.reserve(item_capacity(group));
+  while (!cursor.at_end()) {
+    if (!parse_outer_attributes(cursor)) return false;
+    consume_visibility(cursor);
+    const Token* name = cursor.peek();
+    if (name == nullptr || !name->is_ident())
+      return fail_expected(cursor, "a field name");
+    cursor.advance_past(name);
+    if (!cursor.consume_lone(':')) {
+      return fail_expected(cursor, "`:` after " + after_named("field", *name));
+    }
+    TypeTokens type;
+    if (!parse_field_type(cursor, type)) return false;
+    fields.push_back(NamedField{*name, type});
+    // A default value (`a: u8 = 3`) is read and dropped like a discriminant.
+    if (cursor.consume_lone('=') && !parse_expression(cursor, "a default value")) {
+      return false;
+    }
+    if (cursor.at_end()) break;
+    if (!cursor.consume_punct(',')) {
+      return fail_expected(cursor,
+                           "`,` or `}` after the type of " + after_named("field", *name));
+    }
+  }
+  return true;
+}
+
+bool Parser::parse_unnamed_fields(const Token& group, UnnamedFields& fields) {
+  Cursor cursor = Cursor::content_of(group);
+  fields.reserve(item_capacity(group));
+  while (!cursor.at_end()) {
+    if (!parse_outer_attributes(cursor)) return false;
+    consume_visibility(cursor);
+    TypeTokens type;
+    if (!parse_field_type(cursor, type)) return false;
+    fields.push_back(UnnamedField{type});
+    if (cursor.at_end()) break;
+    if (!cursor.consume_punct(','))
+      return fail_expected(cursor, "`,` or `)` after field type");
+  }
+  return true;
+}
+
+bool Parser::parse_variants(const Token& group, std::vector<Variant>& variants) {
+  Cursor cursor = Cursor::content_of(group);
+  variants.reserve(item_capacity(group));
+  while (!cursor.at_end()) {
+    if (!parse_outer_attributes(cursor)) return false;
+    consume_visibility(cursor);
+    const Token* name = cursor.peek();
+    if (name == nullptr || !name->is_ident())
+      return fail_expected(cursor, "a variant name");
+    cursor.advance_past(name);
+    Variant& variant = variants.emplace_back(Variant{*name, UnitFields{}});
+    if (!parse_variant_fields(cursor, variant.fields)) return false;
+    if (cursor.consume_lone('=') && !parse_expression(cursor, "a discriminant")) {
+      return false;
+    }
+    if (cursor.at_end()) break;
+    if (!cursor.consume_punct(',')) {
+      return fail_expected(cursor, "`,` or `}` after " + after_named("variant", *name));
+    }
+  }
+  return true;
+}
+
+bool Parser::parse_variant_fields(Cursor& cursor, Fields& fields) {
+  const Token* body = cursor.peek();
+  if (body != nullptr && body->is_group(Delimiter::Brace)) {
+    cursor.advance_past(body);
+    NamedFields named;
+    if (!parse_named_fields(*body, named)) return false;
+    fields = std::move(named);
+  } else if (body != nullptr && body->is_group(Delimiter::Parenthesis)) {
+    cursor.advance_past(body);
+    UnnamedFields unnamed;
+    if (!parse_unnamed_fields(*body, unnamed)) return false;
+    fields = std::move(unnamed);
+  }
+  return true;
+}
+
+}  // namespace quillon::parse

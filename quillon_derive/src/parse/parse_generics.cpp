@@ -1,0 +1,148 @@
+// Generic parameters, where clauses and bounds: parsed so that they can be
+// dropped, and so that a `>` or `=` that ends them is not taken for more.
+#include "parse/parser.h"
+
+namespace quillon::parse {
+namespace {
+
+bool starts_bound(const Cursor& cursor) {
+  if (is_fragment(cursor.peek_tree())) return true;
+  const Token* token = cursor.peek();
+  if (token == nullptr) return false;
+  if (token->is_ident()) return true;
+  if (token->is_group(Delimiter::Parenthesis)) return true;
+  if (!token->is_punct()) return false;
+  switch (token->punct_char()) {
+    case '\'':
+    case '?':
+    case '~':
+    case '!':
+      return true;
+    case ':':
+      return cursor.peek_operator("::") != nullptr;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool Parser::parse_generic_params(Cursor& cursor) {
+  cursor.consume_punct('<');
+  for (;;) {
+    if (cursor.consume_punct('>')) return true;
+    if (!parse_outer_attributes(cursor) || !parse_generic_param(cursor)) return false;
+    if (cursor.consume_punct(',')) continue;
+    if (cursor.consume_punct('>')) return true;
+    return fail_expected(cursor, "`,` or `>` after a generic parameter");
+  }
+}
+
+// `'a: 'b + 'c`, `T: ?Sized + Into<u8> = u8`, `const N: usize = { 1 + 2 }`.
+bool Parser::parse_generic_param(Cursor& cursor) {
+  if (cursor.consume_lifetime()) {
+    return !cursor.consume_lone(':') || parse_bounds(cursor, Plus::Allowed, false);
+  }
+  if (cursor.consume_keyword("const")) {
+    const Token* name = cursor.peek();
+    if (name == nullptr || !name->is_ident()) {
+      return fail_expected(cursor, "a name after `const` in generic parameters");
+    }
+    cursor.advance_past(name);
+    if (!cursor.consume_lone(':'))
+      return fail_expected(cursor, "`:` after a const parameter");
+    if (!parse_type(cursor, Plus::Allowed)) return false;
+    return !cursor.consume_lone('=') || parse_const_or_type(cursor);
+  }
+  const Token* name = cursor.peek();
+  if (name == nullptr || !name->is_ident()) {
+    return fail_expected(cursor, "a generic parameter");
+  }
+  cursor.advance_past(name);
+  if (cursor.consume_lone(':') && !parse_bounds(cursor, Plus::Allowed, false))
+    return false;
+  return !cursor.consume_lone('=') || parse_type(cursor, Plus::Allowed);
+}
+
+// Ends before the body's `{`, before `;`, or at the end of the input.
+bool Parser::parse_where_clause(Cursor& cursor) {
+  if (!cursor.consume_keyword("where")) return true;
+  for (;;) {
+    const Token* token = cursor.peek();
+    if (token == nullptr || token->is_group(Delimiter::Brace) || token->is_punct(';')) {
+      return true;
+    }
+    if (!parse_where_predicate(cursor)) return false;
+    if (!cursor.consume_punct(',')) return true;
+  }
+}
+
+// `for<'a> T: Trait<'a>`, `'a: 'b`, `<T as X>::Y: Copy`.
+bool Parser::parse_where_predicate(Cursor& cursor) {
+  if (cursor.consume_keyword("for")) {
+    if (!cursor.peek_punct('<')) return fail_expected(cursor, "`<` after `for`");
+    if (!parse_generic_params(cursor)) return false;
+  }
+  if (cursor.consume_lifetime()) {
+    if (!cursor.consume_lone(':')) {
+      return fail_expected(cursor, "`:` after a lifetime in a where clause");
+    }
+  } else {
+    if (!parse_type(cursor, Plus::Forbidden)) return false;
+    if (!cursor.consume_lone(':')) {
+      return fail_expected(cursor, "`:` after a type in a where clause");
+    }
+  }
+  return parse_bounds(cursor, Plus::Allowed, false);
+}
+
+// Bounds joined by `+`; a trailing `+` is allowed, and with `Plus::Forbidden`
+// only one bound is read.
+bool Parser::parse_bounds(Cursor& cursor, Plus plus, bool required) {
+  if (!starts_bound(cursor)) {
+    return required ? fail_expected(cursor, "a trait or lifetime bound") : true;
+  }
+  for (;;) {
+    if (!parse_bound(cursor)) return false;
+    if (plus == Plus::Forbidden || !cursor.consume_punct('+')) return true;
+    if (!starts_bound(cursor)) return true;
+  }
+}
+
+// `'a`, `?Sized`, `~const Trait`, `for<'a> Fn(&'a u8)`, `(Trait)`,
+// `use<'a, T>`.
+bool Parser::parse_bound(Cursor& cursor) {
+  NestingLevel level(*this);
+  if (!level.within_limit()) return false;
+  if (cursor.consume_lifetime()) return true;
+  if (is_fragment(cursor.peek_tree())) {
+    cursor.advance_past(cursor.peek_tree());
+    return true;
+  }
+  const Token* token = cursor.peek();
+  if (token != nullptr && token->is_group(Delimiter::Parenthesis)) {
+    cursor.advance_past(token);
+    Cursor inner = Cursor::content_of(*token);
+    if (!parse_bound(inner)) return false;
+    if (!inner.at_end()) return fail_expected(inner, "`)` after a parenthesised bound");
+    return true;
+  }
+  while (cursor.consume_punct('?') || cursor.consume_punct('~') ||
+         cursor.consume_punct('!') || cursor.consume_keyword("const") ||
+         cursor.consume_keyword("async")) {
+  }
+  if (cursor.consume_keyword("for")) {
+    if (!cursor.peek_punct('<')) return fail_expected(cursor, "`<` after `for`");
+    if (!parse_generic_params(cursor)) return false;
+  }
+  if (const Token* use = cursor.peek_keyword("use")) {
+    const Token* next = cursor.peek_after(use);
+    if (next != nullptr && next->is_punct('<')) {
+      cursor.advance_past(use);
+      return parse_generic_args(cursor);
+    }
+  }
+  return parse_path(cursor);
+}
+
+}  // namespace quillon::parse

@@ -1,0 +1,52 @@
+// Every definition of the real-world corpus parses. Each sits alone in a
+// `mod m_N { .. }`, whose braces' content is the derive's input (its
+// `#[derive(..)]` attribute is an outer attribute like any other).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "parse/parse_definition.h"
+#include "parse/parse_test_support.h"
+
+namespace quillon {
+namespace {
+
+std::filesystem::path corpus_path() {
+  return std::filesystem::path(QUILLON_SOURCE_DIR) / ".." / "shared" / "corpus" /
+         "real-world.rs";
+}
+
+TEST(ParseCorpus, EveryRealWorldDefinitionParses) {
+  std::ifstream file(corpus_path(), std::ios::binary);
+  if (!file) GTEST_SKIP() << "no corpus at " << corpus_path();
+  const std::string source{std::istreambuf_iterator<char>(file), {}};
+  const parse_testing::Input input(source);
+  const std::span<const Token> trees = input.tokens();
+
+  std::size_t modules = 0;
+  std::size_t parsed = 0;
+  for (std::size_t i = 0; i + 2 < trees.size(); i += trees[i].tree_size()) {
+    if (!trees[i].is_ident("mod")) continue;
+    const Token& body = trees[i + 2];
+    ASSERT_TRUE(body.is_group(Delimiter::Brace)) << "module " << trees[i + 1].text();
+    ++modules;
+    auto result = parse_definition(trees.subspan(i + 3, body.content_size()));
+    if (auto* error = std::get_if<ParseError>(&result)) {
+      ADD_FAILURE() << "module " << trees[i + 1].text() << ": " << error->messages.at(0);
+      continue;
+    }
+    EXPECT_TRUE(
+        parse_testing::types_are_input_ranges(std::get<Definition>(result), trees))
+        << "module " << trees[i + 1].text();
+    ++parsed;
+  }
+  EXPECT_EQ(modules, 2780u);
+  EXPECT_EQ(parsed, modules);
+  std::printf("parsed %zu of %zu corpus definitions\n", parsed, modules);
+}
+
+}  // namespace
+}  // namespace quillon

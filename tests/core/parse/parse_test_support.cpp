@@ -1,0 +1,198 @@
+#include "parse/parse_test_support.h"
+
+#include <stdexcept>
+
+namespace quillon::parse_testing {
+namespace {
+
+// Rebuilds the trees with each `$` + parenthesised group turned into an
+// invisible group: the `$` goes, and every enclosing group's size shrinks.
+std::vector<Token> with_invisible_groups(std::span<const Token> in) {
+  struct Open {
+    std::size_t out_entry;
+    std::size_t in_end;
+    Delimiter delimiter;
+    SpanId span;
+  };
+  std::vector<Token> out;
+  std::vector<Open> open;
+  out.reserve(in.size());
+  for (std::size_t i = 0;; ++i) {
+    while (!open.empty() && open.back().in_end == i) {
+      const Open group = open.back();
+      open.pop_back();
+      const auto size = static_cast<std::uint32_t>(out.size() - group.out_entry - 1);
+      out[group.out_entry] = Token::group(group.delimiter, size, group.span);
+    }
+    if (i == in.size()) break;
+    Delimiter delimiter = in[i].is_group() ? in[i].delimiter() : Delimiter::None;
+    if (in[i].is_punct('$') && i + 1 < in.size() &&
+        in[i + 1].is_group(Delimiter::Parenthesis)) {
+      ++i;
+      delimiter = Delimiter::None;
+    }
+    const Token& token = in[i];
+    if (token.is_group()) {
+      open.push_back({out.size(), i + 1 + token.content_size(), delimiter, token.span()});
+    }
+    out.push_back(token);
+  }
+  return out;
+}
+
+void append_word(std::string& out, std::string_view word, bool& space) {
+  if (space) out += ' ';
+  out += word;
+  space = true;
+}
+
+void summarize_fields(std::string& out, const Fields& fields) {
+  if (const auto* named = std::get_if<NamedFields>(&fields)) {
+    out += " {";
+    for (std::size_t i = 0; i < named->size(); ++i) {
+      out += i == 0 ? " " : "; ";
+      out.append((*named)[i].name.text()).append(": ").append(print((*named)[i].type));
+    }
+    out += named->empty() ? "}" : " }";
+  } else if (const auto* unnamed = std::get_if<UnnamedFields>(&fields)) {
+    out += " (";
+    for (std::size_t i = 0; i < unnamed->size(); ++i) {
+      if (i != 0) out += "; ";
+      out += print((*unnamed)[i].type);
+    }
+    out += ")";
+  }
+}
+
+}  // namespace
+
+Input::Input(std::string_view source) {
+  auto lexed = lexer::lex(source);
+  if (auto* error = std::get_if<lexer::LexError>(&lexed)) {
+    throw std::invalid_argument("test source does not lex: " + error->message);
+  }
+  lexed_ = std::get<lexer::Lexed>(std::move(lexed));
+  tokens_ = with_invisible_groups(lexed_.tokens);
+}
+
+std::string print(std::span<const Token> tokens) {
+  std::string out;
+  std::vector<std::pair<std::size_t, char>> closers;
+  bool space = false;
+  for (std::size_t i = 0;; ++i) {
+    while (!closers.empty() && closers.back().first == i) {
+      const char close = closers.back().second;
+      closers.pop_back();
+      if (close == '$') {
+        out += " )";
+      } else {
+        out += ' ';
+        out += close;
+      }
+      space = true;
+    }
+    if (i == tokens.size()) break;
+    const Token& token = tokens[i];
+    switch (token.kind()) {
+      case TokenKind::Ident:
+      case TokenKind::Literal:
+        append_word(out, token.text(), space);
+        if (token.is_numbered()) out += std::to_string(token.number());
+        break;
+      case TokenKind::Punct:
+        append_word(out, std::string(1, token.punct_char()), space);
+        space = token.spacing() == Spacing::Alone;
+        break;
+      case TokenKind::Group: {
+        static constexpr std::string_view open[] = {"(", "{", "[", "$("};
+        static constexpr char close[] = {')', '}', ']', '$'};
+        const auto d = static_cast<int>(token.delimiter());
+        append_word(out, open[d], space);
+        closers.emplace_back(i + 1 + token.content_size(), close[d]);
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+std::string summarize(const Definition& definition) {
+  std::string out;
+  std::visit(
+      [&](const auto& data) {
+        using Data = std::decay_t<decltype(data)>;
+        if constexpr (std::is_same_v<Data, StructData>) {
+          out.append("struct ").append(definition.name.text());
+          summarize_fields(out, data.fields);
+          if (std::holds_alternative<UnitFields>(data.fields)) out += ';';
+        } else if constexpr (std::is_same_v<Data, EnumData>) {
+          out.append("enum ").append(definition.name.text()).append(" {");
+          for (std::size_t i = 0; i < data.variants.size(); ++i) {
+            out += i == 0 ? " " : " | ";
+            out += data.variants[i].name.text();
+            summarize_fields(out, data.variants[i].fields);
+          }
+          out += data.variants.empty() ? "}" : " }";
+        } else {
+          out.append("union ").append(definition.name.text());
+          summarize_fields(out, Fields{data.fields});
+        }
+      },
+      definition.data);
+  return out;
+}
+
+std::string parse_summary(std::string_view source) {
+  const Input input(source);
+  auto parsed = parse_definition(input.tokens());
+  if (auto* error = std::get_if<ParseError>(&parsed)) {
+    std::string out = "error:";
+    for (const std::string& message : error->messages) out.append(" ").append(message);
+    return out;
+  }
+  const Definition& definition = std::get<Definition>(parsed);
+  if (!types_are_input_ranges(definition, input.tokens()))
+    return "types outside the input";
+  return summarize(definition);
+}
+
+bool types_are_input_ranges(const Definition& definition, std::span<const Token> input) {
+  const Token* begin = input.data();
+  const Token* end = input.data() + input.size();
+  auto whole = [&](TypeTokens type) {
+    if (type.empty() || type.data() < begin || type.data() + type.size() > end)
+      return false;
+    const Token* tree = type.data();
+    while (tree < type.data() + type.size()) tree += tree->tree_size();
+    return tree == type.data() + type.size();
+  };
+  auto fields_ok = [&](const Fields& fields) {
+    if (const auto* named = std::get_if<NamedFields>(&fields)) {
+      for (const NamedField& field : *named) {
+        if (!whole(field.type)) return false;
+      }
+    } else if (const auto* unnamed = std::get_if<UnnamedFields>(&fields)) {
+      for (const UnnamedField& field : *unnamed) {
+        if (!whole(field.type)) return false;
+      }
+    }
+    return true;
+  };
+  return std::visit(
+      [&](const auto& data) {
+        using Data = std::decay_t<decltype(data)>;
+        if constexpr (std::is_same_v<Data, EnumData>) {
+          for (const Variant& variant : data.variants) {
+            if (!fields_ok(variant.fields)) return false;
+          }
+          return true;
+        } else if constexpr (std::is_same_v<Data, StructData>) {
+          return fields_ok(data.fields);
+        } else {
+          return fields_ok(Fields{data.fields});
+        }
+      },
+      definition.data);
+}
+
+}  // namespace quillon::parse_testing
