@@ -1,0 +1,7 @@
+use quillon::Enum;
+
+#[derive(Enum)]
+pub enum Wrapper<T> {
+    Nothing,
+    Something(T),
+}

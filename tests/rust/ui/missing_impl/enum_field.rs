@@ -1,0 +1,9 @@
+use quillon::Enum;
+
+pub struct Plain;
+
+#[derive(Enum)]
+pub enum Holder {
+    Empty,
+    Full(bool, Plain),
+}

@@ -1,0 +1,7 @@
+use quillon::Enum;
+
+#[derive(Enum)]
+pub union Bits {
+    int: u32,
+    float: f32,
+}
