@@ -86,7 +86,11 @@ bool Parser::parse_generic_args(Cursor& cursor) {
 // A lifetime, a type, a constant, or an associated item's binding
 // (`Item = u8`, `N = 3`) or bounds (`Item: Copy`).
 bool Parser::parse_generic_arg(Cursor& cursor) {
-  if (cursor.consume_lifetime()) return true;
+  // `'a`, but `'a + Trait` is a trait object.
+  if (cursor.peek_lifetime()) {
+    const Token* after = cursor.peek_after(cursor.peek_after(cursor.peek()));
+    if (after == nullptr || !after->is_punct('+')) return cursor.consume_lifetime();
+  }
   if (!parse_const_or_type(cursor)) return false;
   if (cursor.consume_lone('=')) return parse_const_or_type(cursor);
   if (cursor.consume_lone(':')) return parse_bounds(cursor, Plus::Allowed, false);

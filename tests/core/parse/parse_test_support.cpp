@@ -66,8 +66,8 @@ void summarize_fields(std::string& out, const Fields& fields) {
 
 }  // namespace
 
-Input::Input(std::string_view source) {
-  auto lexed = lexer::lex(source);
+Input::Input(std::string_view source) : source_(source) {
+  auto lexed = lexer::lex(source_);
   if (auto* error = std::get_if<lexer::LexError>(&lexed)) {
     throw std::invalid_argument("test source does not lex: " + error->message);
   }

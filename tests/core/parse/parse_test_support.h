@@ -15,15 +15,18 @@
 
 namespace quillon::parse_testing {
 
-// The token trees of `source`, which must outlive them. `$( ... )` becomes an
+// The token trees of a copy of `source`. `$( ... )` becomes an
 // invisible group around its content, the way a macro fragment (`$t:ty`)
 // arrives; `$()` is an empty one, as an empty `$v:vis` arrives.
 class Input {
  public:
   explicit Input(std::string_view source);
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
   std::span<const Token> tokens() const { return tokens_; }
 
  private:
+  std::string source_;  // the tokens' texts point into it
   lexer::Lexed lexed_;
   std::vector<Token> tokens_;
 };

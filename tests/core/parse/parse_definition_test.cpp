@@ -1,0 +1,172 @@
+// The parser's model of common definitions: name, kind, variants, field names
+// and each field type's exact tokens.
+#include "parse/parse_definition.h"
+
+#include <gtest/gtest.h>
+
+#include "parse/parse_test_support.h"
+
+namespace quillon {
+namespace {
+
+using parse_testing::parse_summary;
+
+struct Case {
+  std::string_view source;
+  std::string_view model;
+};
+
+void expect_models(std::span<const Case> cases) {
+  for (const Case& c : cases) {
+    EXPECT_EQ(parse_summary(c.source), c.model) << c.source;
+  }
+}
+
+TEST(ParseDefinition, CommonForms) {
+  const Case cases[] = {
+      {"struct S;", "struct S;"},
+      {"struct S();", "struct S ()"},
+      {"struct S {}", "struct S {}"},
+      {"struct S(A, B);", "struct S (A; B)"},
+      {"struct S(A, B,);", "struct S (A; B)"},
+      {"struct S { a: A }", "struct S { a: A }"},
+      {"struct S { a: A, b: B, }", "struct S { a: A; b: B }"},
+      {"struct S<T>(T) where T: X;", "struct S (T)"},
+      {"struct S<T> where T: X;", "struct S;"},
+      {"struct S<T> where T: X { a: T }", "struct S { a: T }"},
+      {"union U { a: u32 }", "union U { a: u32 }"},
+      {"union U { a: u32, b: f32 }", "union U { a: u32; b: f32 }"},
+      {"enum E {}", "enum E {}"},
+      {"enum E { A }", "enum E { A }"},
+      {"enum E { A, B, }", "enum E { A | B }"},
+      {"enum Foo { Bar(bool, A), Empty, Baz { fa: A, fx: X } }",
+       "enum Foo { Bar (bool; A) | Empty | Baz { fa: A; fx: X } }"},
+      {"enum E { A = 1, B = 2 }", "enum E { A | B }"},
+      {"enum E { A() , B {} }", "enum E { A () | B {} }"},
+      {"enum E<T> { A(T) }", "enum E { A (T) }"},
+      {"enum E<T> where T: Copy { A(T) }", "enum E { A (T) }"},
+  };
+  expect_models(cases);
+}
+
+TEST(ParseDefinition, AttributesDocCommentsAndVisibilityAreDropped) {
+  const Case cases[] = {
+      {"#[repr(u8)] pub enum A { B, C }", "enum A { B | C }"},
+      {"/// Docs.\n#[derive(quillon::Enum)]\n#[repr(C)]\nstruct S;", "struct S;"},
+      {"pub(crate) struct S;", "struct S;"},
+      {"pub(super) struct S;", "struct S;"},
+      {"pub(self) struct S;", "struct S;"},
+      {"pub(in crate::a::b) struct S;", "struct S;"},
+      {"struct S { pub a: u8, pub(crate) b: u8, pub(in super::x) c: u8 }",
+       "struct S { a: u8; b: u8; c: u8 }"},
+      {"struct S(pub u8, pub(crate) u8);", "struct S (u8; u8)"},
+      // `pub (u8, u8)` is a public field whose type is a tuple.
+      {"struct S(pub (u8, u8));", "struct S (( u8 , u8 ))"},
+      {"struct S(pub (crate::A));", "struct S (( crate :: A ))"},
+      {"enum E { #[default] A, /** doc */ B(#[x] u8), #[cfg_attr(x, y)] C { #[z] f: u8 } "
+       "}",
+       "enum E { A | B (u8) | C { f: u8 } }"},
+      {"struct S { #[cfg(all(a, b))] #[serde(rename = \"x\")] a: u8 }",
+       "struct S { a: u8 }"},
+  };
+  expect_models(cases);
+}
+
+TEST(ParseDefinition, FieldTypesAreTheirExactTokens) {
+  const Case cases[] = {
+      {"struct S(Option<A>);", "struct S (Option < A >)"},
+      {"struct S(Vec<Vec<u8>>);", "struct S (Vec < Vec < u8 >>)"},
+      {"struct S(HashMap<K, V>, u8);", "struct S (HashMap < K , V >; u8)"},
+      {"struct S(::std::vec::Vec<u8>);", "struct S (:: std :: vec :: Vec < u8 >)"},
+      {"struct S(Vec::<u8>);", "struct S (Vec ::< u8 >)"},
+      {"struct S(self::A, super::B, crate::C, Self);",
+       "struct S (self :: A; super :: B; crate :: C; Self)"},
+      {"struct S(&'a u8, &'a mut T, &mut T, &&u8);",
+       "struct S (& 'a u8; & 'a mut T; & mut T; && u8)"},
+      {"struct S(*const u8, *mut u8);", "struct S (* const u8; * mut u8)"},
+      {"struct S([u8], [u8; 4], [u8; N * 2], [u8; { 1 + 2 }]);",
+       "struct S ([ u8 ]; [ u8 ; 4 ]; [ u8 ; N * 2 ]; [ u8 ; { 1 + 2 } ])"},
+      {"struct S((), (u8,), (u8, u16), (u8));",
+       "struct S (( ); ( u8 , ); ( u8 , u16 ); ( u8 ))"},
+      {"struct S(!, _);", "struct S (!; _)"},
+      {"struct S(Iterator<Item = u8>, X<Item: Copy + 'a>);",
+       "struct S (Iterator < Item = u8 >; X < Item : Copy + 'a >)"},
+      {"struct S(<T as Trait>::Assoc, <T>::A, <Vec<T> as IntoIterator>::Item);",
+       "struct S (< T as Trait >:: Assoc; < T >:: A; < Vec < T > as IntoIterator >:: "
+       "Item)"},
+      {"struct S(fn(), fn(u8) -> u8, unsafe extern \"C\" fn(*const u8, ...) -> i32);",
+       "struct S (fn ( ); fn ( u8 ) -> u8; unsafe extern \"C\" fn ( * const u8 , ... ) "
+       "-> "
+       "i32)"},
+      {"struct S(for<'a> fn(&'a u8) -> &'a u8, fn(x: u8, _: u16));",
+       "struct S (for < 'a > fn ( & 'a u8 ) -> & 'a u8; fn ( x : u8 , _ : u16 ))"},
+      {"struct S(Box<dyn Fn(u8) -> u8>, Box<dyn A + Send + 'a>, dyn Send);",
+       "struct S (Box < dyn Fn ( u8 ) -> u8 >; Box < dyn A + Send + 'a >; dyn Send)"},
+      {"struct S(Box<dyn for<'a> Fn(&'a u8) + Send>, &'a (dyn A + Send));",
+       "struct S (Box < dyn for < 'a > Fn ( & 'a u8 ) + Send >; & 'a ( dyn A + Send ))"},
+      {"struct S(Box<Trait + Send>, Box<'a + Trait>);",
+       "struct S (Box < Trait + Send >; Box < 'a + Trait >)"},
+      {"struct S(impl Copy, impl Fn() + Send);",
+       "struct S (impl Copy; impl Fn ( ) + Send)"},
+      {"struct S(m!(a, b), m![a], m! { a }, a::m!());",
+       "struct S (m ! ( a , b ); m ! [ a ]; m ! { a }; a :: m ! ( ))"},
+      {"struct S(Foo<3>, Foo<-1>, Foo<{ N + 1 }>, Foo<'a, 'b, T>);",
+       "struct S (Foo < 3 >; Foo <- 1 >; Foo < { N + 1 } >; Foo < 'a , 'b , T >)"},
+      {"struct S { r#type: r#struct, a: A<r#fn> }",
+       "struct S { r#type: r#struct; a: A < r#fn > }"},
+      {"struct S { a: Foo<u8>, b: Foo<u8> = Foo::new(), c: u8 = 3 }",
+       "struct S { a: Foo < u8 >; b: Foo < u8 >; c: u8 }"},
+  };
+  expect_models(cases);
+}
+
+TEST(ParseDefinition, GenericParametersAndWhereClauses) {
+  const Case cases[] = {
+      {"struct S<'a: 'b + 'c, 'b, 'c>(&'a u8);", "struct S (& 'a u8)"},
+      {"struct S<T: ?Sized + Into<u8> = u8, U = Vec<T>,>(T, U);", "struct S (T; U)"},
+      {"struct S<T: Into<u8>=u8>(T);", "struct S (T)"},
+      {"struct S<T: A<B<u8>>=X>(T);", "struct S (T)"},
+      {"struct S<const N: usize = 3, const M: usize = { 1 + 2 }, const K: i8 = -1>;",
+       "struct S;"},
+      {"struct S<#[cfg(x)] T, #[a] 'a, #[b] const N: usize>(T);", "struct S (T)"},
+      {"struct S<T: ~const Tr + for<'a> Fn(&'a u8) + (Copy) + 'static>(T);",
+       "struct S (T)"},
+      {"struct S<T>(T) where T: for<'a> Tr<'a>, for<'b> &'b T: Copy, 'a: 'b, T:,;",
+       "struct S (T)"},
+      {"enum E<T> where <T as X>::Y: Copy, Vec<T>: Clone + Send { A(T) }",
+       "enum E { A (T) }"},
+      {"union U<T: Copy> where T: Clone { a: T }", "union U { a: T }"},
+      {"struct S<T: Iterator<Item: Copy>, F: FnOnce() -> u8>(T, F);", "struct S (T; F)"},
+      {"struct S<T: use<'a, T> + Copy>(T);", "struct S (T)"},
+  };
+  expect_models(cases);
+}
+
+TEST(ParseDefinition, Discriminants) {
+  const Case cases[] = {
+      {"enum E { A = 1 << 0, B = 1 << 10, C = !0 }", "enum E { A | B | C }"},
+      {"enum E { A = -1, B = 2 + 3 * 4, C = (1, 2).0 }", "enum E { A | B | C }"},
+      {"enum E { A = 1 as isize, B = u8::MAX as i32 - 1 }", "enum E { A | B }"},
+      {"enum E { A = { let x = 1; x }, B = if a < b { 1 } else { 2 } }",
+       "enum E { A | B }"},
+      // The turbofish's comma belongs to the discriminant.
+      {"enum E { A = f::<A, B>(), B }", "enum E { A | B }"},
+      {"enum E { A = x.f::<A, B>(1, 2), B }", "enum E { A | B }"},
+      {"enum E { A = <T as Tr<A, B>>::N, B }", "enum E { A | B }"},
+      {"enum E { A = x as Foo<A, B>, B }", "enum E { A | B }"},
+      {"enum E { A = 1 as u8 > 0, B }", "enum E { A | B }"},
+      // Without `::` the `<` is a comparison: `a < b`, then the variant `c`.
+      {"enum E { A = a < b, c }", "enum E { A | c }"},
+      {"enum E { A = a > b, c }", "enum E { A | c }"},
+      {"enum E { A = a << b >> c, D }", "enum E { A | D }"},
+      {"enum E { A = m!(a, b), B = 'a: { break 'a 1 }, C = 'x' as isize }",
+       "enum E { A | B | C }"},
+      {"enum E { A = |a, b| a + b, B = || 1, C = move |x: Vec<u8>| 0 }",
+       "enum E { A | B | C }"},
+      {"enum E { A(u8) = 1, B { x: u8 } = 2 }", "enum E { A (u8) | B { x: u8 } }"},
+  };
+  expect_models(cases);
+}
+
+}  // namespace
+}  // namespace quillon

@@ -1,0 +1,122 @@
+// Inputs that are no definition: each gets one clear message, never a crash.
+#include <gtest/gtest.h>
+
+#include "parse/parse_definition.h"
+#include "parse/parse_test_support.h"
+
+namespace quillon {
+namespace {
+
+using parse_testing::parse_summary;
+
+struct Case {
+  std::string_view source;
+  std::string_view message;
+};
+
+TEST(ParseErrors, RejectedInputsAndTheirMessages) {
+  const Case cases[] = {
+      {"", "expected `struct`, `enum` or `union`, found end of input"},
+      {"fn f() {}", "expected `struct`, `enum` or `union`, found `fn`"},
+      {"pub(crate) fn f();", "expected `struct`, `enum` or `union`, found `fn`"},
+      {"enum", "expected a name after `enum`, found end of input"},
+      {"struct 3;", "expected a name after `struct`, found `3`"},
+      {"struct S",
+       "expected `{`, `(` or `;` after the struct's name, found end of input"},
+      {"struct S = 1;", "expected `{`, `(` or `;` after the struct's name, found `=`"},
+      {"struct S(u8)",
+       "expected `;` after the fields of a tuple struct, found end of input"},
+      {"enum E;", "expected `{` after the enum's name, found `;`"},
+      {"union U(u32);", "expected `{` after the union's name, found `(`"},
+      {"# struct S;", "expected `[` after `#`, found `struct`"},
+      {"#![x] struct S;", "an inner attribute `#![...]` cannot stand here; use `#[...]`"},
+      {"struct S { a }", "expected `:` after field `a`, found `}`"},
+      {"struct S { a:: u8 }", "expected `:` after field `a`, found `:`"},
+      {"struct S { 1: u8 }", "expected a field name, found `1`"},
+      {"struct S { a: }", "expected a type, found `}`"},
+      {"struct S { a: u8; b: u8 }",
+       "expected `,` or `}` after the type of field `a`, found `;`"},
+      {"struct S { a: u8 b: u8 }",
+       "expected `,` or `}` after the type of field `a`, found `b`"},
+      {"struct S(u8; u8);", "expected `,` or `)` after field type, found `;`"},
+      {"struct S { a: Vec<u8 }", "expected `,` or `>` in generic arguments, found `}`"},
+      {"struct S { a: Vec<u8>> }",
+       "expected `,` or `}` after the type of field `a`, found `>`"},
+      {"struct S { a: [u8; ] }", "expected an array length, found `]`"},
+      {"struct S { a: [u8, 3] }",
+       "expected `;` or `]` after the element type, found `,`"},
+      {"struct S { a: [u8; 3, 4] }", "expected `]` after the array length, found `,`"},
+      {"struct S { a: (u8 u16) }", "expected `,` or `)` in a tuple type, found `u16`"},
+      {"struct S { a: *u8 }",
+       "expected `const` or `mut` after `*` in a pointer type, found `u8`"},
+      {"struct S { a: <T as X> }",
+       "expected `::` after a qualified path's `>`, found `}`"},
+      {"struct S { a: <T as X }",
+       "expected `>` to close the qualified path's `<`, found `}`"},
+      {"struct S { a: fn }", "expected `(` after `fn`, found `}`"},
+      {"struct S { a: unsafe u8 }",
+       "expected `fn` in a function pointer type, found `u8`"},
+      {"struct S { a: dyn }", "expected a trait or lifetime bound, found `}`"},
+      {"struct S { a: for u8 }", "expected `<` after `for`, found `u8`"},
+      {"struct S { a: Foo<-x> }",
+       "expected a literal after `-` in a const argument, found `x`"},
+      {"struct S { a: 3 }", "expected a type, found `3`"},
+      {"struct S { a: u8 = }", "expected a default value, found `}`"},
+      {"struct S<T { }", "expected `,` or `>` after a generic parameter, found `{`"},
+      {"struct S<3>;", "expected a generic parameter, found `3`"},
+      {"struct S<const 3: u8>;",
+       "expected a name after `const` in generic parameters, found `3`"},
+      {"struct S<const N>;", "expected `:` after a const parameter, found `>`"},
+      {"struct S<T> where T Copy;",
+       "expected `:` after a type in a where clause, found `Copy`"},
+      {"struct S<'a> where 'a;",
+       "expected `:` after a lifetime in a where clause, found `;`"},
+      {"struct S<T: (Copy Clone)>(T);",
+       "expected `)` after a parenthesised bound, found `Clone`"},
+      {"enum E { 1 }", "expected a variant name, found `1`"},
+      {"enum E { A B }", "expected `,` or `}` after variant `A`, found `B`"},
+      {"enum E { A = , B }", "expected a discriminant, found `,`"},
+      {"enum E { A = }", "expected a discriminant, found `}`"},
+      {"enum E { A(u8 u8) }", "expected `,` or `)` after field type, found `u8`"},
+      {"enum E { #[a] }", "expected a variant name, found `}`"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(parse_summary(c.source), "error: " + std::string(c.message)) << c.source;
+  }
+}
+
+TEST(ParseErrors, LeftoverTokensAfterTheDefinition) {
+  const Case cases[] = {
+      {"struct S; struct T;", "unexpected token after definition: `struct`"},
+      {"enum E { A } extra", "unexpected token after definition: `extra`"},
+      {"struct S { a: u8 };", "unexpected token after definition: `;`"},
+      {"struct S(u8); (u8)", "unexpected token after definition: `(`"},
+      {"union U { a: u8 } #[x]", "unexpected token after definition: `#`"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(parse_summary(c.source), "error: " + std::string(c.message)) << c.source;
+  }
+}
+
+TEST(ParseErrors, LongLiteralsAreCutInMessages) {
+  EXPECT_EQ(
+      parse_summary("struct S { a: \"0123456789012345678901234567890123456789xyz\" }"),
+      "error: expected a type, found `\"012345678901234567890123456789012345678...`");
+}
+
+TEST(ParseErrors, MalformedTokenLayoutIsRejected) {
+  // A group entry whose content would run past the end of its parent.
+  const Token tokens[] = {Token::ident("struct"),
+                          Token::ident("S"),
+                          Token::group(Delimiter::Parenthesis, 2),
+                          Token::group(Delimiter::Parenthesis, 5),
+                          Token::ident("u8"),
+                          Token::punct(';', Spacing::Alone)};
+  auto parsed = parse_definition(tokens);
+  ASSERT_TRUE(std::holds_alternative<ParseError>(parsed));
+  EXPECT_EQ(std::get<ParseError>(parsed).messages.at(0),
+            "malformed token stream: a group's content runs past its end");
+}
+
+}  // namespace
+}  // namespace quillon

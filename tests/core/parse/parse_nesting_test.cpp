@@ -1,0 +1,108 @@
+// Nesting 100,000 levels deep neither overflows the stack nor takes more than
+// linear time: groups the grammar does not enter cost nothing, and types and
+// bounds stop at the nesting limit with a message.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "parse/parse_definition.h"
+#include "parse/parse_test_support.h"
+#include "parse/parser.h"
+
+namespace quillon {
+namespace {
+
+using parse_testing::parse_summary;
+
+constexpr std::size_t deep = 100'000;
+
+std::string repeat(std::string_view text, std::size_t times) {
+  std::string out;
+  out.reserve(text.size() * times);
+  for (std::size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// `open` × depth, `middle`, `close` × depth.
+std::string nested(std::string_view open, std::string_view middle, std::string_view close,
+                   std::size_t depth) {
+  return repeat(open, depth) + std::string(middle) + repeat(close, depth);
+}
+
+std::string too_deep() {
+  return "error: type nesting exceeds the limit of " +
+         std::to_string(parse::max_nesting) + " levels";
+}
+
+TEST(ParseNesting, DeepTypesStopAtTheLimit) {
+  const std::string sources[] = {
+      "struct S(" + nested("Vec<", "u8", ">", deep) + ");",
+      "struct S(" + nested("(", "u8", ")", deep) + ");",
+      "struct S(" + nested("[", "u8", "; 1]", deep) + ");",
+      "struct S(" + nested("<", "T", " as X>::Y", deep) + ");",
+      "struct S(" + repeat("fn() -> ", deep) + "u8);",
+      "struct S(" + nested("Box<dyn Fn(", "u8", ")>", deep) + ");",
+      "struct S<T: " + nested("(", "Copy", ")", deep) + ">(T);",
+      "struct S<T>(T) where T: " + nested("A<", "u8", ">", deep) + ";",
+      "enum E { A(" + nested("&Option<", "u8", ">", deep) + ") }",
+  };
+  for (const std::string& source : sources) {
+    EXPECT_EQ(parse_summary(source), too_deep()) << source.substr(0, 40);
+  }
+}
+
+TEST(ParseNesting, TypesJustWithinTheLimitParse) {
+  const std::size_t depth = parse::max_nesting - 1;
+  const std::string type = nested("Vec<", "u8", ">", depth);
+  const parse_testing::Input input("struct S(" + type + ");");
+  auto parsed = parse_definition(input.tokens());
+  ASSERT_TRUE(std::holds_alternative<Definition>(parsed));
+  const auto& fields = std::get<UnnamedFields>(
+      std::get<StructData>(std::get<Definition>(parsed).data).fields);
+  ASSERT_EQ(fields.size(), 1u);
+  EXPECT_EQ(fields[0].type.size(), 3 * depth + 1);
+}
+
+TEST(ParseNesting, PrefixesAndOpaqueGroupsCostNoDepth) {
+  const struct {
+    std::string source;
+    std::string_view model;
+  } cases[] = {
+      {"struct S(" + repeat("&", deep) + "u8);", ""},
+      {"struct S(" + repeat("*const ", deep) + "u8);", ""},
+      {"enum E { A = " + nested("(", "1", ")", deep) + ", B }", "enum E { A | B }"},
+      {"enum E { A = " + nested("{", "1", "}", deep) + " }", "enum E { A }"},
+      {"#[a" + nested("(", "", ")", deep) + "] struct S;", "struct S;"},
+      {"struct S([u8; " + nested("[", "1", "]", deep) + "]);", ""},
+      {"struct S(m!" + nested("(", "", ")", deep) + ");", ""},
+      {"struct S(" + nested("$(", "u8", ")", deep) + ");", ""},
+      {"struct " + nested("$(", "S", ")", deep) + ";", "struct S;"},
+      // Empty fragments are nothing: no field at all.
+      {"struct S(" + nested("$(", "", ")", deep) + ");", "struct S ()"},
+  };
+  for (const auto& c : cases) {
+    const std::string summary = parse_summary(c.source);
+    if (c.model.empty()) {
+      EXPECT_EQ(summary.substr(0, 8), "struct S") << c.source.substr(0, 40);
+    } else {
+      EXPECT_EQ(summary, c.model) << c.source.substr(0, 40);
+    }
+  }
+}
+
+TEST(ParseNesting, DeepGroupsAnywhereNeverCrash) {
+  // Unbalanced or misplaced deep nesting: any message, but a message.
+  const std::string sources[] = {
+      nested("(", "", ")", deep),
+      "struct S { a: " + nested("{", "", "}", deep) + " }",
+      "enum E " + nested("{", "A", "}", deep),
+      "struct S<" + nested("(", "", ")", deep) + ">;",
+      "struct S(" + nested("$(", "", ")", deep) + " u8 u8);",
+  };
+  for (const std::string& source : sources) {
+    EXPECT_EQ(parse_summary(source).substr(0, 6), "error:") << source.substr(0, 40);
+  }
+}
+
+}  // namespace
+}  // namespace quillon
