@@ -75,9 +75,10 @@ TEST(DeriveQuillon, AttributesVisibilityAndDocsChangeNothing) {
 TEST(DeriveQuillon, GenericsAndWhereClauseAreNotCarriedIntoTheImpls) {
   const TokenStream out = expand("enum E@1<T> where T: Copy { A@2(T@3) }");
   const TokenStream header =
-      tokens("#[automatically_derived] impl ::quillon::Enum for E@1 {");
-  EXPECT_EQ(describe(out.tokens().subspan(0, header.size() - 1)),
-            describe(header.tokens().subspan(0, header.size() - 1)));
+      tokens("#[automatically_derived] impl ::quillon::Enum for E@1");
+  ASSERT_GT(out.size(), header.size());
+  EXPECT_EQ(describe(out.tokens().subspan(0, header.size())), describe(header.tokens()));
+  EXPECT_TRUE(out.tokens()[header.size()].is_group(Delimiter::Brace));
 }
 
 TEST(DeriveQuillon, InputThatDoesNotParseFailsWithTheFramedParserError) {
