@@ -1,0 +1,197 @@
+#include "fuzz_checks.h"
+
+#include <algorithm>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "abi/abi_codec.h"
+#include "abi/quillon_abi.h"
+#include "fuzz_record_decoder.h"
+#include "fuzz_tree_decoder.h"
+#include "lib/derive_quillon.h"
+
+namespace quillon::fuzz {
+namespace {
+
+constexpr std::string_view failure_prefix =
+    "called `Result::unwrap()` on an `Err` value: Error(";
+
+// Punctuation the core writes itself; anything else must be a copy.
+constexpr std::string_view own_punctuation = "#!<>:;,=+-*/%.";
+
+std::string at(std::size_t index, std::string_view what) {
+  return "output entry " + std::to_string(index) + ": " + std::string(what);
+}
+
+bool same_tree_entry(const Token& a, const Token& b) {
+  if (a.kind() != b.kind() || a.span() != b.span()) return false;
+  switch (a.kind()) {
+    case TokenKind::Ident:
+    case TokenKind::Literal:
+      return a.text() == b.text() && a.is_numbered() == b.is_numbered() &&
+             (!a.is_numbered() || a.number() == b.number());
+    case TokenKind::Punct:
+      return a.punct_char() == b.punct_char() && a.spacing() == b.spacing();
+    case TokenKind::Group:
+      return a.delimiter() == b.delimiter() && a.content_size() == b.content_size();
+  }
+  return false;
+}
+
+// Every group's content ends within its enclosing group or the stream.
+std::string nesting_problem(std::span<const Token> tokens) {
+  std::vector<std::size_t> ends{tokens.size()};
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    while (ends.back() == i) ends.pop_back();
+    const std::size_t end = i + tokens[i].tree_size();
+    if (end > ends.back()) return at(i, "group runs past its enclosing group");
+    if (tokens[i].is_group()) ends.push_back(end);
+  }
+  return {};
+}
+
+// A token the core made carries span 0 and is one it may make; a token with
+// an input span is that input token, unchanged.
+std::string entry_problem(std::span<const Token> input, std::span<const Token> output,
+                          std::size_t index) {
+  const Token& token = output[index];
+  if ((token.is_ident() || token.is_literal()) && token.text().empty() &&
+      !token.is_numbered()) {
+    return at(index, "identifier or literal without text");
+  }
+  if (token.span() == call_site) {
+    if (token.is_group(Delimiter::None))
+      return at(index, "the core made an invisible group");
+    if (token.is_punct() &&
+        own_punctuation.find(token.punct_char()) == std::string_view::npos) {
+      return at(index, "the core made an unexpected punctuation character");
+    }
+    return {};
+  }
+  if (token.span() > input.size()) return at(index, "span that no input token has");
+  if (!same_tree_entry(token, input[token.span() - 1])) {
+    return at(index, "differs from the input token whose span it carries");
+  }
+  return {};
+}
+
+std::string success_problem(std::span<const Token> input, std::span<const Token> output) {
+  if (output.empty()) return "empty expansion";
+  if (auto problem = nesting_problem(output); !problem.empty()) return problem;
+  for (std::size_t i = 0; i < output.size(); ++i) {
+    if (auto problem = entry_problem(input, output, i); !problem.empty()) return problem;
+  }
+  return {};
+}
+
+std::string failure_problem(std::string_view message) {
+  if (!message.starts_with(failure_prefix) || !message.ends_with(")")) {
+    return "failure message is not framed as an unwrapped parse error: " +
+           std::string(message);
+  }
+  return {};
+}
+
+std::string ok_result_problem(const QuillonTokens& input, const QuillonResult& result) {
+  if (result.message_length != 0) return "successful result with a message";
+  auto output = abi::decode_tokens(result.output);
+  if (auto* error = std::get_if<std::string>(&output)) {
+    return "successful result whose records do not decode: " + *error;
+  }
+  std::vector<std::uint32_t> spans;
+  for (std::size_t i = 0; i < input.token_count; ++i)
+    spans.push_back(input.tokens[i].span);
+  std::sort(spans.begin(), spans.end());
+  for (const Token& token : std::get<std::vector<Token>>(output)) {
+    if (token.span() != call_site &&
+        !std::binary_search(spans.begin(), spans.end(), token.span())) {
+      return "output record with a span handle that no input record has";
+    }
+  }
+  return nesting_problem(std::get<std::vector<Token>>(output));
+}
+
+// The exported function must agree with the entry it wraps.
+std::string agreement_problem(const QuillonTokens& input, const QuillonResult& result) {
+  auto decoded = abi::decode_tokens(input);
+  if (std::holds_alternative<std::string>(decoded)) {
+    return result.status == QUILLON_INVALID_INPUT
+               ? std::string()
+               : "malformed records were not reported as invalid input";
+  }
+  const DeriveResult derived = derive_quillon(std::get<std::vector<Token>>(decoded));
+  if (const auto* failure = std::get_if<DeriveFailure>(&derived)) {
+    const std::string_view message(result.message, result.message_length);
+    return result.status == QUILLON_FAILED && message == failure->message
+               ? std::string()
+               : "failed derive not passed on with its message";
+  }
+  if (result.status != QUILLON_OK) return "successful derive not passed on";
+  const abi::EncodedTokens expected =
+      abi::encode_tokens(std::get<TokenStream>(derived).tokens());
+  const bool same_records =
+      expected.tokens.size() == result.output.token_count &&
+      std::equal(expected.tokens.begin(), expected.tokens.end(), result.output.tokens,
+                 [](const QuillonToken& a, const QuillonToken& b) {
+                   return a.text_offset == b.text_offset &&
+                          a.text_length == b.text_length && a.span == b.span &&
+                          a.group_size == b.group_size && a.kind == b.kind &&
+                          a.detail == b.detail && a.punct == b.punct &&
+                          a.reserved == b.reserved;
+                 });
+  const bool same_text = std::string_view(expected.text) ==
+                         std::string_view(result.output.text, result.output.text_length);
+  return same_records && same_text ? std::string() : "output differs from the entry's";
+}
+
+std::string result_problem(const QuillonTokens& input, const QuillonResult& result) {
+  switch (result.status) {
+    case QUILLON_OK:
+      return ok_result_problem(input, result);
+    case QUILLON_FAILED:
+    case QUILLON_INVALID_INPUT:
+      if (result.output.token_count != 0 || result.output.text_length != 0) {
+        return "failed result with output";
+      }
+      if (result.message == nullptr || result.message_length == 0) {
+        return "failed result without a message";
+      }
+      return {};
+    case QUILLON_INTERNAL_ERROR:
+      return "internal error: " + std::string(result.message, result.message_length);
+    default:
+      return "unknown status " + std::to_string(result.status);
+  }
+}
+
+}  // namespace
+
+std::string check_derive(std::span<const std::uint8_t> bytes) {
+  const std::vector<Token> input = decode_token_trees(bytes);
+  const DeriveResult result = derive_quillon(input);
+  if (const auto* failure = std::get_if<DeriveFailure>(&result)) {
+    return failure_problem(failure->message);
+  }
+  const TokenStream& output = std::get<TokenStream>(result);
+  return success_problem(input, output.tokens());
+}
+
+std::string check_abi(std::span<const std::uint8_t> bytes) {
+  const RecordInput input = decode_records(bytes);
+  QuillonResult result;
+  quillon_derive(&input.view, &result);
+  std::string problem = result_problem(input.view, result);
+  if (problem.empty()) {
+    problem = agreement_problem(input.view, result);
+  }
+  quillon_result_free(&result);
+  if (problem.empty() && (result.owner != nullptr || result.output.token_count != 0)) {
+    problem = "freeing did not empty the result";
+  }
+  // Freeing twice is allowed.
+  quillon_result_free(&result);
+  return problem;
+}
+
+}  // namespace quillon::fuzz

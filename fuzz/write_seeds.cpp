@@ -1,0 +1,70 @@
+// Writes the seed corpora of the fuzz targets: a few definitions of each
+// shape, lexed and encoded in each target's input format.
+//
+//   fuzz_write_seeds <fuzz_derive corpus dir> <fuzz_abi corpus dir>
+#include <cstdio>
+#include <fstream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "abi/abi_codec.h"
+#include "fuzz_record_decoder.h"
+#include "fuzz_tree_decoder.h"
+#include "rust_lexer.h"
+
+namespace {
+
+// Only words of the tree decoder's vocabularies, so that every one encodes.
+constexpr std::string_view definitions[] = {
+    "enum Foo { Bar(bool, A), Empty, Baz { a: A, x: X } }",
+    "#[repr(u8)] pub enum A { B = 1, C = 0x1f, D }",
+    "struct S;",
+    "pub(crate) struct S(bool, Option<A>);",
+    "struct S<'a, T: Copy + 'a, const N: usize> where T: Clone { a: [u8; 7], "
+    "b: &'a str, x: Box<dyn Fn(u8) -> bool + Send> }",
+    "union U { a: u32, b: f32 }",
+    "enum E<T> where T: Iterator<Item = u8> { A(T), B { value: PhantomData<T> } }",
+    "#[doc = \"s\"] pub(in crate::a) enum E { #[cfg(x)] A, B = -1, }",
+    "struct S { r#type: <T as Iterator>::Item, t: (u8, u16), c: fn(u8) -> u8, "
+    "y: *const u8 }",
+    "enum E { A = { 1 }, B(#[allow(x)] pub Vec<Box<[u8]>>), C { x: Self } }",
+};
+
+void write(const std::string& path, std::span<const std::uint8_t> bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s <fuzz_derive dir> <fuzz_abi dir>\n", argv[0]);
+    return 2;
+  }
+  int seed = 0;
+  for (std::string_view definition : definitions) {
+    auto lexed = quillon::lexer::lex(definition);
+    if (std::holds_alternative<quillon::lexer::LexError>(lexed)) {
+      std::fprintf(stderr, "does not lex: %.*s\n", static_cast<int>(definition.size()),
+                   definition.data());
+      return 1;
+    }
+    const auto& tokens = std::get<quillon::lexer::Lexed>(lexed).tokens;
+    const auto trees = quillon::fuzz::encode_token_trees(tokens);
+    if (!trees) {
+      std::fprintf(stderr, "outside the vocabulary: %.*s\n",
+                   static_cast<int>(definition.size()), definition.data());
+      return 1;
+    }
+    const std::string name = "/seed" + std::to_string(seed++);
+    write(argv[1] + name, *trees);
+    const quillon::abi::EncodedTokens records = quillon::abi::encode_tokens(tokens);
+    write(argv[2] + name, quillon::fuzz::encode_records(records.view()));
+  }
+  return 0;
+}
