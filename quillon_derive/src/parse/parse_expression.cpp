@@ -13,10 +13,12 @@ namespace quillon::parse {
 namespace {
 
 // Keywords after which an operand, not an operator, comes next.
+constexpr std::string_view operand_keywords[] = {
+    "if",   "match",  "while", "return", "break",  "in",    "let", "move", "mut",
+    "else", "unsafe", "const", "async",  "static", "yield", "box", "for",  "loop"};
+
 bool expects_operand_after(const Token& keyword) {
-  for (const std::string_view word :
-       {"if", "match", "while", "return", "break", "in", "let", "move", "mut", "else",
-        "unsafe", "const", "async", "static", "yield", "box", "for", "loop"}) {
+  for (const std::string_view word : operand_keywords) {
     if (keyword.is_ident(word)) return true;
   }
   return false;

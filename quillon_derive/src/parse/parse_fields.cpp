@@ -9,6 +9,15 @@ std::string after_named(std::string_view what, const Token& name) {
   return text.append(" `").append(name.text()).append("`");
 }
 
+// `unsafe a: u8`, a field whose invariants the type upholds: no field is
+// named `unsafe`, so the keyword before a name is this marker.
+void consume_unsafe_marker(Cursor& cursor) {
+  const Token* keyword = cursor.peek_keyword("unsafe");
+  if (keyword == nullptr) return;
+  const Token* name = cursor.peek_after(keyword);
+  if (name != nullptr && name->is_ident()) cursor.advance_past(keyword);
+}
+
 }  // namespace
 
 bool Parser::parse_named_fields(const Token& group, NamedFields& fields) {
@@ -17,9 +26,11 @@ bool Parser::parse_named_fields(const Token& group, NamedFields& fields) {
   while (!cursor.at_end()) {
     if (!parse_outer_attributes(cursor)) return false;
     consume_visibility(cursor);
+    consume_unsafe_marker(cursor);
     const Token* name = cursor.peek();
-    if (name == nullptr || !name->is_ident())
+    if (name == nullptr || !name->is_ident()) {
       return fail_expected(cursor, "a field name");
+    }
     cursor.advance_past(name);
     if (!cursor.consume_lone(':')) {
       return fail_expected(cursor, "`:` after " + after_named("field", *name));
@@ -50,8 +61,9 @@ bool Parser::parse_unnamed_fields(const Token& group, UnnamedFields& fields) {
     if (!parse_field_type(cursor, type)) return false;
     fields.push_back(UnnamedField{type});
     if (cursor.at_end()) break;
-    if (!cursor.consume_punct(','))
+    if (!cursor.consume_punct(',')) {
       return fail_expected(cursor, "`,` or `)` after field type");
+    }
   }
   return true;
 }
@@ -63,8 +75,9 @@ bool Parser::parse_variants(const Token& group, std::vector<Variant>& variants) 
     if (!parse_outer_attributes(cursor)) return false;
     consume_visibility(cursor);
     const Token* name = cursor.peek();
-    if (name == nullptr || !name->is_ident())
+    if (name == nullptr || !name->is_ident()) {
       return fail_expected(cursor, "a variant name");
+    }
     cursor.advance_past(name);
     Variant& variant = variants.emplace_back(Variant{*name, UnitFields{}});
     if (!parse_variant_fields(cursor, variant.fields)) return false;

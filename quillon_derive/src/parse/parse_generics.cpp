@@ -49,8 +49,9 @@ bool Parser::parse_generic_param(Cursor& cursor) {
       return fail_expected(cursor, "a name after `const` in generic parameters");
     }
     cursor.advance_past(name);
-    if (!cursor.consume_lone(':'))
+    if (!cursor.consume_lone(':')) {
       return fail_expected(cursor, "`:` after a const parameter");
+    }
     if (!parse_type(cursor, Plus::Allowed)) return false;
     return !cursor.consume_lone('=') || parse_const_or_type(cursor);
   }
@@ -59,8 +60,9 @@ bool Parser::parse_generic_param(Cursor& cursor) {
     return fail_expected(cursor, "a generic parameter");
   }
   cursor.advance_past(name);
-  if (cursor.consume_lone(':') && !parse_bounds(cursor, Plus::Allowed, false))
+  if (cursor.consume_lone(':') && !parse_bounds(cursor, Plus::Allowed, false)) {
     return false;
+  }
   return !cursor.consume_lone('=') || parse_type(cursor, Plus::Allowed);
 }
 

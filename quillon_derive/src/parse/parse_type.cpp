@@ -56,8 +56,9 @@ bool Parser::parse_type(Cursor& cursor, Plus plus) {
 bool Parser::parse_type_after_prefixes(Cursor& cursor, Plus plus) {
   const Token* token = cursor.peek();
   if (token == nullptr) return fail_expected(cursor, "a type");
-  if (token->is_group(Delimiter::Parenthesis))
+  if (token->is_group(Delimiter::Parenthesis)) {
     return parse_parenthesized_type(cursor, plus);
+  }
   if (token->is_group(Delimiter::Bracket)) return parse_array_or_slice(cursor);
   if (token->is_punct('!') || token->is_ident("_")) {
     cursor.advance_past(token);
@@ -67,8 +68,9 @@ bool Parser::parse_type_after_prefixes(Cursor& cursor, Plus plus) {
     return parse_qualified_path(cursor) && parse_more_bounds(cursor, plus);
   }
   // A bare trait object led by a lifetime or `?`: `'a + Trait`.
-  if (token->is_punct('\'') || token->is_punct('?'))
+  if (token->is_punct('\'') || token->is_punct('?')) {
     return parse_bounds(cursor, plus, true);
+  }
   if (token->is_ident("dyn") || token->is_ident("impl")) {
     const Token* next = cursor.peek_after(token);
     const bool is_path = next != nullptr && next->is_punct(':');  // 2015's `dyn::X`

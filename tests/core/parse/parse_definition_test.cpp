@@ -114,6 +114,7 @@ TEST(ParseDefinition, FieldTypesAreTheirExactTokens) {
        "struct S (Foo < 3 >; Foo <- 1 >; Foo < { N + 1 } >; Foo < 'a , 'b , T >)"},
       {"struct S { r#type: r#struct, a: A<r#fn> }",
        "struct S { r#type: r#struct; a: A < r#fn > }"},
+      {"struct S { unsafe a: u8, pub unsafe b: fn() }", "struct S { a: u8; b: fn ( ) }"},
       {"struct S { a: Foo<u8>, b: Foo<u8> = Foo::new(), c: u8 = 3 }",
        "struct S { a: Foo < u8 >; b: Foo < u8 >; c: u8 }"},
   };
