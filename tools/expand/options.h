@@ -1,0 +1,29 @@
+// The command line of quillon-expand.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace quillon::expand {
+
+struct Options {
+  bool all = false;      // every type definition, derived or not
+  bool raw = false;      // the exact token stream on one line
+  bool rustfmt = true;   // format with rustfmt when it is on the PATH
+  bool summary = false;  // counts on standard error at the end
+  bool help = false;
+  std::vector<std::string> files;  // "-" is standard input; none means it too
+};
+
+struct UsageError {
+  std::string message;
+};
+
+std::variant<Options, UsageError> parse_options(std::span<const std::string_view> args);
+
+extern const char* const kHelpText;
+
+}  // namespace quillon::expand
