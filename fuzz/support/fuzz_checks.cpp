@@ -165,10 +165,8 @@ std::string result_problem(const QuillonTokens& input, const QuillonResult& resu
   }
 }
 
-}  // namespace
-
-std::string check_derive(std::span<const std::uint8_t> bytes) {
-  const std::vector<Token> input = decode_token_trees(bytes);
+// `input`'s token k carries span k + 1.
+std::string check_spanned_derive(std::span<const Token> input) {
   const DeriveResult result = derive_quillon(input);
   if (const auto* failure = std::get_if<DeriveFailure>(&result)) {
     return failure_problem(failure->message);
@@ -177,14 +175,50 @@ std::string check_derive(std::span<const std::uint8_t> bytes) {
   return success_problem(input, output.tokens());
 }
 
+// A copy of `tokens` in which token k carries span k + 1.
+std::vector<Token> with_own_spans(std::span<const Token> tokens) {
+  std::vector<Token> spanned;
+  spanned.reserve(tokens.size());
+  for (const Token& token : tokens) {
+    const auto span = static_cast<SpanId>(spanned.size() + 1);
+    switch (token.kind()) {
+      case TokenKind::Ident:
+        spanned.push_back(Token::ident(token.text(), span));
+        break;
+      case TokenKind::Literal:
+        spanned.push_back(Token::literal(token.text(), span));
+        break;
+      case TokenKind::Punct:
+        spanned.push_back(Token::punct(token.punct_char(), token.spacing(), span));
+        break;
+      case TokenKind::Group:
+        spanned.push_back(Token::group(token.delimiter(), token.content_size(), span));
+        break;
+    }
+  }
+  return spanned;
+}
+
+}  // namespace
+
+std::string check_derive(std::span<const std::uint8_t> bytes) {
+  return check_spanned_derive(decode_token_trees(bytes));
+}
+
+std::string check_derive_tokens(std::span<const Token> input) {
+  return check_spanned_derive(with_own_spans(input));
+}
+
 std::string check_abi(std::span<const std::uint8_t> bytes) {
   const RecordInput input = decode_records(bytes);
+  return check_abi_records(input.view);
+}
+
+std::string check_abi_records(const QuillonTokens& input) {
   QuillonResult result;
-  quillon_derive(&input.view, &result);
-  std::string problem = result_problem(input.view, result);
-  if (problem.empty()) {
-    problem = agreement_problem(input.view, result);
-  }
+  quillon_derive(&input, &result);
+  std::string problem = result_problem(input, result);
+  if (problem.empty()) problem = agreement_problem(input, result);
   quillon_result_free(&result);
   if (problem.empty() && (result.owner != nullptr || result.output.token_count != 0)) {
     problem = "freeing did not empty the result";

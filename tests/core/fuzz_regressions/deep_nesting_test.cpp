@@ -11,6 +11,7 @@
 
 #include "abi/abi_codec.h"
 #include "abi/quillon_abi.h"
+#include "fuzz_checks.h"
 #include "lib/derive_quillon.h"
 #include "support/token_text.h"
 
@@ -57,23 +58,24 @@ void append_nested_generics(Tokens& out) {
   }
 }
 
-// A group of `delimiter` around `head` and then `nest`'s tokens.
-void append_group(Tokens& out, Delimiter delimiter, std::string_view head, Nest nest) {
+// A group of `delimiter` around `head`, `nest`'s tokens and `tail`.
+void append_group(Tokens& out, Delimiter delimiter, std::string_view head, Nest nest,
+                  std::string_view tail = "") {
   const std::size_t entry = out.size();
   out.push_back(Token::group(delimiter, 0));
   append(out, head);
   nest(out);
+  append(out, tail);
   out[entry] =
       Token::group(delimiter, static_cast<std::uint32_t>(out.size() - entry - 1));
 }
 
-// `before`, then a brace group of `field` and `nest`'s tokens, then `after`.
+// `before`, then a brace group of `field`, `nest`'s tokens and `tail`.
 Tokens definition(std::string_view before, std::string_view field, Nest nest,
-                  std::string_view after = "") {
+                  std::string_view tail = "") {
   Tokens out;
   append(out, before);
-  append_group(out, Delimiter::Brace, field, nest);
-  append(out, after);
+  append_group(out, Delimiter::Brace, field, nest, tail);
   return out;
 }
 
@@ -92,59 +94,75 @@ void attribute_with_nested_arguments(Tokens& out) {
   append_group(out, Delimiter::Bracket, "doc", nested_parens_around_expression);
 }
 
+// Groups the grammar does not look into must not limit the nesting; types
+// may nest only so deep, and their limit is a clear error.
+enum class Outcome { Expansion, Failure, Either };
+
 struct Case {
   std::string_view name;
   Tokens tokens;
+  Outcome outcome;
 };
 
+Tokens joined(Nest nest, std::string_view tail) {
+  Tokens out;
+  nest(out);
+  append(out, tail);
+  return out;
+}
+
+void generic_default(Tokens& out) {
+  append(out, "struct S<T =");
+  nested_parens_around_type(out);
+  append(out, ">;");
+}
+
+void definition_then_nested_groups(Tokens& out) {
+  append(out, "struct S;");
+  nested_empty_parens(out);
+}
+
 std::vector<Case> cases() {
-  std::vector<Case> all;
-  all.push_back({"parenthesized field type",
-                 definition("struct S", "a:", nested_parens_around_type)});
-  all.push_back({"array field type", definition("struct S", "a:", nested_arrays)});
-  all.push_back({"invisible groups around a field type",
-                 definition("struct S", "a:", nested_invisible_groups)});
-  all.push_back(
-      {"nested generic arguments", definition("struct S", "a:", append_nested_generics)});
-  all.push_back({"parenthesized discriminant",
-                 definition("enum E", "A =", nested_parens_around_expression)});
-  all.push_back({"block discriminant", definition("enum E", "A =", nested_blocks)});
-  all.push_back(
-      {"field attribute", definition("struct S", "", attribute_with_nested_arguments)});
-  {
-    Tokens attribute;
-    attribute_with_nested_arguments(attribute);
-    append(attribute, "struct S;");
-    all.push_back({"definition attribute", std::move(attribute)});
-  }
-  {
-    Tokens generics;
-    append(generics, "struct S<T =");
-    nested_parens_around_type(generics);
-    append(generics, ">;");
-    all.push_back({"generic parameter default", std::move(generics)});
-  }
-  {
-    Tokens leftover;
-    append(leftover, "struct S;");
-    nested_empty_parens(leftover);
-    all.push_back({"tokens after the definition", std::move(leftover)});
-  }
-  return all;
+  using enum Outcome;
+  return {
+      {"parenthesized field type",
+       definition("struct S", "a:", nested_parens_around_type), Either},
+      {"array field type", definition("struct S", "a:", nested_arrays), Either},
+      {"invisible groups around a field type",
+       definition("struct S", "a:", nested_invisible_groups), Either},
+      {"nested generic arguments", definition("struct S", "a:", append_nested_generics),
+       Either},
+      {"generic parameter default", joined(generic_default, ""), Either},
+      {"parenthesized discriminant",
+       definition("enum E", "A =", nested_parens_around_expression), Expansion},
+      {"block discriminant", definition("enum E", "A =", nested_blocks), Expansion},
+      {"field attribute",
+       definition("struct S", "", attribute_with_nested_arguments, "a: u8"), Expansion},
+      {"definition attribute", joined(attribute_with_nested_arguments, "struct S;"),
+       Expansion},
+      {"tokens after the definition", joined(definition_then_nested_groups, ""), Failure},
+  };
 }
 
 constexpr std::string_view failure_prefix =
     "called `Result::unwrap()` on an `Err` value: Error(";
 
+bool outcome_allows(Outcome outcome, bool expanded) {
+  return outcome == Outcome::Either || (outcome == Outcome::Expansion) == expanded;
+}
+
 TEST(DeepNesting, EntryExpandsOrFailsClearly) {
   for (const Case& c : cases()) {
     const DeriveResult result = derive_quillon(c.tokens);
-    if (const auto* failure = std::get_if<DeriveFailure>(&result)) {
+    const auto* failure = std::get_if<DeriveFailure>(&result);
+    EXPECT_TRUE(outcome_allows(c.outcome, failure == nullptr))
+        << c.name << ": " << (failure ? failure->message : "expanded");
+    if (failure != nullptr) {
       EXPECT_TRUE(std::string_view(failure->message).starts_with(failure_prefix))
           << c.name << ": " << failure->message;
-    } else {
-      EXPECT_FALSE(std::get<TokenStream>(result).empty()) << c.name;
     }
+    // The fuzzers' checks of the output: well-formed groups, copies intact.
+    EXPECT_EQ(fuzz::check_derive_tokens(c.tokens), "") << c.name;
   }
 }
 
@@ -163,6 +181,7 @@ TEST(DeepNesting, CInterfaceExpandsOrFailsClearly) {
           << c.name;
     }
     quillon_result_free(&result);
+    EXPECT_EQ(fuzz::check_abi_records(view), "") << c.name;
   }
 }
 
