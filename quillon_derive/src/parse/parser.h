@@ -1,7 +1,7 @@
 // The definition parser's grammar, one concern per source file:
 // parse_definition.cpp (the composition root), parse_fields.cpp,
 // parse_attributes.cpp, parse_generics.cpp, parse_type.cpp, parse_path.cpp,
-// parse_expression.cpp, parse_failure.cpp.
+// parse_expression.cpp, parse_failure.cpp, token_ranges.cpp.
 //
 // Functions named `parse_x` return false after recording why the input is
 // not an x; functions named `consume_x` advance only when they match and
