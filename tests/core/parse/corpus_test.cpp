@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "parse/parse_definition.h"
 #include "parse/parse_test_support.h"
@@ -19,12 +20,52 @@ std::filesystem::path corpus_path() {
          "real-world.rs";
 }
 
+// Marks the entries at which some group's content ends.
+std::vector<bool> group_ends(std::span<const Token> trees) {
+  std::vector<bool> ends(trees.size() + 1, false);
+  for (std::size_t i = 0; i < trees.size(); ++i) {
+    if (trees[i].is_group()) ends[i + trees[i].tree_size()] = true;
+  }
+  return ends;
+}
+
+// Each field type ends where the field does: before a `,`, before the `=` of
+// a default value, or at the end of its group.
+std::size_t misplaced_type_ends(const Definition& definition,
+                                std::span<const Token> trees,
+                                const std::vector<bool>& ends) {
+  std::size_t misplaced = 0;
+  auto check = [&](TypeTokens type) {
+    const std::size_t end =
+        static_cast<std::size_t>(type.data() - trees.data()) + type.size();
+    const bool ok = ends[end] || trees[end].is_punct(',') || trees[end].is_punct('=');
+    misplaced += ok ? 0 : 1;
+  };
+  auto check_fields = [&](const Fields& fields) {
+    if (const auto* named = std::get_if<NamedFields>(&fields)) {
+      for (const NamedField& field : *named) check(field.type);
+    } else if (const auto* unnamed = std::get_if<UnnamedFields>(&fields)) {
+      for (const UnnamedField& field : *unnamed) check(field.type);
+    }
+  };
+  if (const auto* data = std::get_if<StructData>(&definition.data))
+    check_fields(data->fields);
+  if (const auto* data = std::get_if<UnionData>(&definition.data)) {
+    for (const NamedField& field : data->fields) check(field.type);
+  }
+  if (const auto* data = std::get_if<EnumData>(&definition.data)) {
+    for (const Variant& variant : data->variants) check_fields(variant.fields);
+  }
+  return misplaced;
+}
+
 TEST(ParseCorpus, EveryRealWorldDefinitionParses) {
   std::ifstream file(corpus_path(), std::ios::binary);
   if (!file) GTEST_SKIP() << "no corpus at " << corpus_path();
   const std::string source{std::istreambuf_iterator<char>(file), {}};
   const parse_testing::Input input(source);
   const std::span<const Token> trees = input.tokens();
+  const std::vector<bool> ends = group_ends(trees);
 
   std::size_t modules = 0;
   std::size_t parsed = 0;
