@@ -1,5 +1,6 @@
 #include "expand_source.h"
 
+#include <chrono>
 #include <variant>
 #include <vector>
 
@@ -18,26 +19,63 @@ std::string position(std::string_view file_name, lexer::Location location) {
          std::to_string(location.column);
 }
 
+// Cuts rustfmt's output at the marker lines, giving `printed[i]` the code
+// after the marker of expansion i.
+void split_formatted(std::string_view formatted, const std::vector<std::size_t>& indices,
+                     std::vector<std::string>& printed) {
+  std::vector<std::size_t> starts;
+  for (std::size_t i : indices) {
+    const std::string marker = "// quillon-expand:" + std::to_string(i) + "\n";
+    const std::size_t at = formatted.find(marker, starts.empty() ? 0 : starts.back());
+    if (at == std::string_view::npos) return;  // rustfmt moved them: use the fallback
+    starts.push_back(at + marker.size());
+  }
+  for (std::size_t k = 0; k < indices.size(); ++k) {
+    const std::size_t end = k + 1 < indices.size()
+                                ? formatted.rfind("// quillon-expand:", starts[k + 1] - 1)
+                                : formatted.size();
+    std::string_view text = formatted.substr(starts[k], end - starts[k]);
+    while (text.ends_with("\n\n")) text.remove_suffix(1);
+    printed[indices[k]] = std::string(text);
+  }
+}
+
 struct Expansion {
   std::string header;
   TokenStream code;
 };
 
-// Readable output: rustfmt on all expansions at once (one process per file),
-// or the built-in printer when that fails.
+// rustfmt takes seconds to minutes on the long nested length expressions of
+// big definitions, so those keep the built-in layout, and a stuck run is cut
+// short.
+constexpr std::size_t kLargestForRustfmt = 4096;  // bytes of one-line code
+constexpr std::chrono::seconds kRustfmtTimeout{10};
+
+// Readable output: one rustfmt run for all the expansions that are small
+// enough, the built-in printer for the others and when rustfmt fails.
 std::string print_readable_expansions(const std::vector<Expansion>& expansions,
                                       bool use_rustfmt) {
-  if (use_rustfmt) {
-    std::string code;
-    for (const Expansion& expansion : expansions) {
-      code += expansion.header + "\n" + print_raw(expansion.code.tokens()) + "\n\n";
+  std::vector<std::string> printed(expansions.size());
+  std::vector<std::size_t> for_rustfmt;
+  std::string code;
+  for (std::size_t i = 0; i < expansions.size(); ++i) {
+    if (!use_rustfmt) break;
+    std::string raw = print_raw(expansions[i].code.tokens());
+    if (raw.size() > kLargestForRustfmt) continue;
+    // Markers rustfmt keeps in place, to split its output by definition.
+    code += "// quillon-expand:" + std::to_string(i) + "\n" + raw + "\n\n";
+    for_rustfmt.push_back(i);
+  }
+  if (!for_rustfmt.empty()) {
+    if (auto formatted = run_rustfmt(code, kRustfmtTimeout)) {
+      split_formatted(*formatted, for_rustfmt, printed);
     }
-    if (auto formatted = run_rustfmt(code)) return *formatted;
   }
   std::string out;
   for (std::size_t i = 0; i < expansions.size(); ++i) {
     if (i > 0) out += '\n';
-    out += expansions[i].header + "\n" + print_readable(expansions[i].code.tokens());
+    out += expansions[i].header + "\n";
+    out += printed[i].empty() ? print_readable(expansions[i].code.tokens()) : printed[i];
   }
   return out;
 }

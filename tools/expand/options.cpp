@@ -22,7 +22,9 @@ Options:
   --no-rustfmt  use the built-in printer even when rustfmt is on the PATH
                 (by default readable output goes through
                 `rustfmt --edition 2021 --emit stdout`, falling back to the
-                built-in printer when rustfmt is missing or fails)
+                built-in printer when rustfmt is missing, fails or takes more
+                than 10 seconds; expansions longer than 4 KiB always use the
+                built-in printer, as rustfmt is very slow on them)
   --summary     print the number of expanded and failed definitions on
                 standard error at the end
   -h, --help    print this help and exit

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 
 extern char** environ;
 
@@ -49,7 +50,8 @@ bool make_pipe(Pipe& pipe) {
 
 // Writes `input` to `to` and reads `from` until the end, at the same time, so
 // that neither side blocks on a full pipe.
-bool exchange(Fd& to, Fd& from, std::string_view input, std::string& output) {
+bool exchange(Fd& to, Fd& from, std::string_view input, std::string& output,
+              std::chrono::steady_clock::time_point deadline) {
   fcntl(to.get(), F_SETFL, O_NONBLOCK);
   std::size_t written = 0;
   if (input.empty()) to.close();
@@ -57,7 +59,12 @@ bool exchange(Fd& to, Fd& from, std::string_view input, std::string& output) {
   while (from.get() >= 0) {
     std::array<pollfd, 2> fds{{{from.get(), POLLIN, 0}, {to.get(), POLLOUT, 0}}};
     const nfds_t count = to.get() >= 0 ? 2 : 1;
-    if (::poll(fds.data(), count, -1) < 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    const int ready = ::poll(fds.data(), count, static_cast<int>(left.count()));
+    if (ready == 0) return false;
+    if (ready < 0) {
       if (errno == EINTR) continue;
       return false;
     }
@@ -79,7 +86,9 @@ bool exchange(Fd& to, Fd& from, std::string_view input, std::string& output) {
 
 }  // namespace
 
-std::optional<std::string> run_rustfmt(std::string_view code) {
+std::optional<std::string> run_rustfmt(std::string_view code,
+                                       std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
   Pipe input, output;
   if (!make_pipe(input) || !make_pipe(output)) return std::nullopt;
   posix_spawn_file_actions_t actions;
@@ -101,9 +110,10 @@ std::optional<std::string> run_rustfmt(std::string_view code) {
   if (spawned != 0) return std::nullopt;
 
   std::string formatted;
-  const bool exchanged = exchange(input.write, output.read, code, formatted);
+  const bool exchanged = exchange(input.write, output.read, code, formatted, deadline);
   input.write.close();
   output.read.close();
+  if (!exchanged) ::kill(pid, SIGKILL);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
