@@ -79,8 +79,10 @@ TEST(ParseCorpus, EveryRealWorldDefinitionParses) {
       ADD_FAILURE() << "module " << trees[i + 1].text() << ": " << error->messages.at(0);
       continue;
     }
-    EXPECT_TRUE(
-        parse_testing::types_are_input_ranges(std::get<Definition>(result), trees))
+    const Definition& definition = std::get<Definition>(result);
+    EXPECT_TRUE(parse_testing::types_are_input_ranges(definition, trees))
+        << "module " << trees[i + 1].text();
+    EXPECT_EQ(misplaced_type_ends(definition, trees, ends), 0u)
         << "module " << trees[i + 1].text();
     ++parsed;
   }
