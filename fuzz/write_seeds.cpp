@@ -33,10 +33,42 @@ constexpr std::string_view definitions[] = {
     "enum E { A = { 1 }, B(#[allow(x)] pub Vec<Box<[u8]>>), C { x: Self } }",
 };
 
+// Just past the parser's limit on type nesting.
+std::string deeply_nested_type() {
+  constexpr int depth = 1100;
+  return "struct S { a: " + std::string(depth, '(') + "u8" + std::string(depth, ')') +
+         " }";
+}
+
 void write(const std::string& path, std::span<const std::uint8_t> bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
+}
+
+// Writes `definition` as seed `name` of the tree format, and of the record
+// format too unless `abi_dir` is null. False if it cannot be encoded.
+bool write_seed(std::string_view definition, const std::string& name,
+                const char* derive_dir, const char* abi_dir) {
+  auto lexed = quillon::lexer::lex(definition);
+  if (std::holds_alternative<quillon::lexer::LexError>(lexed)) {
+    std::fprintf(stderr, "does not lex: %.*s\n", static_cast<int>(definition.size()),
+                 definition.data());
+    return false;
+  }
+  const auto& tokens = std::get<quillon::lexer::Lexed>(lexed).tokens;
+  const auto trees = quillon::fuzz::encode_token_trees(tokens);
+  if (!trees) {
+    std::fprintf(stderr, "outside the vocabulary: %.*s\n",
+                 static_cast<int>(definition.size()), definition.data());
+    return false;
+  }
+  write(derive_dir + ("/" + name), *trees);
+  if (abi_dir != nullptr) {
+    const quillon::abi::EncodedTokens records = quillon::abi::encode_tokens(tokens);
+    write(abi_dir + ("/" + name), quillon::fuzz::encode_records(records.view()));
+  }
+  return true;
 }
 
 }  // namespace
@@ -48,23 +80,10 @@ int main(int argc, char** argv) {
   }
   int seed = 0;
   for (std::string_view definition : definitions) {
-    auto lexed = quillon::lexer::lex(definition);
-    if (std::holds_alternative<quillon::lexer::LexError>(lexed)) {
-      std::fprintf(stderr, "does not lex: %.*s\n", static_cast<int>(definition.size()),
-                   definition.data());
+    if (!write_seed(definition, "seed" + std::to_string(seed++), argv[1], argv[2]))
       return 1;
-    }
-    const auto& tokens = std::get<quillon::lexer::Lexed>(lexed).tokens;
-    const auto trees = quillon::fuzz::encode_token_trees(tokens);
-    if (!trees) {
-      std::fprintf(stderr, "outside the vocabulary: %.*s\n",
-                   static_cast<int>(definition.size()), definition.data());
-      return 1;
-    }
-    const std::string name = "/seed" + std::to_string(seed++);
-    write(argv[1] + name, *trees);
-    const quillon::abi::EncodedTokens records = quillon::abi::encode_tokens(tokens);
-    write(argv[2] + name, quillon::fuzz::encode_records(records.view()));
   }
-  return 0;
+  // As records the deep one would be a big file, and the record decoder has
+  // nothing of its own to learn from it.
+  return write_seed(deeply_nested_type(), "deep", argv[1], nullptr) ? 0 : 1;
 }

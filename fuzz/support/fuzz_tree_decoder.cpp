@@ -159,7 +159,7 @@ constexpr std::array<std::string_view, 32> literals = {
     "-1"sv,
     "0x1f"sv,
     "0b1010"sv,
-    "1_000"sv,
+    "\"\t\r\0\x01\x7f\""sv,
     "1.5"sv,
     "1e3"sv,
     "2.0f64"sv,
@@ -181,7 +181,7 @@ constexpr std::array<std::string_view, 32> literals = {
     "'''"sv,
     "\"\\u{0}\""sv,
     "1u128"sv,
-    "0o17"sv,
+    "\"a string literal long enough to be cut short where an error message quotes it\""sv,
 };
 
 constexpr std::uint8_t punct_first = 0x80;
