@@ -1,0 +1,7 @@
+#[derive(Enum)]
+enum Fine { A }
+
+#[derive(Enum)]
+struct Broken {
+    name: [u8; 3 "unterminated],
+}
