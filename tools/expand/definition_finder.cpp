@@ -60,6 +60,8 @@ class Finder {
   bool is_definition_keyword(const std::vector<std::size_t>& sib, std::size_t k) const {
     const Token& token = at(sib, k);
     if (k + 1 >= sib.size() || !at(sib, k + 1).is_ident()) return false;
+    // The name of a lifetime (`'union`) is no keyword.
+    if (k > 0 && at(sib, k - 1).is_punct('\'')) return false;
     if (token.is_ident("struct") || token.is_ident("enum")) return true;
     if (!token.is_ident("union") || k + 2 >= sib.size()) return false;
     const Token& after = at(sib, k + 2);

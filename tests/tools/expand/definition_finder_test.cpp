@@ -64,6 +64,9 @@ TEST(DefinitionFinder, EndsAtTheBodyOrSemicolon) {
             "struct Next: struct Next;\n");
   EXPECT_EQ(find("fn union(union: u8) {} union Real { a: u8 }"),
             "union Real: union Real { a : u8 }\n");
+  EXPECT_EQ(
+      find("union union<'union> { union: &'union union<'union>, }"),
+      "union union: union union < 'union > { union : & 'union union < 'union >, }\n");
 }
 
 }  // namespace
