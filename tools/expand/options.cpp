@@ -13,7 +13,11 @@ and prints, for each definition, a header line
 
     // enum path::Name (file:line:column)
 
-followed by the generated impls.
+followed by the generated impls. The derive gets the definition from its
+first outer attribute to the end of its body, without the #[derive(...)]
+attribute that names Enum, as the compiler passes it. The arguments of macro
+invocations and macro_rules! bodies are not searched: they are not items
+until the macro runs.
 
 Options:
   --all         expand every struct, enum and union, derived or not
