@@ -23,8 +23,10 @@ const CORE_DIRS: &[&str] = &[
     "abi",
 ];
 
-/// Optimisation of the core. Chosen by measuring a cold build of the crate
-/// against the expansion time of large enums.
+/// Optimisation of the core. Measured on this crate: compiling the core
+/// costs about the same CPU at every level (headers dominate; -O0 saves
+/// about a tenth), while -O0 runs the core 3 to 8 times slower than -O1 on
+/// large enums. -O2 ran no faster than -O1 and compiled no faster.
 const OPT_LEVEL: &str = "-O1";
 
 const LIBRARY: &str = "quillon_core";

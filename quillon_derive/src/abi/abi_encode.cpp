@@ -71,8 +71,9 @@ QuillonToken encode_token(const Token& token, std::string& buffer) {
 EncodedTokens encode_tokens(std::span<const Token> tokens) {
   EncodedTokens encoded;
   encoded.tokens.reserve(tokens.size());
-  // Generated code is mostly short words; this avoids most regrowth.
-  encoded.text.reserve(tokens.size() * 6);
+  // Generated code is mostly punctuation and short words: under two bytes
+  // of text a token on large expansions.
+  encoded.text.reserve(tokens.size() * 2);
   for (const Token& token : tokens) {
     encoded.tokens.push_back(encode_token(token, encoded.text));
   }
