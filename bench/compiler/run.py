@@ -153,7 +153,7 @@ def write_floor_crate(root, expansions):
     )
 
 
-def write_workspace(root, expand):
+def write_workspace(root, expand, quillon, derive_opt_level=None):
     shapes = {shape: make() for shape, make in SHAPES.items()}
     members = ["floor_derive"]
     derive_sources = []
@@ -166,7 +166,7 @@ def write_workspace(root, expand):
             write(
                 root / package / "Cargo.toml",
                 f'[package]\nname = "{package}"\nversion = "0.0.0"\nedition = "2021"\n'
-                f'publish = false\n\n[dependencies]\nquillon = {{ path = "{REPO / "quillon"}" }}\n'
+                f'publish = false\n\n[dependencies]\nquillon = {{ path = "{quillon}" }}\n'
                 + floor_dep,
             )
             source = crate_source(definitions, variant)
@@ -178,7 +178,9 @@ def write_workspace(root, expand):
         root / "Cargo.toml",
         "[workspace]\nresolver = \"2\"\nmembers = [\n"
         + "".join(f'    "{m}",\n' for m in members)
-        + "]\n",
+        + "]\n"
+        + (f"\n[profile.dev.package.quillon_derive]\nopt-level = {derive_opt_level}\n"
+           if derive_opt_level is not None else ""),
     )
     return shapes
 
@@ -324,6 +326,11 @@ def main():
                         default=REPO / "build" / "bench" / "tools" / "expand" / "quillon-expand")
     parser.add_argument("--core-bench", type=Path,
                         help="quillon_bench_core, to measure the core on the same definitions")
+    parser.add_argument("--quillon", type=Path, default=REPO / "quillon",
+                        help="the runtime crate to build against (to try a change in a copy)")
+    parser.add_argument("--derive-opt-level", choices=["0", "1", "2", "3"],
+                        help="build quillon_derive's Rust at this level (what a user's "
+                             "profile override would do); default: the dev profile's")
     parser.add_argument("--shape", action="append", choices=sorted(SHAPES),
                         help="measure only these shapes (default: all)")
     args = parser.parse_args()
@@ -331,7 +338,7 @@ def main():
     if not args.expand.exists():
         sys.exit(f"{args.expand} is missing: build the tools first (bench/run does)")
     root = args.build_dir / "crates"
-    shapes = write_workspace(root, args.expand)
+    shapes = write_workspace(root, args.expand, args.quillon.resolve(), args.derive_opt_level)
     chosen = args.shape or list(SHAPES)
     env = cargo_env(args.build_dir / "target")
     print(f"measuring {len(chosen)} shapes x {len(VARIANTS)} variants x {args.runs} runs",
