@@ -10,6 +10,7 @@
 #include "fuzz_record_decoder.h"
 #include "fuzz_tree_decoder.h"
 #include "lib/derive_quillon.h"
+#include "rust_lexer.h"
 
 namespace quillon::fuzz {
 namespace {
@@ -207,6 +208,14 @@ std::string check_derive(std::span<const std::uint8_t> bytes) {
 
 std::string check_derive_tokens(std::span<const Token> input) {
   return check_spanned_derive(with_own_spans(input));
+}
+
+std::string check_source(std::span<const std::uint8_t> bytes) {
+  const std::string_view source(reinterpret_cast<const char*>(bytes.data()),
+                                bytes.size());
+  const auto lexed = lexer::lex(source);
+  const auto* tokens = std::get_if<lexer::Lexed>(&lexed);
+  return tokens == nullptr ? std::string() : check_derive_tokens(tokens->tokens);
 }
 
 std::string check_abi(std::span<const std::uint8_t> bytes) {

@@ -19,6 +19,10 @@ std::string check_derive(std::span<const std::uint8_t> bytes);
 // copies in the output can be traced back to their input token.
 std::string check_derive_tokens(std::span<const Token> input);
 
+// Lexes `bytes` as Rust source with the tools' lexer and, if it lexes, checks
+// the derive entry on the tokens as `check_derive_tokens` does.
+std::string check_source(std::span<const std::uint8_t> bytes);
+
 // Decodes `bytes` as C interface records (fuzz_record_decoder.h), runs the
 // exported derive and frees its result, checking both. Returns the first
 // broken invariant, or an empty string.

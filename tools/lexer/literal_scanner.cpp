@@ -85,7 +85,8 @@ void check_digits_of_base(std::string_view source, std::size_t from, std::size_t
 // Hex escape `\xNN`: `at` is on the `x`.
 std::size_t scan_hex_escape(std::string_view source, std::size_t at, QuotedKind kind) {
   const char32_t high = char_at(source, at + 1);
-  const char32_t low = char_at(source, at + 2);
+  // `at + 2` is a character boundary only after an ASCII `high`.
+  const char32_t low = high < 0x80 ? char_at(source, at + 2) : 0;
   if (!is_hex_digit(high) || !is_hex_digit(low)) {
     fail(at - 1, "numeric character escape is too short");
   }
@@ -282,7 +283,7 @@ std::size_t scan_number(std::string_view source, std::size_t at) {
   }
   bool is_float = false;
   const char32_t next = char_at(source, i);
-  const char32_t after_next = i + 1 < source.size() ? char_at(source, i + 1) : 0;
+  const char32_t after_next = char_at(source, i + char_size(source, i));
   if (next == '.' && after_next != '.' && !is_ident_start(after_next)) {
     is_float = true;
     ++i;

@@ -49,5 +49,13 @@ TEST(FuzzRegressions, AbiInputsKeepTheirInvariants) {
   }
 }
 
+TEST(FuzzRegressions, SourcesLexAndKeepTheirInvariants) {
+  const auto paths = cases_of("fuzz_lexer");
+  EXPECT_FALSE(paths.empty()) << "the seed corpus is missing";
+  for (const fs::path& path : paths) {
+    EXPECT_EQ(check_source(read_bytes(path)), "") << path;
+  }
+}
+
 }  // namespace
 }  // namespace quillon::fuzz
