@@ -12,6 +12,8 @@
 #include "abi/quillon_abi.h"
 #include "lib/derive_quillon.h"
 
+static_assert(sizeof(QuillonToken) == 20, "the Rust bridge mirrors this layout");
+
 namespace quillon::abi {
 namespace {
 

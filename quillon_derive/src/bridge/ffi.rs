@@ -33,6 +33,9 @@ pub struct QuillonToken {
     pub reserved: u8,
 }
 
+// The C side asserts the same size.
+const _: () = assert!(std::mem::size_of::<QuillonToken>() == 20);
+
 #[repr(C)]
 pub struct QuillonTokens {
     pub tokens: *const QuillonToken,
