@@ -8,7 +8,8 @@ struct OpenGroup {
     trees: Vec<TokenTree>,
     end: usize,
     delimiter: Delimiter,
-    span: Span,
+    /// None for the call site.
+    span: Option<Span>,
 }
 
 /// Rebuilds the stream the records describe. Span handles index `spans`
@@ -25,12 +26,11 @@ pub fn decode(
         trees: Vec::new(),
         end: records.len(),
         delimiter: Delimiter::None,
-        span: Span::call_site(),
+        span: None,
     }];
     for (index, record) in records.iter().enumerate() {
         close_groups_ending_at(&mut open, index);
-        let span = *spans
-            .get(record.span as usize)
+        let span = input_span(record.span, spans)
             .ok_or_else(|| format!("record {index}: unknown span handle"))?;
         if record.kind == ffi::GROUP {
             let end = index + 1 + record.group_size as usize;
@@ -69,7 +69,9 @@ fn close_groups_ending_at(open: &mut Vec<OpenGroup>, index: usize) {
     while open.len() > 1 && open.last().is_some_and(|group| group.end == index) {
         let finished = open.pop().expect("checked above");
         let mut group = Group::new(finished.delimiter, finished.trees.into_iter().collect());
-        group.set_span(finished.span);
+        if let Some(span) = finished.span {
+            group.set_span(span);
+        }
         open.last_mut()
             .expect("checked above")
             .trees
@@ -87,7 +89,16 @@ fn delimiter(detail: u8) -> Option<Delimiter> {
     }
 }
 
-fn leaf(record: &QuillonToken, text: &str, span: Span) -> Result<TokenTree, String> {
+/// The span of handle `handle`: `Some(None)` for the call site, which every
+/// new token already has, so that it need not be set again.
+fn input_span(handle: u32, spans: &[Span]) -> Option<Option<Span>> {
+    match handle {
+        0 => Some(None),
+        _ => spans.get(handle as usize).copied().map(Some),
+    }
+}
+
+fn leaf(record: &QuillonToken, text: &str, span: Option<Span>) -> Result<TokenTree, String> {
     match record.kind {
         ffi::IDENT => Ok(TokenTree::Ident(ident(record_text(record, text)?, span))),
         ffi::LITERAL => literal(record_text(record, text)?, span).map(TokenTree::Literal),
@@ -103,21 +114,24 @@ fn record_text<'a>(record: &QuillonToken, text: &'a str) -> Result<&'a str, Stri
         .ok_or_else(|| "text range outside the text buffer".to_owned())
 }
 
-fn ident(text: &str, span: Span) -> Ident {
+fn ident(text: &str, span: Option<Span>) -> Ident {
+    let span = span.unwrap_or_else(Span::call_site);
     match text.strip_prefix("r#") {
         Some(raw) => Ident::new_raw(raw, span),
         None => Ident::new(text, span),
     }
 }
 
-fn literal(text: &str, span: Span) -> Result<Literal, String> {
+fn literal(text: &str, span: Option<Span>) -> Result<Literal, String> {
     let mut literal = match integer_literal(text) {
         Some(literal) => literal,
         None => text
             .parse::<Literal>()
             .map_err(|_| format!("`{text}` is not a literal"))?,
     };
-    literal.set_span(span);
+    if let Some(span) = span {
+        literal.set_span(span);
+    }
     Ok(literal)
 }
 
@@ -142,7 +156,7 @@ fn integer_literal(text: &str) -> Option<Literal> {
     })
 }
 
-fn punct(record: &QuillonToken, span: Span) -> Result<Punct, String> {
+fn punct(record: &QuillonToken, span: Option<Span>) -> Result<Punct, String> {
     const ALLOWED: &[u8] = b"=<>!~+-*/%^&|@.,;:#$?'";
     if !ALLOWED.contains(&record.punct) {
         return Err(format!(
@@ -156,6 +170,8 @@ fn punct(record: &QuillonToken, span: Span) -> Result<Punct, String> {
         _ => return Err("unknown punctuation spacing".to_owned()),
     };
     let mut punct = Punct::new(char::from(record.punct), spacing);
-    punct.set_span(span);
+    if let Some(span) = span {
+        punct.set_span(span);
+    }
     Ok(punct)
 }
