@@ -80,9 +80,14 @@ namespace {
 // What a variant with fields contributes, built field by field.
 class FieldedVariant {
  public:
-  explicit FieldedVariant(const Length& length)
-      : start_(length.rendered()), arm_(start_) {
+  // `arm` is the left-nested sum `((«start» + a) + b)`: one group per field,
+  // opened ahead so that each term is appended in place rather than copying
+  // the whole sum for every field.
+  FieldedVariant(const Length& length, std::size_t field_count)
+      : start_(length.rendered()), open_groups_(field_count) {
     product_.usize_literal(1);
+    for (std::size_t i = 0; i < field_count; ++i) arm_.open_group(Delimiter::Parenthesis);
+    arm_.append(start_);
   }
 
   // Numbers one field: `binding` names its value in the match pattern and,
@@ -90,12 +95,9 @@ class FieldedVariant {
   void add_field(const Token& binding, TypeTokens type, bool labelled) {
     const TokenStream type_len = type_length(type);
 
-    TokenStream arm;
-    arm.group(Delimiter::Parenthesis, [&](TokenStream& sum) {
-      sum.append(arm_).punct('+').append(product_).code("* ::quillon::Enum::into_usize");
-      sum.group(Delimiter::Parenthesis, [&](TokenStream& arg) { arg.append(binding); });
-    });
-    arm_ = std::move(arm);
+    arm_.punct('+').append(product_).code("* ::quillon::Enum::into_usize");
+    arm_.group(Delimiter::Parenthesis, [&](TokenStream& arg) { arg.append(binding); });
+    arm_.close_group(--open_groups_);  // the innermost group still open
 
     if (labelled) inits_.append(binding).punct(':');
     inits_.punct('<').append(type).code("as ::quillon::Enum> ::from_usize");
@@ -121,6 +123,7 @@ class FieldedVariant {
 
  private:
   TokenStream start_;
+  std::size_t open_groups_;
   TokenStream arm_;
   TokenStream product_;
   TokenStream inits_;
@@ -149,7 +152,7 @@ void append_fielded_variant(EnumGenerator& generator, const Token& ident,
 }  // namespace
 
 void EnumGenerator::handle_named_variant(const Token& ident, const NamedFields& fields) {
-  FieldedVariant variant(length);
+  FieldedVariant variant(length, fields.size());
   TokenStream binds;
   for (const NamedField& field : fields) {
     variant.add_field(field.name, field.type, /*labelled=*/true);
@@ -160,7 +163,7 @@ void EnumGenerator::handle_named_variant(const Token& ident, const NamedFields& 
 
 void EnumGenerator::handle_unnamed_variant(const Token& ident,
                                            const UnnamedFields& fields) {
-  FieldedVariant variant(length);
+  FieldedVariant variant(length, fields.size());
   TokenStream binds;
   for (std::uint32_t position = 0; position < fields.size(); ++position) {
     const Token binding = Token::numbered_ident("p", position);

@@ -13,53 +13,67 @@ namespace {
 // constructor's delimiter.
 enum class Form { Named, Unnamed };
 
-// Folds one field into the generator. `member` is the field's identifier or
-// its position; `product` is the field's weight, the length so far.
-void add_field(StructGenerator& generator, Form form, const Token& member,
-               TypeTokens type) {
-  const TokenStream type_len = type_length(type);
-  const TokenStream& product = generator.length;
-
-  TokenStream into_usize;
-  into_usize.group(Delimiter::Parenthesis, [&](TokenStream& sum) {
-    sum.append(generator.into_usize).punct('+').append(product);
-    sum.code("* ::quillon::Enum::into_usize")
-        .group(Delimiter::Parenthesis,
-               [&](TokenStream& arg) { arg.code("self.").append(member); });
-  });
-  generator.into_usize = std::move(into_usize);
-
-  TokenStream& inits = generator.from_usize;
-  if (form == Form::Named) inits.append(member).punct(':');
-  inits.punct('<').append(type).code("as ::quillon::Enum> ::from_usize");
-  inits.group(Delimiter::Parenthesis, [&](TokenStream& arg) {
-    arg.code("value /").append(product).punct('%').append(type_len);
-  });
-  inits.punct(',');
-
-  TokenStream length;
-  length.group(Delimiter::Parenthesis, [&](TokenStream& factors) {
-    if (form == Form::Named) {
-      factors.append(type_len).punct('*').append(product);
-    } else {
-      factors.append(product).punct('*').append(type_len);
+// Builds a generator field by field, in declaration order.
+class FieldsBuilder {
+ public:
+  // `into_usize` is the left-nested sum `((0usize + a) + b)`: one group per
+  // field, opened ahead so that each term is appended in place rather than
+  // copying the whole sum for every field.
+  FieldsBuilder(Form form, std::size_t field_count)
+      : form_(form), open_groups_(field_count) {
+    generator_.length.usize_literal(1);
+    for (std::size_t i = 0; i < field_count; ++i) {
+      generator_.into_usize.open_group(Delimiter::Parenthesis);
     }
-  });
-  generator.length = std::move(length);
-}
+    generator_.into_usize.usize_literal(0);
+  }
 
-StructGenerator start_fields() {
-  StructGenerator generator;
-  generator.length.usize_literal(1);
-  generator.into_usize.usize_literal(0);
-  return generator;
-}
+  // `member` is the field's identifier or its position; the field's weight
+  // is the length so far.
+  void add_field(const Token& member, TypeTokens type) {
+    const TokenStream type_len = type_length(type);
+    const TokenStream& product = generator_.length;
 
-void close_constructor(StructGenerator& generator, Delimiter delimiter) {
-  TokenStream constructor;
-  constructor.ident("Self").group(delimiter, generator.from_usize);
-  generator.from_usize = std::move(constructor);
-}
+    TokenStream& sum = generator_.into_usize;
+    sum.punct('+').append(product).code("* ::quillon::Enum::into_usize");
+    sum.group(Delimiter::Parenthesis,
+              [&](TokenStream& arg) { arg.code("self.").append(member); });
+    sum.close_group(--open_groups_);  // the innermost group still open
+
+    TokenStream& inits = generator_.from_usize;
+    if (form_ == Form::Named) inits.append(member).punct(':');
+    inits.punct('<').append(type).code("as ::quillon::Enum> ::from_usize");
+    inits.group(Delimiter::Parenthesis, [&](TokenStream& arg) {
+      arg.code("value /").append(product).punct('%').append(type_len);
+    });
+    inits.punct(',');
+
+    TokenStream length;
+    length.group(Delimiter::Parenthesis, [&](TokenStream& factors) {
+      if (form_ == Form::Named) {
+        factors.append(type_len).punct('*').append(product);
+      } else {
+        factors.append(product).punct('*').append(type_len);
+      }
+    });
+    generator_.length = std::move(length);
+  }
+
+  // Wraps the initialisers into `Self { ... }` or `Self(...)`.
+  StructGenerator finish() && {
+    TokenStream constructor;
+    constructor.ident("Self").group(
+        form_ == Form::Named ? Delimiter::Brace : Delimiter::Parenthesis,
+        generator_.from_usize);
+    generator_.from_usize = std::move(constructor);
+    return std::move(generator_);
+  }
+
+ private:
+  Form form_;
+  std::size_t open_groups_;
+  StructGenerator generator_;
+};
 
 }  // namespace
 
@@ -87,22 +101,17 @@ StructGenerator StructGenerator::from_unit_fields() {
 }
 
 StructGenerator StructGenerator::from_named_fields(const NamedFields& fields) {
-  StructGenerator generator = start_fields();
-  for (const NamedField& field : fields) {
-    add_field(generator, Form::Named, field.name, field.type);
-  }
-  close_constructor(generator, Delimiter::Brace);
-  return generator;
+  FieldsBuilder builder(Form::Named, fields.size());
+  for (const NamedField& field : fields) builder.add_field(field.name, field.type);
+  return std::move(builder).finish();
 }
 
 StructGenerator StructGenerator::from_unnamed_fields(const UnnamedFields& fields) {
-  StructGenerator generator = start_fields();
+  FieldsBuilder builder(Form::Unnamed, fields.size());
   for (std::uint32_t position = 0; position < fields.size(); ++position) {
-    add_field(generator, Form::Unnamed, Token::numbered_literal(position, ""),
-              fields[position].type);
+    builder.add_field(Token::numbered_literal(position, ""), fields[position].type);
   }
-  close_constructor(generator, Delimiter::Parenthesis);
-  return generator;
+  return std::move(builder).finish();
 }
 
 TokenStream StructGenerator::finish(const Token& name) const {

@@ -53,10 +53,13 @@ class TokenStream {
     return *this;
   }
 
- private:
+  // A group opened ahead of its content, for nestings that grow term by term
+  // (`((a + b) + c)`): appends the group's entry and returns its index, which
+  // `close_group` takes once everything after it belongs to the group.
   std::size_t open_group(Delimiter delimiter);
   void close_group(std::size_t entry);
 
+ private:
   std::vector<Token> tokens_;
 };
 
