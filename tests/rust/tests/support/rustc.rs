@@ -1,0 +1,94 @@
+//! Runs rustc on a file against the crates cargo built for the test: the
+//! rlib of `quillon` and the dylib of `quillon_derive`, found beside the test
+//! binary (the crate's dev-dependencies make sure both exist).
+
+use std::env;
+use std::ffi::OsString;
+use std::fs;
+use std::path::{Path, PathBuf};
+use std::process::{Command, Output};
+use std::time::SystemTime;
+
+/// Compiles `source` as a 2021 library crate, metadata only, with
+/// `quillon` and `quillon_derive` as extern crates. `out` names the
+/// directory under the target's temporary directory that receives the
+/// metadata. Returns what rustc printed.
+pub fn compile(source: &Path, out: &str) -> String {
+    let deps = deps_dir();
+    let quillon = newest(&deps, "libquillon-", ".rlib");
+    let derive_prefix = format!("{}quillon_derive-", env::consts::DLL_PREFIX);
+    let quillon_derive = newest(&deps, &derive_prefix, env::consts::DLL_SUFFIX);
+    let out_dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join(out);
+    fs::create_dir_all(&out_dir).expect("output directory for rustc");
+    let output: Output =
+        Command::new(env::var_os("RUSTC").unwrap_or_else(|| OsString::from("rustc")))
+            .arg(source)
+            .args([
+                "--edition",
+                "2021",
+                "--crate-type",
+                "lib",
+                "--emit",
+                "metadata",
+                "--color",
+                "never",
+            ])
+            .arg("--out-dir")
+            .arg(&out_dir)
+            .arg("-L")
+            .arg(joined("dependency=", &deps))
+            .arg("--extern")
+            .arg(joined("quillon=", &quillon))
+            .arg("--extern")
+            .arg(joined("quillon_derive=", &quillon_derive))
+            .env_remove("RUSTFLAGS")
+            .output()
+            .unwrap_or_else(|error| panic!("cannot run rustc: {error}"));
+    String::from_utf8_lossy(&output.stderr).into_owned()
+}
+
+/// Lines of rustc's output that tell of a failure of the derive itself
+/// rather than of the code it was given or produced.
+pub fn derive_failures(stderr: &str) -> Vec<&str> {
+    stderr
+        .lines()
+        .filter(|line| {
+            line.contains("proc-macro derive panicked") || line.contains("internal compiler error")
+        })
+        .collect()
+}
+
+fn deps_dir() -> PathBuf {
+    let exe = env::current_exe().expect("path of the test binary");
+    exe.parent()
+        .expect("the test binary's directory")
+        .to_path_buf()
+}
+
+/// Several builds of a crate may sit in `dir`; the newest is the one cargo
+/// just checked.
+fn newest(dir: &Path, prefix: &str, suffix: &str) -> PathBuf {
+    let entries =
+        fs::read_dir(dir).unwrap_or_else(|error| panic!("reading {}: {error}", dir.display()));
+    entries
+        .filter_map(Result::ok)
+        .filter(|entry| {
+            let name = entry.file_name();
+            let name = name.to_string_lossy();
+            name.starts_with(prefix) && name.ends_with(suffix)
+        })
+        .max_by_key(|entry| {
+            entry
+                .metadata()
+                .and_then(|meta| meta.modified())
+                .unwrap_or(SystemTime::UNIX_EPOCH)
+        })
+        .map(|entry| entry.path())
+        .unwrap_or_else(|| panic!("no {prefix}*{suffix} in {}", dir.display()))
+}
+
+fn joined(prefix: &str, path: &Path) -> OsString {
+    let mut arg = OsString::from(prefix);
+    arg.push(path);
+    arg
+}
