@@ -5,8 +5,9 @@
 // `<` and `>` are comparison and shift operators, except in three places
 // the compiler reads them as brackets: after `::` (`f::<A, B>()`, whose comma
 // does not end the expression), in the type after `as` (`x as Foo<A, B>`),
-// and where an operand starts (`<T as Trait>::N`). There the type grammar
-// reads them; everywhere else `a < b, c` is `a < b` followed by a comma.
+// where an operand starts (`<T as Trait>::N`), and after the `for` of a
+// closure's binder (`for<'a> |x: &'a u8| ..`). There the type grammar reads
+// them; everywhere else `a < b, c` is `a < b` followed by a comma.
 #include "parse/parser.h"
 
 namespace quillon::parse {
@@ -22,6 +23,11 @@ bool expects_operand_after(const Token& keyword) {
     if (keyword.is_ident(word)) return true;
   }
   return false;
+}
+
+bool starts_closure_binder(const Cursor& cursor, const Token& token) {
+  const Token* next = cursor.peek_after(&token);
+  return token.is_ident("for") && next != nullptr && next->is_punct('<');
 }
 
 // Skips a closure's parameters, from `|` to the matching `|`; `||` has none.
@@ -54,6 +60,10 @@ bool Parser::parse_expression(Cursor& cursor, std::string_view what) {
       const bool turbofish = cursor.peek_punct('<') != nullptr;
       if (turbofish && !parse_generic_args(cursor)) return false;
       expect_operand = !turbofish;
+    } else if (starts_closure_binder(cursor, *token)) {
+      cursor.advance_past(token);
+      if (!parse_generic_params(cursor)) return false;
+      expect_operand = true;
     } else if (token->is_punct('<') && expect_operand) {
       if (!parse_qualified_path(cursor)) return false;
       expect_operand = false;

@@ -5,12 +5,22 @@
 namespace quillon::parse {
 namespace {
 
+// `[const]`, the modifier of a bound that holds in const contexts when
+// the caller's does.
+bool is_maybe_const(const Token* token) {
+  if (token == nullptr || !token->is_group(Delimiter::Bracket) ||
+      token->content_size() != 1) {
+    return false;
+  }
+  return token[1].is_ident("const");
+}
+
 bool starts_bound(const Cursor& cursor) {
   if (is_fragment(cursor.peek_tree())) return true;
   const Token* token = cursor.peek();
   if (token == nullptr) return false;
   if (token->is_ident()) return true;
-  if (token->is_group(Delimiter::Parenthesis)) return true;
+  if (token->is_group(Delimiter::Parenthesis) || is_maybe_const(token)) return true;
   if (!token->is_punct()) return false;
   switch (token->punct_char()) {
     case '\'':
@@ -74,12 +84,16 @@ bool Parser::parse_where_clause(Cursor& cursor) {
     if (token == nullptr || token->is_group(Delimiter::Brace) || token->is_punct(';')) {
       return true;
     }
-    if (!parse_where_predicate(cursor)) return false;
+    // `#[cfg(..)] T: Copy`: attributes on a predicate are gated after
+    // expansion, so the compiler passes them on.
+    if (!parse_outer_attributes(cursor) || !parse_where_predicate(cursor)) return false;
     if (!cursor.consume_punct(',')) return true;
   }
 }
 
-// `for<'a> T: Trait<'a>`, `'a: 'b`, `<T as X>::Y: Copy`.
+// `for<'a> T: Trait<'a>`, `'a: 'b`, `<T as X>::Y: Copy`, and the equality
+// `T == U` (or `T = U`), which the compiler parses and refuses after
+// expansion.
 bool Parser::parse_where_predicate(Cursor& cursor) {
   if (cursor.consume_keyword("for")) {
     if (!cursor.peek_punct('<')) return fail_expected(cursor, "`<` after `for`");
@@ -91,6 +105,9 @@ bool Parser::parse_where_predicate(Cursor& cursor) {
     }
   } else {
     if (!parse_type(cursor, Plus::Forbidden)) return false;
+    if (cursor.consume_operator("==") || cursor.consume_lone('=')) {
+      return parse_type(cursor, Plus::Allowed);
+    }
     if (!cursor.consume_lone(':')) {
       return fail_expected(cursor, "`:` after a type in a where clause");
     }
@@ -111,8 +128,8 @@ bool Parser::parse_bounds(Cursor& cursor, Plus plus, bool required) {
   }
 }
 
-// `'a`, `?Sized`, `~const Trait`, `for<'a> Fn(&'a u8)`, `(Trait)`,
-// `use<'a, T>`.
+// `'a`, `?Sized`, `~const Trait`, `[const] Trait`, `for<'a> Fn(&'a u8)`,
+// `(Trait)`, `use<'a, T>`.
 bool Parser::parse_bound(Cursor& cursor) {
   NestingLevel level(*this);
   if (!level.within_limit()) return false;
@@ -129,9 +146,14 @@ bool Parser::parse_bound(Cursor& cursor) {
     if (!inner.at_end()) return fail_expected(inner, "`)` after a parenthesised bound");
     return true;
   }
-  while (cursor.consume_punct('?') || cursor.consume_punct('~') ||
-         cursor.consume_punct('!') || cursor.consume_keyword("const") ||
-         cursor.consume_keyword("async")) {
+  for (;;) {
+    if (is_maybe_const(cursor.peek())) {
+      cursor.advance_past(cursor.peek());
+    } else if (!(cursor.consume_punct('?') || cursor.consume_punct('~') ||
+                 cursor.consume_punct('!') || cursor.consume_keyword("const") ||
+                 cursor.consume_keyword("async"))) {
+      break;
+    }
   }
   if (cursor.consume_keyword("for")) {
     if (!cursor.peek_punct('<')) return fail_expected(cursor, "`<` after `for`");

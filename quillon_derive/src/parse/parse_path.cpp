@@ -44,11 +44,14 @@ bool Parser::parse_segment_arguments(Cursor& cursor) {
   return true;
 }
 
-// The `(A, B) -> C` of `Fn(A, B) -> C`.
+// The `(A, B) -> C` of `Fn(A, B) -> C`, or the `(..)` of `method(..)`,
+// a method's return type (gated after expansion).
 bool Parser::parse_parenthesized_arguments(Cursor& cursor) {
   const Token* group = cursor.peek();
   cursor.advance_past(group);
   Cursor inner = Cursor::content_of(*group);
+  if (inner.consume_operator("..") && inner.at_end()) return true;
+  inner = Cursor::content_of(*group);
   while (!inner.at_end()) {
     if (!parse_type(inner, Plus::Allowed)) return false;
     if (inner.at_end()) break;

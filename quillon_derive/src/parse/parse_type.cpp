@@ -12,6 +12,54 @@ bool starts_fn_pointer(const Token* token) {
                               token->is_ident("extern"));
 }
 
+// `&pin mut T` and `&pin const T`, pinned references: gated after
+// expansion, so the compiler passes them on.
+void consume_pin_marker(Cursor& cursor) {
+  const Token* pin = cursor.peek_keyword("pin");
+  if (pin == nullptr) return;
+  const Token* next = cursor.peek_after(pin);
+  if (next != nullptr && (next->is_ident("mut") || next->is_ident("const"))) {
+    cursor.advance_past(next);
+  }
+}
+
+// The name before a function pointer parameter's type, in the shapes the
+// compiler takes for one: `x:`, `_:`, `mut x:`, `&x:`, `&&x:`, or a
+// `$p:pat` fragment before `:`. Other patterns fail in the compiler's own
+// parser; these are refused only after expansion.
+void consume_parameter_name(Cursor& cursor) {
+  Cursor after = cursor;
+  if (is_fragment(after.peek_tree())) {
+    after.advance_past(after.peek_tree());
+  } else {
+    if (!after.consume_keyword("mut")) {
+      const Token* ampersand = after.peek_punct('&');
+      if (ampersand != nullptr) {
+        after.advance_past(ampersand);
+        if (ampersand->spacing() == Spacing::Joint) after.consume_punct('&');  // `&&`
+      }
+    }
+    const Token* name = after.peek();
+    if (name == nullptr || !name->is_ident()) return;
+    after.advance_past(name);
+  }
+  if (after.consume_lone(':')) cursor = after;
+}
+
+// `mut self` as a function pointer's first parameter, a self parameter
+// without a type (`self`, `&self` and `&'a mut self` parse as types, and
+// `mut self: T` as a name): refused after expansion.
+bool consume_mut_self(Cursor& cursor) {
+  const Token* keyword = cursor.peek_keyword("mut");
+  if (keyword == nullptr) return false;
+  const Token* self = cursor.peek_after(keyword);
+  if (self == nullptr || !self->is_ident("self")) return false;
+  const Token* next = cursor.peek_after(self);
+  if (next != nullptr && !next->is_punct(',')) return false;
+  cursor.advance_past(self);
+  return true;
+}
+
 }  // namespace
 
 bool Parser::parse_field_type(Cursor& cursor, TypeTokens& type) {
@@ -40,6 +88,7 @@ bool Parser::parse_type(Cursor& cursor, Plus plus) {
     }
     if (cursor.consume_punct('&')) {
       cursor.consume_lifetime();
+      consume_pin_marker(cursor);
       cursor.consume_keyword("mut");
     } else if (cursor.consume_punct('*')) {
       if (!cursor.consume_keyword("const") && !cursor.consume_keyword("mut")) {
@@ -77,6 +126,14 @@ bool Parser::parse_type_after_prefixes(Cursor& cursor, Plus plus) {
     if (!is_path) {
       cursor.advance_past(token);
       return parse_bounds(cursor, plus, true);
+    }
+  }
+  if (token->is_ident("unsafe")) {
+    // `unsafe<'a> &'a u8`, an unsafe binder: gated after expansion.
+    const Token* next = cursor.peek_after(token);
+    if (next != nullptr && next->is_punct('<')) {
+      cursor.advance_past(token);
+      return parse_generic_params(cursor) && parse_type(cursor, plus);
     }
   }
   if (starts_fn_pointer(token)) return parse_fn_pointer(cursor);
@@ -166,13 +223,11 @@ bool Parser::parse_fn_pointer(Cursor& cursor) {
   Cursor inner = Cursor::content_of(*params);
   while (!inner.at_end()) {
     if (!parse_outer_attributes(inner)) return false;
-    // An optional name: `x: u8`, `_: u8`.
-    if (const Token* name = inner.peek(); name != nullptr && name->is_ident()) {
-      Cursor after_name = inner;
-      after_name.advance_past(name);
-      if (after_name.consume_lone(':')) inner = after_name;
+    consume_parameter_name(inner);
+    if (!consume_mut_self(inner) && !inner.consume_operator("...") &&
+        !parse_type(inner, Plus::Allowed)) {
+      return false;
     }
-    if (!inner.consume_operator("...") && !parse_type(inner, Plus::Allowed)) return false;
     if (inner.at_end()) break;
     if (!inner.consume_punct(',')) {
       return fail_expected(inner, "`,` or `)` after a function pointer parameter");

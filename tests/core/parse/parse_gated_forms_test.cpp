@@ -1,0 +1,93 @@
+// Forms that the compiler's parser accepts and hands to a derive, to refuse
+// them only after expansion (or behind a feature gate): the derive must
+// parse them all the same, or its failure hides the compiler's message.
+#include <gtest/gtest.h>
+
+#include "parse/parse_test_support.h"
+
+namespace quillon {
+namespace {
+
+using parse_testing::parse_summary;
+
+struct Case {
+  std::string_view source;
+  std::string_view model;
+};
+
+TEST(ParseGatedForms, WherePredicates) {
+  const Case cases[] = {
+      {"struct S<T>(T) where #[cfg(all())] T: Copy, #[allow(x)] #[doc = \"y\"] u8: Copy;",
+       "struct S (T)"},
+      {"struct S<T, U>(T, U) where T == U, U = T, Vec<T> == Vec<U>;", "struct S (T; U)"},
+      {"struct S<T> where T == dyn A + Send { a: T }", "struct S { a: T }"},
+      {"struct S<T: Iterator<next(..): Send>>(T) where T::next(..): Send, <T as "
+       "I>::next(..): Send;",
+       "struct S (T)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parse_summary(c.source), c.model) << c.source;
+}
+
+TEST(ParseGatedForms, BoundModifiers) {
+  const Case cases[] = {
+      {"struct S<T: [const] Clone + ~const Default + const Copy>(T);", "struct S (T)"},
+      {"struct S<T>(T) where T: [const] Fn() + ?Sized;", "struct S (T)"},
+      {"struct S(Box<dyn [const] Tr>, u8);", "struct S (Box < dyn [ const ] Tr >; u8)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parse_summary(c.source), c.model) << c.source;
+}
+
+TEST(ParseGatedForms, Types) {
+  const Case cases[] = {
+      {"struct S(unsafe<'a> &'a u8, u8);", "struct S (unsafe < 'a > & 'a u8; u8)"},
+      {"struct S(Option<unsafe<'a, 'b> fn(&'a u8, &'b u8)>, u8);",
+       "struct S (Option < unsafe < 'a , 'b > fn ( & 'a u8 , & 'b u8 ) >; u8)"},
+      // `unsafe` before a function pointer is still the qualifier.
+      {"struct S(unsafe fn(), unsafe extern \"C\" fn());",
+       "struct S (unsafe fn ( ); unsafe extern \"C\" fn ( ))"},
+      {"struct S(&'a pin mut u8, &pin const u8, &pin);",
+       "struct S (& 'a pin mut u8; & pin const u8; & pin)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parse_summary(c.source), c.model) << c.source;
+}
+
+TEST(ParseGatedForms, FunctionPointerParameters) {
+  const Case cases[] = {
+      {"struct S(fn(mut x: u8), fn(&x: &u8), fn(&&x: &&u8));",
+       "struct S (fn ( mut x : u8 ); fn ( & x : & u8 ); fn ( && x : && u8 ))"},
+      {"struct S(fn(x: u8, mut y: u8, _: u8, r#in: u8), u8);",
+       "struct S (fn ( x : u8 , mut y : u8 , _ : u8 , r#in : u8 ); u8)"},
+      {"struct S(fn(self), fn(mut self), fn(&self), fn(&'a mut self, u8));",
+       "struct S (fn ( self ); fn ( mut self ); fn ( & self ); fn ( & 'a mut self , u8 "
+       "))"},
+      {"struct S(fn(self: u8), fn(mut self: Box<u8>, ...));",
+       "struct S (fn ( self : u8 ); fn ( mut self : Box < u8 >, ... ))"},
+      // A `$p:pat` fragment as the name.
+      {"struct S(fn($(x): u8), fn(u8, $(_): u8));",
+       "struct S (fn ( $( x ) : u8 ); fn ( u8 , $( _ ) : u8 ))"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parse_summary(c.source), c.model) << c.source;
+}
+
+TEST(ParseGatedForms, ClosureBinderInADiscriminant) {
+  const Case cases[] = {
+      {"enum E { A = for<'a> |x: &'a u8| -> isize { 1 }, B = for<'a> move |_: &'a u8| 2, "
+       "C }",
+       "enum E { A | B | C }"},
+      // `for` loops keep their operand: `<` after `in` is a qualified path.
+      {"enum E { A = { for x in [1] {} 0 }, B = for x in <T>::X {}, C }",
+       "enum E { A | B | C }"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parse_summary(c.source), c.model) << c.source;
+}
+
+TEST(ParseGatedForms, StillRejected) {
+  // Patterns the compiler's own parser refuses before any derive runs.
+  EXPECT_EQ(parse_summary("struct S(fn((a, b): (u8, u8)));"),
+            "error: expected `,` or `)` after a function pointer parameter, found `:`");
+  EXPECT_EQ(parse_summary("struct S(fn(ref x: u8));"),
+            "error: expected `,` or `)` after a function pointer parameter, found `x`");
+}
+
+}  // namespace
+}  // namespace quillon
