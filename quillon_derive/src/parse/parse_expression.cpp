@@ -8,6 +8,8 @@
 // where an operand starts (`<T as Trait>::N`), and after the `for` of a
 // closure's binder (`for<'a> |x: &'a u8| ..`). There the type grammar reads
 // them; everywhere else `a < b, c` is `a < b` followed by a comma.
+#include <utility>
+
 #include "parse/parser.h"
 
 namespace quillon::parse {
@@ -31,6 +33,7 @@ bool starts_closure_binder(const Cursor& cursor, const Token& token) {
 }
 
 // Skips a closure's parameters, from `|` to the matching `|`; `||` has none.
+// A return type after them is left to the caller.
 void skip_closure_parameters(Cursor& cursor) {
   const Token* bar = cursor.peek();
   cursor.advance_past(bar);
@@ -46,9 +49,12 @@ void skip_closure_parameters(Cursor& cursor) {
 bool Parser::parse_expression(Cursor& cursor, std::string_view what) {
   bool expect_operand = true;
   bool empty = true;
+  bool after_let = false;
   while (const Token* token = cursor.peek()) {
     if (token->is_punct(',')) break;
     empty = false;
+    // `let | A | B = x`: a pattern's leading `|`, no closure.
+    const bool starts_pattern = std::exchange(after_let, false);
     if (is_fragment(cursor.peek_tree())) {
       cursor.advance_past(cursor.peek_tree());  // an `$e:expr`
       expect_operand = false;
@@ -67,8 +73,11 @@ bool Parser::parse_expression(Cursor& cursor, std::string_view what) {
     } else if (token->is_punct('<') && expect_operand) {
       if (!parse_qualified_path(cursor)) return false;
       expect_operand = false;
-    } else if (token->is_punct('|') && expect_operand) {
+    } else if (token->is_punct('|') && expect_operand && !starts_pattern) {
       skip_closure_parameters(cursor);
+      // `|x| -> Result<A, B> { .. }`: the type's `,` ends nothing.
+      if (cursor.consume_operator("->") && !parse_type(cursor, Plus::Allowed))
+        return false;
     } else if (token->is_punct('\'') && cursor.consume_lifetime()) {
       expect_operand = false;  // a label or a loop's lifetime
     } else if (token->is_punct()) {
@@ -86,6 +95,7 @@ bool Parser::parse_expression(Cursor& cursor, std::string_view what) {
     } else {
       cursor.advance_past(token);
       expect_operand = token->is_ident() && expects_operand_after(*token);
+      after_let = token->is_ident("let");
     }
   }
   if (empty) return fail_expected(cursor, what);

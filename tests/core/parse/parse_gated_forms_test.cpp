@@ -74,6 +74,19 @@ TEST(ParseGatedForms, ClosureBinderInADiscriminant) {
       {"enum E { A = for<'a> |x: &'a u8| -> isize { 1 }, B = for<'a> move |_: &'a u8| 2, "
        "C }",
        "enum E { A | B | C }"},
+      // A closure's return type may hold commas; a `let` pattern's leading
+      // `|` starts no closure.
+      {"enum E { A = || -> Result<u8, u8> { Ok(1) }, B = |x: u8| -> Vec<u8, u8> { 0 }, C "
+       "}",
+       "enum E { A | B | C }"},
+      {"enum E { A = for<'a> |_: &'a u8| -> Option<(u8, u8)> { None }, B = move || -> "
+       "A<B, C> "
+       "{}, C }",
+       "enum E { A | B | C }"},
+      {"enum E { A = if let | 1 = 1 { 1 } else { 0 }, B, C = if let | 1 | 2 = x { 3 } "
+       "else { 4 "
+       "}, D }",
+       "enum E { A | B | C | D }"},
       // `for` loops keep their operand: `<` after `in` is a qualified path.
       {"enum E { A = { for x in [1] {} 0 }, B = for x in <T>::X {}, C }",
        "enum E { A | B | C }"},

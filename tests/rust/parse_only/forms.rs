@@ -86,6 +86,15 @@ mod refused_after_expansion {
     #[derive(quillon::Enum)]
     struct PinnedReferences(&'static pin mut u8, &pin const u8);
 
+    #[derive(quillon::Enum)]
+    enum Closures { A = || -> Result<u8, u8> { Ok(1) }, B = |x: u8| -> Option<(u8, u8)> { None }, C = for<'a> |_: &'a u8| -> Vec<u8, u8> { 0 } }
+
+    #[derive(quillon::Enum)]
+    enum LeadingVert { A = if let | 1 = 1 { 1 } else { 0 }, B, C = match 1 { | 1 => 2, _ => 3 } }
+
+    #[derive(quillon::Enum)]
+    struct DefaultAfterGenerics { a: Vec<u8>= Vec::new(), b: Option<Vec<u8>>= None, c: u8=1, d: [u8; 2]=[0, 1] }
+
     macro_rules! pattern_names {
         ($p:pat, $q:pat_param) => {
             #[derive(quillon::Enum)]
