@@ -1,7 +1,8 @@
 // Definitions that rustc parses and hands to the derive but rejects later:
 // generic types (the impls name them without arguments), forms that only
 // checks after expansion refuse, and syntax behind feature gates. Each
-// expansion must succeed; what the compiler says afterwards does not matter.
+// expansion must succeed (the one union's gives its error); what the
+// compiler says afterwards does not matter.
 
 mod generics {
     #[derive(quillon::Enum)]
@@ -43,6 +44,16 @@ mod generics {
     where
         #[cfg(all())]
         T: Copy;
+
+    #[derive(quillon::Enum)]
+    union union<'a: , T: (?Sized) + 'a> where T: Copy { a: &'a T, b: <<<T as A>::B as C>::D as E>::F }
+
+    #[derive(quillon::Enum)]
+    struct MoreBounds<T: for<'a> Fn(&'a u8) -> &'a u8 + Send + ?Sized, U: AsyncFn() -> u8>(Box<T>, U)
+    where
+        for<'a> <T as Tr<'a>>::A: Copy,
+        T: Tr<'static, A = u8, B: Copy, C = impl Copy>,
+        [(); { 1 + 2 }]:;
 
     #[derive(quillon::Enum)]
     enum Nested<T: Into<Vec<Vec<u8>>>, U: Fn(T) -> Option<T>> { A(T), B { u: U } }

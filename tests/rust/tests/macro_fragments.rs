@@ -450,6 +450,28 @@ define! {
     }
 }
 
+/// Field types named through `$crate`, as exported macros write them.
+macro_rules! through_crate {
+    ($name:ident) => {
+        #[derive(Enum, Clone, Copy, Debug, PartialEq)]
+        enum $name {
+            A($crate::Alias, $crate::Count<3>),
+            B {
+                b: <$crate::Alias as $crate::Id>::Out,
+            },
+        }
+    };
+}
+
+through_crate!(ViaCrate);
+
+#[test]
+fn dollar_crate_paths_in_field_types() {
+    assert_eq!(ViaCrate::LENGTH, 2 * 3 + 2);
+    assert_eq!(ViaCrate::A(true, Count(2)).into_usize(), 5);
+    assert_round_trips::<ViaCrate>();
+}
+
 /// An item fragment, and tokens passed on one by one.
 macro_rules! pass_item {
     ($item:item) => {

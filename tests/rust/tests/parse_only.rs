@@ -5,7 +5,8 @@
 //!
 //! The crate stops after expansion (a macro that expands forever reaches
 //! the recursion limit), so every error printed comes from parsing or
-//! expanding: there must be none but the recursion limit's.
+//! expanding: there must be none but the union's and the recursion
+//! limit's.
 
 #[path = "support/rustc.rs"]
 mod rustc;
@@ -41,8 +42,9 @@ fn derive_accepts_what_the_compiler_hands_it() {
     assert_eq!(
         errors,
         [
+            "error: #[derive(Enum)] is only defined for enums and structs",
             "error: recursion limit reached while expanding `expand_forever!`",
-            "error: aborting due to 1 previous error",
+            "error: aborting due to 2 previous errors",
         ],
         "rustc printed:\n{stderr}"
     );

@@ -281,6 +281,24 @@ struct r#struct {
     raw: bool,
 }
 
+// Weak keywords are plain names.
+#[derive(Enum, Clone, Copy, Debug, PartialEq)]
+#[allow(non_camel_case_types)]
+struct union {
+    union: bool,
+}
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq)]
+#[allow(non_camel_case_types)]
+enum default {
+    auto(union),
+    macro_rules,
+}
+
+// A field type that starts with `crate` or `self` has no visibility.
+#[derive(Enum, Clone, Copy, Debug, PartialEq)]
+struct PathsFromRoots(crate::Alias, self::Alias, ::core::primitive::bool);
+
 #[test]
 fn raw_identifiers_name_types_variants_and_fields() {
     assert_eq!(r#enum::LENGTH, 1 + 2 + 3 * 3 + 2 * 2 * 2 + 2 * 2 + 2);
@@ -305,6 +323,10 @@ fn raw_identifiers_name_types_variants_and_fields() {
     assert_round_trips::<r#enum>();
     assert_eq!(r#struct::LENGTH, 2 * 3 * 2 * 2 * 2 * 2);
     assert_round_trips::<r#struct>();
+    assert_eq!(default::LENGTH, 3);
+    assert_eq!(default::macro_rules.into_usize(), 2);
+    assert_eq!(PathsFromRoots::LENGTH, 8);
+    assert_round_trips::<PathsFromRoots>();
 }
 
 type Alias = bool;
@@ -575,6 +597,9 @@ enum Discriminants {
     Closure = { let _unused = |x: isize| x + 1; 1800 },
     Raw = r#as as isize * 2,
     Char = 'z' as isize + 2000,
+    LeadingVert = if let | 2 = LOW { 2200 } else { 0 },
+    OrPattern = if let 1 | 2 = LOW { 2300 } else { 0 },
+    Loop = { let mut i = 0; while i < 4 { i += 1; } i * 600 },
 }
 
 #[test]
@@ -606,6 +631,9 @@ fn discriminants_are_any_constant_and_play_no_part() {
         (Discriminants::Closure, 1800),
         (Discriminants::Raw, 2000),
         (Discriminants::Char, 2122),
+        (Discriminants::LeadingVert, 2200),
+        (Discriminants::OrPattern, 2300),
+        (Discriminants::Loop, 2400),
     ];
     assert_eq!(Discriminants::LENGTH, all.len());
     for (index, (variant, discriminant)) in all.into_iter().enumerate() {
