@@ -295,6 +295,16 @@ enum default {
     macro_rules,
 }
 
+// Identifiers beyond ASCII.
+#[derive(Enum, Clone, Copy, Debug, PartialEq)]
+enum Fähre {
+    Überfahrt { früh: bool },
+    Ankunft(Größe),
+}
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq)]
+struct Größe(bool, Ordering);
+
 // A field type that starts with `crate` or `self` has no visibility.
 #[derive(Enum, Clone, Copy, Debug, PartialEq)]
 struct PathsFromRoots(crate::Alias, self::Alias, ::core::primitive::bool);
@@ -325,6 +335,12 @@ fn raw_identifiers_name_types_variants_and_fields() {
     assert_round_trips::<r#struct>();
     assert_eq!(default::LENGTH, 3);
     assert_eq!(default::macro_rules.into_usize(), 2);
+    assert_eq!(Fähre::LENGTH, 2 + 6);
+    assert_eq!(
+        Fähre::Ankunft(Größe(true, Ordering::Equal)).into_usize(),
+        2 + 3
+    );
+    assert_round_trips::<Fähre>();
     assert_eq!(PathsFromRoots::LENGTH, 8);
     assert_round_trips::<PathsFromRoots>();
 }
@@ -600,6 +616,7 @@ enum Discriminants {
     LeadingVert = if let | 2 = LOW { 2200 } else { 0 },
     OrPattern = if let 1 | 2 = LOW { 2300 } else { 0 },
     Loop = { let mut i = 0; while i < 4 { i += 1; } i * 600 },
+    Suffixed = 0x9_C4isize + 0b1 - 1i8 as isize,
 }
 
 #[test]
@@ -634,6 +651,7 @@ fn discriminants_are_any_constant_and_play_no_part() {
         (Discriminants::LeadingVert, 2200),
         (Discriminants::OrPattern, 2300),
         (Discriminants::Loop, 2400),
+        (Discriminants::Suffixed, 2500),
     ];
     assert_eq!(Discriminants::LENGTH, all.len());
     for (index, (variant, discriminant)) in all.into_iter().enumerate() {
