@@ -2,6 +2,9 @@
 //! rlib of `quillon` and the dylib of `quillon_derive`, found beside the test
 //! binary (the crate's dev-dependencies make sure both exist).
 
+// Each test crate includes this module and uses a part of it.
+#![allow(dead_code)]
+
 use std::env;
 use std::ffi::OsString;
 use std::fs;
@@ -14,37 +17,45 @@ use std::time::SystemTime;
 /// directory under the target's temporary directory that receives the
 /// metadata. Returns what rustc printed.
 pub fn compile(source: &Path, out: &str) -> String {
+    let output: Output = command(source, out)
+        .output()
+        .unwrap_or_else(|error| panic!("cannot run rustc: {error}"));
+    String::from_utf8_lossy(&output.stderr).into_owned()
+}
+
+/// The rustc command that `compile` runs. It runs in `source`'s directory,
+/// so that locations in its messages read `file.rs:line:column`.
+pub fn command(source: &Path, out: &str) -> Command {
     let deps = deps_dir();
     let quillon = newest(&deps, "libquillon-", ".rlib");
     let derive_prefix = format!("{}quillon_derive-", env::consts::DLL_PREFIX);
     let quillon_derive = newest(&deps, &derive_prefix, env::consts::DLL_SUFFIX);
     let out_dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join(out);
     fs::create_dir_all(&out_dir).expect("output directory for rustc");
-    let output: Output =
-        Command::new(env::var_os("RUSTC").unwrap_or_else(|| OsString::from("rustc")))
-            .arg(source)
-            .args([
-                "--edition",
-                "2021",
-                "--crate-type",
-                "lib",
-                "--emit",
-                "metadata",
-                "--color",
-                "never",
-            ])
-            .arg("--out-dir")
-            .arg(&out_dir)
-            .arg("-L")
-            .arg(joined("dependency=", &deps))
-            .arg("--extern")
-            .arg(joined("quillon=", &quillon))
-            .arg("--extern")
-            .arg(joined("quillon_derive=", &quillon_derive))
-            .env_remove("RUSTFLAGS")
-            .output()
-            .unwrap_or_else(|error| panic!("cannot run rustc: {error}"));
-    String::from_utf8_lossy(&output.stderr).into_owned()
+    let mut command = Command::new(env::var_os("RUSTC").unwrap_or_else(|| OsString::from("rustc")));
+    command
+        .current_dir(source.parent().expect("the source's directory"))
+        .arg(source.file_name().expect("the source's file name"))
+        .args([
+            "--edition",
+            "2021",
+            "--crate-type",
+            "lib",
+            "--emit",
+            "metadata",
+            "--color",
+            "never",
+        ])
+        .arg("--out-dir")
+        .arg(&out_dir)
+        .arg("-L")
+        .arg(joined("dependency=", &deps))
+        .arg("--extern")
+        .arg(joined("quillon=", &quillon))
+        .arg("--extern")
+        .arg(joined("quillon_derive=", &quillon_derive))
+        .env_remove("RUSTFLAGS");
+    command
 }
 
 /// Lines of rustc's output that tell of a failure of the derive itself
