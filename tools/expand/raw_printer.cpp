@@ -30,34 +30,6 @@ bool space_between(const Piece& first, const Piece& second) {
   return true;
 }
 
-char opening(Delimiter delimiter) {
-  switch (delimiter) {
-    case Delimiter::Parenthesis:
-      return '(';
-    case Delimiter::Brace:
-      return '{';
-    case Delimiter::Bracket:
-      return '[';
-    case Delimiter::None:
-      break;
-  }
-  return 0;
-}
-
-char closing(Delimiter delimiter) {
-  switch (delimiter) {
-    case Delimiter::Parenthesis:
-      return ')';
-    case Delimiter::Brace:
-      return '}';
-    case Delimiter::Bracket:
-      return ']';
-    case Delimiter::None:
-      break;
-  }
-  return 0;
-}
-
 // One level of token trees being printed: the piece after which the printer
 // continues once the nested group is done.
 struct Level {
@@ -81,7 +53,7 @@ std::string print_raw(std::span<const Token> tokens) {
       levels.pop_back();
       if (levels.empty()) break;
       if (done.delimiter == Delimiter::Brace && !done.empty) out += ' ';
-      if (const char c = closing(done.delimiter)) out += c;
+      if (const char c = closing_char(done.delimiter)) out += c;
       Level& parent = levels.back();
       const Piece group = piece_at(tokens, parent.next, parent.end);
       parent.next = group.end;
@@ -93,7 +65,7 @@ std::string print_raw(std::span<const Token> tokens) {
     }
     const Piece piece = piece_at(tokens, level.next, level.end);
     if (piece.kind == PieceKind::Group) {
-      if (const char c = opening(piece.delimiter)) out += c;
+      if (const char c = opening_char(piece.delimiter)) out += c;
       const bool empty = piece.end == piece.begin + 1;
       if (piece.delimiter == Delimiter::Brace && !empty) out += ' ';
       levels.push_back({piece.begin + 1, piece.end, piece.delimiter, empty});

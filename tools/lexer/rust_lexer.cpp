@@ -19,34 +19,6 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::array<std::string_view, 5> kNotRawIdentifiers = {"_", "crate", "self",
                                                                 "super", "Self"};
 
-char closing_char(Delimiter delimiter) {
-  switch (delimiter) {
-    case Delimiter::Parenthesis:
-      return ')';
-    case Delimiter::Brace:
-      return '}';
-    case Delimiter::Bracket:
-      return ']';
-    case Delimiter::None:
-      break;
-  }
-  return ' ';
-}
-
-char opening_char(Delimiter delimiter) {
-  switch (delimiter) {
-    case Delimiter::Parenthesis:
-      return '(';
-    case Delimiter::Brace:
-      return '{';
-    case Delimiter::Bracket:
-      return '[';
-    case Delimiter::None:
-      break;
-  }
-  return ' ';
-}
-
 std::string location_text(Location location) {
   return std::to_string(location.line) + ":" + std::to_string(location.column);
 }

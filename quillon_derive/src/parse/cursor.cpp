@@ -1,28 +1,11 @@
 #include "parse/cursor.h"
 
 namespace quillon::parse {
-namespace {
-
-char closing_delimiter(Delimiter delimiter) {
-  switch (delimiter) {
-    case Delimiter::Parenthesis:
-      return ')';
-    case Delimiter::Brace:
-      return '}';
-    case Delimiter::Bracket:
-      return ']';
-    case Delimiter::None:
-      break;
-  }
-  return '\0';
-}
-
-}  // namespace
+namespace {}  // namespace
 
 Cursor Cursor::content_of(const Token& group) {
   const Token* begin = &group + 1;
-  return Cursor(begin, begin + group.content_size(),
-                closing_delimiter(group.delimiter()));
+  return Cursor(begin, begin + group.content_size(), closing_char(group.delimiter()));
 }
 
 const Token* Cursor::peek_punct(char ch) const {

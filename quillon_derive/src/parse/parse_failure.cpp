@@ -8,20 +8,6 @@ namespace {
 // Long literals are cut so that a message stays one readable line.
 constexpr std::size_t max_quoted_text = 40;
 
-char opening_delimiter(Delimiter delimiter) {
-  switch (delimiter) {
-    case Delimiter::Parenthesis:
-      return '(';
-    case Delimiter::Brace:
-      return '{';
-    case Delimiter::Bracket:
-      return '[';
-    case Delimiter::None:
-      break;
-  }
-  return '\0';
-}
-
 std::string quoted(std::string_view text) {
   std::string out = "`";
   if (text.size() > max_quoted_text) {
@@ -52,7 +38,7 @@ std::string describe(const Cursor& cursor, const Token* token) {
       return quoted(std::string_view(&ch, 1));
     }
     case TokenKind::Group: {
-      const char ch = opening_delimiter(token->delimiter());
+      const char ch = opening_char(token->delimiter());
       if (ch == '\0') return "an invisible group";
       return quoted(std::string_view(&ch, 1));
     }

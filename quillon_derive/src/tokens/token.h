@@ -17,6 +17,36 @@ enum class TokenKind : std::uint8_t { Ident, Punct, Literal, Group };
 // The core copies such groups but never makes one.
 enum class Delimiter : std::uint8_t { Parenthesis, Brace, Bracket, None };
 
+// The characters around a group's content; '\0' for the invisible
+// delimiter, which has none.
+constexpr char opening_char(Delimiter delimiter) {
+  switch (delimiter) {
+    case Delimiter::Parenthesis:
+      return '(';
+    case Delimiter::Brace:
+      return '{';
+    case Delimiter::Bracket:
+      return '[';
+    case Delimiter::None:
+      break;
+  }
+  return '\0';
+}
+
+constexpr char closing_char(Delimiter delimiter) {
+  switch (delimiter) {
+    case Delimiter::Parenthesis:
+      return ')';
+    case Delimiter::Brace:
+      return '}';
+    case Delimiter::Bracket:
+      return ']';
+    case Delimiter::None:
+      break;
+  }
+  return '\0';
+}
+
 // A punctuation character either stands alone or is joined to the next one
 // (`::` is a joined `:` followed by a lone `:`).
 enum class Spacing : std::uint8_t { Alone, Joint };
