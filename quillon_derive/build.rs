@@ -8,19 +8,19 @@
 use std::env;
 use std::fs;
 use std::path::{Path, PathBuf};
-use std::process::Command;
-use std::sync::atomic::{AtomicUsize, Ordering};
-use std::sync::Mutex;
-use std::thread;
+use std::process::{Child, Command, Output, Stdio};
 
-/// The core's directories under `src/`; every `.cpp` in them is compiled.
-const CORE_DIRS: &[&str] = &[
-    "tokens",
-    "parse",
-    "lib",
-    "derive_enum",
-    "derive_struct",
-    "abi",
+/// The core's directories under `src/`, grouped into the translation units
+/// the core is compiled as. Each group becomes one generated file that
+/// `#include`s every `.cpp` of its directories: the standard headers cost
+/// about a second of front end per unit in C++20 mode, far more than the
+/// core's own code, so few units are much cheaper than one per file. Two
+/// units of about equal cost (the parser, and everything else) compile in
+/// parallel: measured, that takes the longest unit's wall time down by a
+/// third for about a tenth more CPU than a single unit.
+const UNITS: &[&[&str]] = &[
+    &["parse"],
+    &["tokens", "lib", "derive_enum", "derive_struct", "abi"],
 ];
 
 /// Optimisation of the core. Measured on this crate: compiling the core
@@ -39,8 +39,14 @@ fn main() {
     let settings = Settings::read(&host);
 
     let src = manifest_dir.join("src");
-    let sources = core_files(&src);
-    let objects = compile_all(&settings, &src, &sources, &out_dir);
+    let units: Vec<PathBuf> = UNITS
+        .iter()
+        .enumerate()
+        .filter_map(|(index, dirs)| {
+            write_unit(&src, dirs, &out_dir.join(format!("core_{index}.cpp")))
+        })
+        .collect();
+    let objects = compile_all(&settings, &src, &units);
     archive(
         &settings,
         &objects,
@@ -110,11 +116,11 @@ fn default_stdlib(host: &str) -> &'static str {
     }
 }
 
-/// Every `.cpp` of the core's directories, sorted so builds are repeatable.
-/// Headers are only watched: a change to one recompiles everything.
-fn core_files(src: &Path) -> Vec<PathBuf> {
+/// Every `.cpp` of `dirs`, sorted so builds are repeatable. Headers are
+/// only watched: a change to one recompiles everything.
+fn core_files(src: &Path, dirs: &[&str]) -> Vec<PathBuf> {
     let mut sources = Vec::new();
-    for dir in CORE_DIRS {
+    for dir in dirs {
         let dir = src.join(dir);
         println!("cargo:rerun-if-changed={}", dir.display());
         let entries =
@@ -135,67 +141,61 @@ fn core_files(src: &Path) -> Vec<PathBuf> {
     sources
 }
 
-/// Compiles the sources on as many threads as the machine offers and returns
-/// the objects in source order. Any failure prints the compiler's output.
-fn compile_all(
-    settings: &Settings,
-    src: &Path,
-    sources: &[PathBuf],
-    out_dir: &Path,
-) -> Vec<PathBuf> {
-    let objects: Vec<PathBuf> = sources
+/// Writes the unity file of `dirs` to `unit`, one `#include` of each source
+/// by absolute path; `None` if the directories hold no source.
+fn write_unit(src: &Path, dirs: &[&str], unit: &Path) -> Option<PathBuf> {
+    let sources = core_files(src, dirs);
+    if sources.is_empty() {
+        return None;
+    }
+    let mut text = String::new();
+    for source in &sources {
+        let path = source.to_str().filter(|path| !path.contains(['"', '\n']));
+        let Some(path) = path else {
+            panic!("{} cannot be named in an #include", source.display());
+        };
+        text.push_str(&format!("#include \"{path}\"\n"));
+    }
+    fs::write(unit, text).unwrap_or_else(|error| panic!("writing {}: {error}", unit.display()));
+    Some(unit.to_owned())
+}
+
+/// Compiles the units in parallel, one compiler each, and returns their
+/// objects. Any failure prints the compiler's output.
+fn compile_all(settings: &Settings, src: &Path, units: &[PathBuf]) -> Vec<PathBuf> {
+    let objects: Vec<PathBuf> = units.iter().map(|unit| unit.with_extension("o")).collect();
+    let compilers: Vec<_> = units
         .iter()
-        .map(|source| object_path(src, source, out_dir))
+        .zip(&objects)
+        .map(|(unit, object)| (unit, spawn_compiler(settings, src, unit, object)))
         .collect();
-    let threads = thread::available_parallelism()
-        .map_or(1, |n| n.get())
-        .min(sources.len())
-        .max(1);
-    let next = AtomicUsize::new(0);
-    let failures = Mutex::new(Vec::new());
-    thread::scope(|scope| {
-        for _ in 0..threads {
-            scope.spawn(|| loop {
-                let index = next.fetch_add(1, Ordering::Relaxed);
-                let Some(source) = sources.get(index) else {
-                    break;
-                };
-                if let Err(report) = compile(settings, src, source, &objects[index]) {
-                    failures
-                        .lock()
-                        .unwrap_or_else(|poison| poison.into_inner())
-                        .push(report);
-                }
-            });
-        }
-    });
-    let failures = failures
-        .into_inner()
-        .unwrap_or_else(|poison| poison.into_inner());
+    let failures: Vec<String> = compilers
+        .into_iter()
+        .filter_map(|(unit, compiler)| {
+            finish(compiler)
+                .err()
+                .map(|output| format!("error compiling {}:\n{output}", unit.display()))
+        })
+        .collect();
     if !failures.is_empty() {
         for report in &failures {
             eprintln!("{report}");
         }
         panic!(
-            "compiling the C++ core failed for {} of {} files (output above)",
+            "compiling the C++ core failed for {} of {} units (output above)",
             failures.len(),
-            sources.len()
+            units.len()
         );
     }
     objects
 }
 
-/// `abi/abi.cpp` becomes `abi_abi.o`: names stay unique across directories.
-fn object_path(src: &Path, source: &Path, out_dir: &Path) -> PathBuf {
-    let relative = source
-        .strip_prefix(src)
-        .unwrap_or(source)
-        .with_extension("o");
-    let name: Vec<_> = relative.iter().map(|part| part.to_string_lossy()).collect();
-    out_dir.join(name.join("_"))
-}
-
-fn compile(settings: &Settings, src: &Path, source: &Path, object: &Path) -> Result<(), String> {
+fn spawn_compiler(
+    settings: &Settings,
+    src: &Path,
+    unit: &Path,
+    object: &Path,
+) -> Result<(Child, String), String> {
     let mut command = Command::new(&settings.compiler[0]);
     command
         .args(&settings.compiler[1..])
@@ -204,10 +204,16 @@ fn compile(settings: &Settings, src: &Path, source: &Path, object: &Path) -> Res
         .arg(src)
         .args(&settings.flags)
         .arg("-c")
-        .arg(source)
+        .arg(unit)
         .arg("-o")
-        .arg(object);
-    run(&mut command).map_err(|output| format!("error compiling {}:\n{output}", source.display()))
+        .arg(object)
+        .stdout(Stdio::piped())
+        .stderr(Stdio::piped());
+    let line = format!("{command:?}");
+    match command.spawn() {
+        Ok(child) => Ok((child, line)),
+        Err(error) => Err(format!("{line} could not be started: {error}")),
+    }
 }
 
 fn archive(settings: &Settings, objects: &[PathBuf], library: &Path) {
@@ -226,14 +232,31 @@ fn archive(settings: &Settings, objects: &[PathBuf], library: &Path) {
 
 /// Runs `command`; on failure returns the command line and its output.
 fn run(command: &mut Command) -> Result<(), String> {
+    let line = format!("{command:?}");
     match command.output() {
-        Ok(output) if output.status.success() => Ok(()),
-        Ok(output) => Err(format!(
-            "{command:?} exited with {}\n{}{}",
-            output.status,
-            String::from_utf8_lossy(&output.stdout),
-            String::from_utf8_lossy(&output.stderr)
-        )),
-        Err(error) => Err(format!("{command:?} could not be started: {error}")),
+        Ok(output) => check(&line, output),
+        Err(error) => Err(format!("{line} could not be started: {error}")),
     }
+}
+
+/// Waits for a spawned command; on failure returns its command line and
+/// output.
+fn finish(spawned: Result<(Child, String), String>) -> Result<(), String> {
+    let (child, line) = spawned?;
+    match child.wait_with_output() {
+        Ok(output) => check(&line, output),
+        Err(error) => Err(format!("{line} could not be waited for: {error}")),
+    }
+}
+
+fn check(line: &str, output: Output) -> Result<(), String> {
+    if output.status.success() {
+        return Ok(());
+    }
+    Err(format!(
+        "{line} exited with {}\n{}{}",
+        output.status,
+        String::from_utf8_lossy(&output.stdout),
+        String::from_utf8_lossy(&output.stderr)
+    ))
 }
