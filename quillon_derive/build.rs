@@ -12,21 +12,22 @@ use std::process::{Child, Command, Output, Stdio};
 
 /// The core's directories under `src/`, grouped into the translation units
 /// the core is compiled as. Each group becomes one generated file that
-/// `#include`s every `.cpp` of its directories: the standard headers cost
-/// about a second of front end per unit in C++20 mode, far more than the
-/// core's own code, so few units are much cheaper than one per file. Two
-/// units of about equal cost (the parser, and everything else) compile in
-/// parallel: measured, that takes the longest unit's wall time down by a
-/// third for about a tenth more CPU than a single unit.
+/// `#include`s every `.cpp` of its directories: in C++20 mode the standard
+/// headers cost about a second of front end per unit, more than most of the
+/// core's files, so one unit per file spent two thirds of the build on them.
+/// Measured, one unit compiles in the least CPU; two of about equal cost (the
+/// parser, and everything else) compiled in parallel take a third less wall
+/// time for about a quarter more CPU, and more units gain no wall time until
+/// the parser itself is split.
 const UNITS: &[&[&str]] = &[
     &["parse"],
     &["tokens", "lib", "derive_enum", "derive_struct", "abi"],
 ];
 
-/// Optimisation of the core. Measured on this crate: compiling the core
-/// costs about the same CPU at every level (headers dominate; -O0 saves
-/// about a tenth), while -O0 runs the core 3 to 8 times slower than -O1 on
-/// large enums. -O2 ran no faster than -O1 and compiled no faster.
+/// Optimisation of the core, measured with the two units: -O0 saves a tenth
+/// of the compile and runs the core 6 to 13 times slower; -Og saves a fifth
+/// but runs it 15-40% slower, a cost every expansion pays again; -O2 takes
+/// 30% more CPU to compile and runs no faster.
 const OPT_LEVEL: &str = "-O1";
 
 const LIBRARY: &str = "quillon_core";
