@@ -15,22 +15,14 @@
 
 #[path = "support/numbering.rs"]
 mod numbering;
+#[path = "support/type_aliases.rs"]
+mod type_aliases;
 
 use numbering::{assert_round_trips, indices};
 use quillon::Enum;
 use std::cmp::Ordering;
 
-/// Maps every type, sized or not, to `bool`.
-pub trait Id {
-    type Out;
-}
-
-impl<T: ?Sized> Id for T {
-    type Out = bool;
-}
-
-type Ignore<T> = <T as Id>::Out;
-type Life<'a> = bool;
+use type_aliases::{Id, Ignore, Life};
 
 pub trait Tr {
     type Assoc: Enum;
