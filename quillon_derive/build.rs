@@ -48,6 +48,13 @@ fn main() {
         })
         .collect();
     let objects = compile_all(&settings, &src, &units);
+    // The bridge's crate hash follows the core's sources through this
+    // digest, so that rustc never pairs a dependent with a stale build of
+    // the derive that differs only in its C++.
+    println!(
+        "cargo:rustc-env=QUILLON_CORE_DIGEST={:016x}",
+        core_digest(&src)
+    );
     archive(
         &settings,
         &objects,
@@ -115,6 +122,37 @@ fn default_stdlib(host: &str) -> &'static str {
     } else {
         "stdc++"
     }
+}
+
+/// An FNV-1a hash of every source and header of the core, in sorted order.
+fn core_digest(src: &Path) -> u64 {
+    let mut files: Vec<PathBuf> = UNITS
+        .iter()
+        .flat_map(|dirs| dirs.iter())
+        .flat_map(|dir| fs::read_dir(src.join(dir)).into_iter().flatten())
+        .filter_map(|entry| entry.ok().map(|entry| entry.path()))
+        .filter(|path| {
+            matches!(
+                path.extension().and_then(|extension| extension.to_str()),
+                Some("cpp" | "h")
+            )
+        })
+        .collect();
+    files.sort();
+    let mut hash: u64 = 0xcbf2_9ce4_8422_2325;
+    for file in files {
+        let bytes =
+            fs::read(&file).unwrap_or_else(|error| panic!("reading {}: {error}", file.display()));
+        let name = file
+            .file_name()
+            .unwrap_or_default()
+            .to_string_lossy()
+            .into_owned();
+        for byte in name.bytes().chain(bytes) {
+            hash = (hash ^ u64::from(byte)).wrapping_mul(0x0100_0000_01b3);
+        }
+    }
+    hash
 }
 
 /// Every `.cpp` of `dirs`, sorted so builds are repeatable. Headers are

@@ -9,6 +9,9 @@ use proc_macro::TokenStream;
 
 mod bridge;
 
+// Ties this crate's hash to the C++ core that the build script links in.
+const _CORE_DIGEST: &str = env!("QUILLON_CORE_DIGEST");
+
 /// Implements `quillon::Enum` and `quillon::EnumArray<V>` for a struct or an
 /// enum, numbering its values densely from 0.
 ///
