@@ -120,6 +120,7 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--build-dir", type=Path, default=REPO / "build" / "bench-cold")
     args = parser.parse_args()
+    args.build_dir = args.build_dir.resolve()
 
     ensure_packages()
     args.build_dir.mkdir(parents=True, exist_ok=True)
