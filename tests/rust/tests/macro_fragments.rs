@@ -13,16 +13,16 @@
 // outside the definitions, where their own `allow`s do not reach.
 #![allow(dead_code, unused_braces, unused_parens)]
 
+#[path = "support/field_types.rs"]
+mod field_types;
 #[path = "support/numbering.rs"]
 mod numbering;
-#[path = "support/type_aliases.rs"]
-mod type_aliases;
 
 use numbering::{assert_round_trips, indices};
 use quillon::Enum;
 use std::cmp::Ordering;
 
-use type_aliases::{Id, Ignore, Life};
+use field_types::{Count, Id, Ignore, Life};
 
 pub trait Tr {
     type Assoc: Enum;
@@ -30,23 +30,6 @@ pub trait Tr {
 
 impl Tr for u8 {
     type Assoc = Ordering;
-}
-
-/// `N` values, each its own index.
-#[derive(Clone, Copy, Debug, PartialEq)]
-pub struct Count<const N: usize>(usize);
-
-impl<const N: usize> Enum for Count<N> {
-    const LENGTH: usize = N;
-
-    fn from_usize(value: usize) -> Self {
-        assert!(value < N, "index out of range");
-        Count(value)
-    }
-
-    fn into_usize(self) -> usize {
-        self.0
-    }
 }
 
 /// A type fragment wherever a type may stand in a field type.

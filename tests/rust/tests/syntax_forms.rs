@@ -11,16 +11,16 @@
 // not reach, so the lints about the forms are allowed for the whole file.
 #![allow(dead_code, missing_abi, unused_braces, unused_parens, unused_unsafe)]
 
+#[path = "support/field_types.rs"]
+mod field_types;
 #[path = "support/numbering.rs"]
 mod numbering;
-#[path = "support/type_aliases.rs"]
-mod type_aliases;
 
 use numbering::{assert_round_trips, indices};
 use quillon::Enum;
 use std::cmp::Ordering;
 
-use type_aliases::{Id, Ignore, Life};
+use field_types::{Count, Id, Ignore, Life};
 
 pub trait Tr<A = ()> {
     type Assoc: Enum;
@@ -38,24 +38,6 @@ impl Tr<bool> for u8 {
     type Assoc = Option<Ordering>;
     type Gat<'a, X: 'a> = ();
     const N: usize = 3;
-}
-
-/// `N` values, each its own index: a field type whose length is a const
-/// generic argument.
-#[derive(Clone, Copy, Debug, PartialEq)]
-pub struct Count<const N: usize>(usize);
-
-impl<const N: usize> Enum for Count<N> {
-    const LENGTH: usize = N;
-
-    fn from_usize(value: usize) -> Self {
-        assert!(value < N, "index out of range");
-        Count(value)
-    }
-
-    fn into_usize(self) -> usize {
-        self.0
-    }
 }
 
 const TWO: usize = 2;
