@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "lib/mixed_radix.h"
 #include "lib/trait_impls.h"
-#include "lib/type_length.h"
 
 namespace quillon {
 
@@ -77,100 +77,46 @@ void EnumGenerator::handle_unit_variant(const Token& ident) {
 
 namespace {
 
-// What a variant with fields contributes, built field by field.
-class FieldedVariant {
- public:
-  // `arm` is the left-nested sum `((«start» + a) + b)`: one group per field,
-  // opened ahead so that each term is appended in place rather than copying
-  // the whole sum for every field.
-  FieldedVariant(const Length& length, std::size_t field_count)
-      : start_(length.rendered()), open_groups_(field_count) {
-    product_.usize_literal(1);
-    for (std::size_t i = 0; i < field_count; ++i) arm_.open_group(Delimiter::Parenthesis);
-    arm_.append(start_);
-  }
-
-  // Numbers one field: `binding` names its value in the match pattern and,
-  // for named fields, in the constructor (`label` is then the binding).
-  void add_field(const Token& binding, TypeTokens type, bool labelled) {
-    const TokenStream type_len = type_length(type);
-
-    arm_.punct('+').append(product_).code("* ::quillon::Enum::into_usize");
-    arm_.group(Delimiter::Parenthesis, [&](TokenStream& arg) { arg.append(binding); });
-    arm_.close_group(--open_groups_);  // the innermost group still open
-
-    if (labelled) inits_.append(binding).punct(':');
-    inits_.punct('<').append(type).code("as ::quillon::Enum> ::from_usize");
-    inits_.group(Delimiter::Parenthesis, [&](TokenStream& arg) {
-      arg.group(Delimiter::Parenthesis,
-                [&](TokenStream& offset) { offset.code("value -").append(start_); });
-      arg.punct('/').append(product_).punct('%').append(type_len);
-    });
-    inits_.punct(',');
-
-    TokenStream product;
-    product.group(Delimiter::Parenthesis, [&](TokenStream& factors) {
-      factors.append(product_).punct('*').append(type_len);
-    });
-    product_ = std::move(product);
-  }
-
-  const TokenStream& start() const { return start_; }
-  // The block's size: the product of the field types' lengths.
-  const TokenStream& size() const { return product_; }
-  const TokenStream& arm() const { return arm_; }
-  const TokenStream& inits() const { return inits_; }
-
- private:
-  TokenStream start_;
-  std::size_t open_groups_;
-  TokenStream arm_;
-  TokenStream product_;
-  TokenStream inits_;
-};
-
 // Closes a variant with fields: its block ends at `start + size`, which the
 // `from_usize` piece tests against; its arm computes the index.
 void append_fielded_variant(EnumGenerator& generator, const Token& ident,
-                            Delimiter delimiter, const FieldedVariant& variant,
-                            const TokenStream& binds) {
-  generator.length.fold(variant.size());
+                            const RadixFields& fields) {
+  const TokenStream start = generator.length.rendered();
+  TokenStream dividend;
+  dividend.group(Delimiter::Parenthesis,
+                 [&](TokenStream& offset) { offset.code("value -").append(start); });
+  TemplateRadix radix(start, std::move(dividend), /*length_first=*/false,
+                      fields.fields.size());
+  TokenStream binds;
+  for (const RadixField& field : fields.fields) {
+    const Token binding = field.binding();
+    radix.add_field({&binding, 1}, field);
+    binds.append(binding).punct(',');
+  }
+  generator.length.fold(radix.size());
 
   TokenStream& from_usize = generator.from_usize;
   from_usize.code("if value <");
   generator.length.render(from_usize);
   from_usize.group(Delimiter::Brace, [&](TokenStream& body) {
-    body.code("Self::").append(ident).group(delimiter, variant.inits());
+    body.code("Self::").append(ident).group(fields.delimiter, radix.inits());
   });
   from_usize.ident("else");
 
   TokenStream& into_usize = generator.into_usize;
-  into_usize.code("Self::").append(ident).group(delimiter, binds);
-  into_usize.code("=>").append(variant.arm()).punct(',');
+  into_usize.code("Self::").append(ident).group(fields.delimiter, binds);
+  into_usize.code("=>").append(radix.index()).punct(',');
 }
 
 }  // namespace
 
 void EnumGenerator::handle_named_variant(const Token& ident, const NamedFields& fields) {
-  FieldedVariant variant(length, fields.size());
-  TokenStream binds;
-  for (const NamedField& field : fields) {
-    variant.add_field(field.name, field.type, /*labelled=*/true);
-    binds.append(field.name).punct(',');
-  }
-  append_fielded_variant(*this, ident, Delimiter::Brace, variant, binds);
+  append_fielded_variant(*this, ident, radix_fields(fields));
 }
 
 void EnumGenerator::handle_unnamed_variant(const Token& ident,
                                            const UnnamedFields& fields) {
-  FieldedVariant variant(length, fields.size());
-  TokenStream binds;
-  for (std::uint32_t position = 0; position < fields.size(); ++position) {
-    const Token binding = Token::numbered_ident("p", position);
-    variant.add_field(binding, fields[position].type, /*labelled=*/false);
-    binds.append(binding).punct(',');
-  }
-  append_fielded_variant(*this, ident, Delimiter::Parenthesis, variant, binds);
+  append_fielded_variant(*this, ident, radix_fields(fields));
 }
 
 TokenStream EnumGenerator::finish(const Token& name) const {

@@ -1,0 +1,168 @@
+#include "lib/linear_layout.h"
+
+#include <limits>
+#include <stdexcept>
+#include <string_view>
+
+#include "lib/type_length.h"
+
+namespace quillon {
+namespace {
+
+void usize_array_type(TokenStream& out, std::uint32_t size) {
+  out.group(Delimiter::Bracket, [&](TokenStream& array) {
+    array.code("::quillon::usize;").unsuffixed_literal(size);
+  });
+}
+
+void declare(TokenStream& out, std::string_view name, std::uint32_t size) {
+  out.ident("const").ident(name).punct(':');
+  usize_array_type(out, size);
+  out.punct(';');
+}
+
+void define(TokenStream& out, std::string_view name, std::uint32_t size) {
+  out.ident("const").ident(name).punct(':');
+  usize_array_type(out, size);
+  out.punct('=');
+}
+
+void bind(TokenStream& out, const Token& local, const FreshNames& names,
+          std::string_view array) {
+  out.code("let").append(local).code("= &<Self as").append(names.layout_trait());
+  out.code(">::").ident(array).punct(';');
+}
+
+// `«array»[«index»]`, both fixed code.
+void indexed(TokenStream& out, std::string_view array, std::string_view index) {
+  out.ident(array).group(Delimiter::Bracket, [&](TokenStream& at) { at.code(index); });
+}
+
+void zeros(TokenStream& out, std::uint32_t size) {
+  out.group(Delimiter::Bracket, [&](TokenStream& array) {
+    array.code("0;").unsuffixed_literal(size);
+  });
+}
+
+void layout_array(TokenStream& out, const FreshNames& names, std::string_view array) {
+  out.code("<Self as").append(names.layout_trait()).code(">::").ident(array);
+}
+
+}  // namespace
+
+std::uint32_t LinearLayout::add_variant() {
+  first_fields_.unsuffixed_literal(fields_).punct(',');
+  return variants_++;
+}
+
+std::uint32_t LinearLayout::add_field(TypeTokens type) {
+  if (fields_ == std::numeric_limits<std::uint32_t>::max()) {
+    throw std::length_error("too many fields");
+  }
+  lengths_.append(type_length(type)).punct(',');
+  return fields_++;
+}
+
+TokenStream LinearLayout::declarations() const {
+  TokenStream out;
+  declare(out, "FIRST_FIELDS", variants_ + 1);
+  declare(out, "LENGTHS", fields_);
+  declare(out, "WEIGHTS", fields_);
+  declare(out, "STARTS", variants_ + 1);
+  return out;
+}
+
+// The loops walk the fields variant by variant: a field's weight is the
+// product of the lengths before it in its variant, and a variant's size the
+// product of all of its lengths. Overflow stops the compiler, as it does
+// for the sums and products of the small form.
+TokenStream LinearLayout::items(const FreshNames& names) const {
+  TokenStream out;
+  out.reserve(lengths_.size() + first_fields_.size() + 160);
+  define(out, "FIRST_FIELDS", variants_ + 1);
+  out.group(Delimiter::Bracket, [&](TokenStream& array) {
+    array.append(first_fields_).unsuffixed_literal(fields_);
+  });
+  out.punct(';');
+
+  define(out, "LENGTHS", fields_);
+  out.group(Delimiter::Bracket, lengths_).punct(';');
+
+  const auto walk = [&](TokenStream& body, auto&& per_field, auto&& per_variant) {
+    body.code("let first =");
+    layout_array(body, names, "FIRST_FIELDS");
+    body.code("; let lengths =");
+    layout_array(body, names, "LENGTHS");
+    body.code("; let mut variant = 0; while variant <").unsuffixed_literal(variants_);
+    body.group(Delimiter::Brace, [&](TokenStream& outer) {
+      outer.code("let mut product = 1; let mut field =");
+      indexed(outer, "first", "variant");
+      outer.code("; while field <");
+      indexed(outer, "first", "variant + 1");
+      outer.group(Delimiter::Brace, [&](TokenStream& inner) {
+        per_field(inner);
+        inner.code("product *=");
+        indexed(inner, "lengths", "field");
+        inner.code("; field += 1;");
+      });
+      per_variant(outer);
+      outer.code("variant += 1;");
+    });
+  };
+
+  define(out, "WEIGHTS", fields_);
+  out.group(Delimiter::Brace, [&](TokenStream& body) {
+    body.code("let mut weights =");
+    zeros(body, fields_);
+    body.punct(';');
+    walk(
+        body,
+        [](TokenStream& inner) {
+          indexed(inner, "weights", "field");
+          inner.code("= product;");
+        },
+        [](TokenStream&) {});
+    body.ident("weights");
+  });
+  out.punct(';');
+
+  define(out, "STARTS", variants_ + 1);
+  out.group(Delimiter::Brace, [&](TokenStream& body) {
+    body.code("let mut starts =");
+    zeros(body, variants_ + 1);
+    body.punct(';');
+    walk(
+        body, [](TokenStream&) {},
+        [](TokenStream& outer) {
+          indexed(outer, "starts", "variant + 1");
+          outer.punct('=');
+          indexed(outer, "starts", "variant");
+          outer.code("+ product;");
+        });
+    body.ident("starts");
+  });
+  out.punct(';');
+  return out;
+}
+
+TokenStream LinearLayout::length(const FreshNames& names) const {
+  TokenStream out;
+  layout_array(out, names, "STARTS");
+  out.group(Delimiter::Bracket,
+            [&](TokenStream& index) { index.unsuffixed_literal(variants_); });
+  return out;
+}
+
+void LinearLayout::bind_starts(TokenStream& out, const FreshNames& names) {
+  bind(out, names.starts(), names, "STARTS");
+}
+
+void LinearLayout::bind_weights(TokenStream& out, const FreshNames& names) {
+  bind(out, names.weights(), names, "WEIGHTS");
+}
+
+void LinearLayout::bind_lengths(TokenStream& out, const FreshNames& names) {
+  bind(out, names.lengths(), names, "LENGTHS");
+}
+
+}  // namespace quillon

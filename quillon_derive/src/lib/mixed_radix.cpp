@@ -1,0 +1,124 @@
+#include "lib/mixed_radix.h"
+
+#include <utility>
+
+#include "lib/type_length.h"
+
+namespace quillon {
+
+Token RadixField::binding() const {
+  return label ? *label : Token::numbered_ident("p", position);
+}
+
+Token RadixField::member() const {
+  return label ? *label : Token::numbered_literal(position, "");
+}
+
+RadixFields radix_fields(const NamedFields& fields) {
+  RadixFields out{Delimiter::Brace, {}};
+  out.fields.reserve(fields.size());
+  for (const NamedField& field : fields) {
+    const auto position = static_cast<std::uint32_t>(out.fields.size());
+    out.fields.push_back({field.name, position, field.type});
+  }
+  return out;
+}
+
+RadixFields radix_fields(const UnnamedFields& fields) {
+  RadixFields out{Delimiter::Parenthesis, {}};
+  out.fields.reserve(fields.size());
+  for (const UnnamedField& field : fields) {
+    const auto position = static_cast<std::uint32_t>(out.fields.size());
+    out.fields.push_back({std::nullopt, position, field.type});
+  }
+  return out;
+}
+
+RadixFields radix_fields(const Fields& fields) {
+  if (const auto* named = std::get_if<NamedFields>(&fields)) return radix_fields(*named);
+  if (const auto* unnamed = std::get_if<UnnamedFields>(&fields)) return radix_fields(*unnamed);
+  return RadixFields{Delimiter::Parenthesis, {}};
+}
+
+namespace {
+
+// `«label»: <T as ::quillon::Enum> ::from_usize(«digit»),`
+template <typename FillDigit>
+void append_init(TokenStream& inits, const RadixField& field, FillDigit&& fill_digit) {
+  if (field.label) inits.append(*field.label).punct(':');
+  inits.punct('<').append(field.type).code("as ::quillon::Enum> ::from_usize");
+  inits.group(Delimiter::Parenthesis, fill_digit);
+  inits.punct(',');
+}
+
+}  // namespace
+
+// The sum's groups are opened ahead so that each term is appended in place
+// rather than copying the whole sum for every field.
+TemplateRadix::TemplateRadix(const TokenStream& base, TokenStream dividend,
+                             bool length_first, std::size_t field_count)
+    : dividend_(std::move(dividend)),
+      length_first_(length_first),
+      open_groups_(field_count) {
+  product_.usize_literal(1);
+  for (std::size_t i = 0; i < field_count; ++i) index_.open_group(Delimiter::Parenthesis);
+  index_.append(base);
+}
+
+void TemplateRadix::add_field(std::span<const Token> read, const RadixField& field) {
+  const TokenStream type_len = type_length(field.type);
+
+  index_.punct('+').append(product_).code("* ::quillon::Enum::into_usize");
+  index_.group(Delimiter::Parenthesis, read);
+  index_.close_group(--open_groups_);  // the innermost group still open
+
+  append_init(inits_, field, [&](TokenStream& digit) {
+    digit.append(dividend_).punct('/').append(product_).punct('%').append(type_len);
+  });
+
+  TokenStream product;
+  product.group(Delimiter::Parenthesis, [&](TokenStream& factors) {
+    if (length_first_) {
+      factors.append(type_len).punct('*').append(product_);
+    } else {
+      factors.append(product_).punct('*').append(type_len);
+    }
+  });
+  product_ = std::move(product);
+}
+
+LinearRadix::LinearRadix(LinearLayout& layout, const FreshNames& names,
+                         const TokenStream& base, TokenStream dividend)
+    : layout_(layout), names_(names), dividend_(std::move(dividend)) {
+  layout_.add_variant();
+  steps_.code("let mut").append(names_.index()).punct('=').append(base).punct(';');
+}
+
+void LinearRadix::add_field(std::span<const Token> read, const RadixField& field) {
+  const std::uint32_t number = layout_.add_field(field.type);
+  const auto element = [&](TokenStream& out, const Token& array) {
+    out.append(array).group(Delimiter::Bracket,
+                            [&](TokenStream& at) { at.unsuffixed_literal(number); });
+  };
+
+  steps_.append(names_.index()).code("+=");
+  element(steps_, names_.weights());
+  steps_.code("* ::quillon::Enum::into_usize").group(Delimiter::Parenthesis, read);
+  steps_.punct(';');
+
+  append_init(inits_, field, [&](TokenStream& digit) {
+    digit.append(dividend_).punct('/');
+    element(digit, names_.weights());
+    digit.punct('%');
+    element(digit, names_.lengths());
+  });
+}
+
+TokenStream LinearRadix::index() const {
+  TokenStream out;
+  out.reserve(steps_.size() + 1);
+  out.append(steps_).append(names_.index());
+  return out;
+}
+
+}  // namespace quillon

@@ -1,0 +1,95 @@
+// Mixed-radix numbering of a list of fields, the one model behind struct and
+// variant fields: every field is a digit whose base is its type's `LENGTH`,
+// the first field least significant. Two builders emit it: the small form,
+// which writes every weight out as a product, and the linear form, which reads
+// the weights from the layout's arrays (lib/linear_layout.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "lib/fresh_names.h"
+#include "lib/linear_layout.h"
+#include "parse/definition.h"
+#include "tokens/token_stream.h"
+
+namespace quillon {
+
+struct RadixField {
+  std::optional<Token> label;  // a named field's identifier
+  std::uint32_t position;      // its place among the fields, from 0
+  TypeTokens type;
+
+  // How a match pattern binds the field: its name, or `p«position»`.
+  Token binding() const;
+  // How `self` reaches it: its name, or its position as an integer.
+  Token member() const;
+};
+
+struct RadixFields {
+  Delimiter delimiter;  // of the constructor: braces for named fields
+  std::vector<RadixField> fields;
+};
+
+RadixFields radix_fields(const NamedFields& fields);
+RadixFields radix_fields(const UnnamedFields& fields);
+// Unit fields give no fields and parentheses (their constructor is never
+// written out).
+RadixFields radix_fields(const Fields& fields);
+
+// The small form: a sum `((«base» + w0 * a) + w1 * b)` with one group per
+// field and weights written out as running products.
+class TemplateRadix {
+ public:
+  // `dividend` is what a digit is extracted from (`value`, or the offset of
+  // `value` in a variant's range); `length_first` orders each product as
+  // `(«length» * «weight»)` rather than `(«weight» * «length»)`.
+  TemplateRadix(const TokenStream& base, TokenStream dividend, bool length_first,
+                std::size_t field_count);
+
+  // `read` is how the index computation reaches the field's value.
+  void add_field(std::span<const Token> read, const RadixField& field);
+
+  // The number of values: the product of the field types' lengths.
+  const TokenStream& size() const { return product_; }
+  const TokenStream& index() const { return index_; }
+  // The constructor's content: one `«label»: «digit»,` per field.
+  const TokenStream& inits() const { return inits_; }
+
+ private:
+  TokenStream dividend_;
+  bool length_first_;
+  std::size_t open_groups_;
+  TokenStream index_;
+  TokenStream product_;
+  TokenStream inits_;
+};
+
+// The linear form: every weight and length is an element of the layout's
+// arrays, and the index is a statement sequence, so nothing nests with the
+// number of fields.
+class LinearRadix {
+ public:
+  // Registers a new variant (or the struct) in `layout`; the index starts
+  // from `base`.
+  LinearRadix(LinearLayout& layout, const FreshNames& names, const TokenStream& base,
+              TokenStream dividend);
+
+  void add_field(std::span<const Token> read, const RadixField& field);
+
+  // `{ let mut «index» = «base»; «index» += ...; «index» }`'s content.
+  TokenStream index() const;
+  const TokenStream& inits() const { return inits_; }
+
+ private:
+  LinearLayout& layout_;
+  const FreshNames& names_;
+  TokenStream dividend_;
+  TokenStream steps_;
+  TokenStream inits_;
+};
+
+}  // namespace quillon
