@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "lib/fresh_names.h"
 #include "parse/definition.h"
 #include "tokens/token_stream.h"
 
@@ -45,6 +46,8 @@ struct EnumGenerator {
 namespace derive_enum {
 
 TokenStream generate(Token name, EnumData data);
+// The form for enums past the template's budget (lib/output_budget.h).
+TokenStream generate_linear(Token name, const EnumData& data, const FreshNames& names);
 
 }  // namespace derive_enum
 }  // namespace quillon

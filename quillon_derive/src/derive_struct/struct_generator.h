@@ -4,6 +4,7 @@
 // value.
 #pragma once
 
+#include "lib/fresh_names.h"
 #include "parse/definition.h"
 #include "tokens/token_stream.h"
 
@@ -26,6 +27,9 @@ struct StructGenerator {
 namespace derive_struct {
 
 TokenStream generate(Token name, StructData data);
+// The form for structs past the template's budget (lib/output_budget.h); a
+// struct without fields keeps its small output.
+TokenStream generate_linear(Token name, const StructData& data, const FreshNames& names);
 
 }  // namespace derive_struct
 }  // namespace quillon

@@ -5,6 +5,8 @@
 #include "derive_enum/enum_generator.h"
 #include "derive_struct/struct_generator.h"
 #include "lib/failure_message.h"
+#include "lib/fresh_names.h"
+#include "lib/output_budget.h"
 #include "parse/parse_definition.h"
 
 namespace quillon {
@@ -18,13 +20,15 @@ TokenStream union_error() {
   return out;
 }
 
-TokenStream generate(Definition definition) {
+TokenStream generate(Definition definition, const FreshNames& names, bool linear) {
   return std::visit(
       [&](auto&& data) -> TokenStream {
         using Kind = std::decay_t<decltype(data)>;
         if constexpr (std::is_same_v<Kind, StructData>) {
+          if (linear) return derive_struct::generate_linear(definition.name, data, names);
           return derive_struct::generate(definition.name, std::move(data));
         } else if constexpr (std::is_same_v<Kind, EnumData>) {
+          if (linear) return derive_enum::generate_linear(definition.name, data, names);
           return derive_enum::generate(definition.name, std::move(data));
         } else {
           return union_error();
@@ -35,12 +39,16 @@ TokenStream generate(Definition definition) {
 
 }  // namespace
 
-DeriveResult derive_quillon(std::span<const Token> input) {
+DeriveResult derive_quillon(std::span<const Token> input, OutputForm form) {
   auto parsed = parse_definition(input);
   if (auto* error = std::get_if<ParseError>(&parsed)) {
     return DeriveFailure{unwrap_failure_message(*error)};
   }
-  return generate(std::get<Definition>(std::move(parsed)));
+  Definition definition = std::get<Definition>(std::move(parsed));
+  const bool linear =
+      form == OutputForm::Linear ||
+      !OutputBudget::admits(estimate_template(definition.data), input.size());
+  return generate(std::move(definition), FreshNames::avoiding(input), linear);
 }
 
 }  // namespace quillon

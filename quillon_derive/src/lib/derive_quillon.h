@@ -17,9 +17,14 @@ struct DeriveFailure {
 
 using DeriveResult = std::variant<TokenStream, DeriveFailure>;
 
+// `ByBudget` keeps the small form while lib/output_budget.h admits it; tests
+// of the core force the linear form on small definitions with `Linear`.
+enum class OutputForm { ByBudget, Linear };
+
 // Parses `input` and dispatches to the generator for its kind. A union gets a
 // `compile_error!` as its normal result; only an input that does not parse
 // fails. The output refers into `input`'s text.
-DeriveResult derive_quillon(std::span<const Token> input);
+DeriveResult derive_quillon(std::span<const Token> input,
+                            OutputForm form = OutputForm::ByBudget);
 
 }  // namespace quillon

@@ -50,6 +50,10 @@ void layout_array(TokenStream& out, const FreshNames& names, std::string_view ar
 
 }  // namespace
 
+void compound_assign(TokenStream& out, char op) {
+  out.punct(op, Spacing::Joint).punct('=');
+}
+
 std::uint32_t LinearLayout::add_variant() {
   first_fields_.unsuffixed_literal(fields_).punct(',');
   return variants_++;
@@ -101,12 +105,17 @@ TokenStream LinearLayout::items(const FreshNames& names) const {
       indexed(outer, "first", "variant + 1");
       outer.group(Delimiter::Brace, [&](TokenStream& inner) {
         per_field(inner);
-        inner.code("product *=");
+        inner.ident("product");
+        compound_assign(inner, '*');
         indexed(inner, "lengths", "field");
-        inner.code("; field += 1;");
+        inner.code("; field");
+        compound_assign(inner, '+');
+        inner.code("1;");
       });
       per_variant(outer);
-      outer.code("variant += 1;");
+      outer.ident("variant");
+      compound_assign(outer, '+');
+      outer.code("1;");
     });
   };
 

@@ -14,6 +14,9 @@
 
 namespace quillon {
 
+// `«op»=`, one joined operator (`TokenStream::code` joins none of these).
+void compound_assign(TokenStream& out, char op);
+
 class LinearLayout {
  public:
   // A new variant whose fields come next; returns its number.

@@ -14,6 +14,12 @@ Token RadixField::member() const {
   return label ? *label : Token::numbered_literal(position, "");
 }
 
+std::size_t field_count(const Fields& fields) {
+  if (const auto* named = std::get_if<NamedFields>(&fields)) return named->size();
+  if (const auto* unnamed = std::get_if<UnnamedFields>(&fields)) return unnamed->size();
+  return 0;
+}
+
 RadixFields radix_fields(const NamedFields& fields) {
   RadixFields out{Delimiter::Brace, {}};
   out.fields.reserve(fields.size());
@@ -101,7 +107,8 @@ void LinearRadix::add_field(std::span<const Token> read, const RadixField& field
                             [&](TokenStream& at) { at.unsuffixed_literal(number); });
   };
 
-  steps_.append(names_.index()).code("+=");
+  steps_.append(names_.index());
+  compound_assign(steps_, '+');
   element(steps_, names_.weights());
   steps_.code("* ::quillon::Enum::into_usize").group(Delimiter::Parenthesis, read);
   steps_.punct(';');

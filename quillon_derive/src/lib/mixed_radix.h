@@ -34,6 +34,8 @@ struct RadixFields {
   std::vector<RadixField> fields;
 };
 
+std::size_t field_count(const Fields& fields);
+
 RadixFields radix_fields(const NamedFields& fields);
 RadixFields radix_fields(const UnnamedFields& fields);
 // Unit fields give no fields and parentheses (their constructor is never

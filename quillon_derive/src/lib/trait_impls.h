@@ -78,7 +78,7 @@ TokenStream trait_impls_with_layout(const Token& name, const Token& layout_trait
                                     FillIntoUsize&& fill_into_usize) {
   TokenStream out;
   out.reserve(declarations.size() + items.size() + 96);
-  out.code("const _: () =").group(Delimiter::Brace, [&](TokenStream& block) {
+  out.code("const _:").group(Delimiter::Parenthesis, TokenStream{}).punct('=').group(Delimiter::Brace, [&](TokenStream& block) {
     block.ident("trait").append(layout_trait).group(Delimiter::Brace, declarations);
     impl_parts::automatically_derived(block);
     block.ident("impl").append(layout_trait).ident("for").append(name);

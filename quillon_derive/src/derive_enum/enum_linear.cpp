@@ -1,0 +1,173 @@
+// The linear form of an enum: flat `match`es, a binary search over the
+// variants' start indices in `from_usize`, and the layout's arrays for every
+// start, weight and length, so that the output grows with the input and
+// nests no deeper for more variants or fields.
+#include <variant>
+
+#include "derive_enum/enum_generator.h"
+#include "lib/linear_layout.h"
+#include "lib/mixed_radix.h"
+#include "lib/trait_impls.h"
+
+namespace quillon {
+namespace {
+
+bool has_fields(const EnumData& data) {
+  for (const Variant& variant : data.variants) {
+    if (field_count(variant.fields) > 0) return true;
+  }
+  return false;
+}
+
+// `Self::«variant»`, with `{}` or `()` when it is declared so.
+void fieldless_path(TokenStream& out, const Variant& variant) {
+  out.code("Self::").append(variant.name);
+  if (std::holds_alternative<NamedFields>(variant.fields)) {
+    out.group(Delimiter::Brace, TokenStream{});
+  } else if (std::holds_alternative<UnnamedFields>(variant.fields)) {
+    out.group(Delimiter::Parenthesis, TokenStream{});
+  }
+}
+
+void out_of_bounds(TokenStream& out) {
+  out.code("::quillon::out_of_bounds").group(Delimiter::Parenthesis, TokenStream{});
+}
+
+// `_ => ::quillon::out_of_bounds(),`: every index from `LENGTH` on.
+void fallback_arm(TokenStream& arms) {
+  arms.code("_ =>");
+  out_of_bounds(arms);
+  arms.punct(',');
+}
+
+// Without fields a variant's index is its position: plain literals.
+TokenStream unit_variants(const Token& name, const EnumData& data) {
+  TokenStream length;
+  length.usize_literal(static_cast<std::uint32_t>(data.variants.size()));
+  return trait_impls(
+      name, length,
+      [&](TokenStream& body) {
+        body.code("match value").group(Delimiter::Brace, [&](TokenStream& arms) {
+          std::uint32_t position = 0;
+          for (const Variant& variant : data.variants) {
+            arms.unsuffixed_literal(position++).code("=>");
+            fieldless_path(arms, variant);
+            arms.punct(',');
+          }
+          fallback_arm(arms);
+        });
+      },
+      [&](TokenStream& body) {
+        body.code("match self").group(Delimiter::Brace, [&](TokenStream& arms) {
+          std::uint32_t position = 0;
+          for (const Variant& variant : data.variants) {
+            fieldless_path(arms, variant);
+            arms.code("=>").unsuffixed_literal(position++).punct(',');
+          }
+        });
+      });
+}
+
+void element(TokenStream& out, const Token& array, const Token& index) {
+  out.append(array).group(Delimiter::Bracket, [&](TokenStream& at) { at.append(index); });
+}
+
+void element(TokenStream& out, const Token& array, std::uint32_t index) {
+  out.append(array).group(Delimiter::Bracket,
+                          [&](TokenStream& at) { at.unsuffixed_literal(index); });
+}
+
+// `value`'s variant: the last whose start is at most `value`. Empty variants
+// share their start with the next one, so the search never ends on one.
+void search_variant(TokenStream& out, const FreshNames& names, std::uint32_t variants) {
+  const Token low = names.low(), high = names.high(), middle = names.middle();
+  out.code("if value").punct('>', Spacing::Joint).punct('=');
+  element(out, names.starts(), variants);
+  out.group(Delimiter::Brace,
+            out_of_bounds);
+  out.code("let mut").append(low).code("= 0; let mut").append(high).punct('=');
+  out.unsuffixed_literal(variants).punct(';');
+  out.ident("while").append(high).punct('-').append(low).punct('>').unsuffixed_literal(1);
+  out.group(Delimiter::Brace, [&](TokenStream& body) {
+    body.code("let").append(middle).punct('=').group(Delimiter::Parenthesis,
+                                                      [&](TokenStream& sum) {
+                                                        sum.append(low).punct('+').append(high);
+                                                      });
+    body.code("/ 2; if value <");
+    element(body, names.starts(), middle);
+    body.group(Delimiter::Brace, [&](TokenStream& then) {
+      then.append(high).punct('=').append(middle).punct(';');
+    });
+    body.ident("else").group(Delimiter::Brace, [&](TokenStream& otherwise) {
+      otherwise.append(low).punct('=').append(middle).punct(';');
+    });
+  });
+  out.code("let").append(names.offset()).code("= value -");
+  element(out, names.starts(), low);
+  out.punct(';');
+}
+
+TokenStream fielded_variants(const Token& name, const EnumData& data,
+                             const FreshNames& names) {
+  LinearLayout layout;
+  TokenStream from_arms;
+  TokenStream into_arms;
+  TokenStream dividend;
+  dividend.append(names.offset());
+  for (const Variant& variant : data.variants) {
+    const std::uint32_t number = layout.variant_count();
+    TokenStream start;
+    element(start, names.starts(), number);
+    from_arms.unsuffixed_literal(number).code("=> Self::").append(variant.name);
+    into_arms.code("Self::").append(variant.name);
+    if (std::holds_alternative<UnitFields>(variant.fields)) {
+      layout.add_variant();
+      from_arms.punct(',');
+      into_arms.code("=>").append(start).punct(',');
+      continue;
+    }
+    const RadixFields fields = radix_fields(variant.fields);
+    LinearRadix radix(layout, names, start, dividend);
+    TokenStream binds;
+    for (const RadixField& field : fields.fields) {
+      const Token binding = field.binding();
+      radix.add_field({&binding, 1}, field);
+      binds.append(binding).punct(',');
+    }
+    from_arms.group(fields.delimiter, radix.inits()).punct(',');
+    into_arms.group(fields.delimiter, binds).code("=>");
+    if (fields.fields.empty()) {
+      into_arms.append(start).punct(',');
+    } else {
+      into_arms.group(Delimiter::Brace, radix.index());
+    }
+  }
+  fallback_arm(from_arms);
+
+  return trait_impls_with_layout(
+      name, names.layout_trait(), layout.declarations(), layout.items(names),
+      layout.length(names),
+      [&](TokenStream& body) {
+        LinearLayout::bind_starts(body, names);
+        LinearLayout::bind_weights(body, names);
+        LinearLayout::bind_lengths(body, names);
+        search_variant(body, names, layout.variant_count());
+        body.code("match").append(names.low()).group(Delimiter::Brace, from_arms);
+      },
+      [&](TokenStream& body) {
+        LinearLayout::bind_starts(body, names);
+        LinearLayout::bind_weights(body, names);
+        body.code("match self").group(Delimiter::Brace, into_arms);
+      });
+}
+
+}  // namespace
+
+namespace derive_enum {
+
+TokenStream generate_linear(Token name, const EnumData& data, const FreshNames& names) {
+  return has_fields(data) ? fielded_variants(name, data, names) : unit_variants(name, data);
+}
+
+}  // namespace derive_enum
+}  // namespace quillon

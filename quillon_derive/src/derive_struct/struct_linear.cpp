@@ -1,0 +1,43 @@
+// The linear form of a struct: the layout's arrays give every weight and
+// length, and the index is a statement sequence, so that the output grows
+// with the number of fields and nests no deeper for more.
+#include "derive_struct/struct_generator.h"
+#include "lib/linear_layout.h"
+#include "lib/mixed_radix.h"
+#include "lib/trait_impls.h"
+
+namespace quillon {
+namespace derive_struct {
+
+TokenStream generate_linear(Token name, const StructData& data, const FreshNames& names) {
+  const RadixFields fields = radix_fields(data.fields);
+  if (fields.fields.empty()) return StructGenerator::from_fields(data.fields).finish(name);
+
+  LinearLayout layout;
+  TokenStream base;
+  base.usize_literal(0);
+  TokenStream dividend;
+  dividend.ident("value");
+  LinearRadix radix(layout, names, base, std::move(dividend));
+  for (const RadixField& field : fields.fields) {
+    TokenStream read;
+    read.code("self.").append(field.member());
+    radix.add_field(read.tokens(), field);
+  }
+
+  return trait_impls_with_layout(
+      name, names.layout_trait(), layout.declarations(), layout.items(names),
+      layout.length(names),
+      [&](TokenStream& body) {
+        LinearLayout::bind_weights(body, names);
+        LinearLayout::bind_lengths(body, names);
+        body.ident("Self").group(fields.delimiter, radix.inits());
+      },
+      [&](TokenStream& body) {
+        LinearLayout::bind_weights(body, names);
+        body.append(radix.index());
+      });
+}
+
+}  // namespace derive_struct
+}  // namespace quillon

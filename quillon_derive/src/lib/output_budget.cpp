@@ -1,0 +1,93 @@
+#include "lib/output_budget.h"
+
+#include <algorithm>
+#include <variant>
+
+#include "lib/mixed_radix.h"
+
+namespace quillon {
+namespace {
+
+// The sizes below follow the small form's templates closely enough to decide;
+// they need not be exact.
+constexpr std::uint64_t length_term_tokens = 12;  // `<T as ::quillon::Enum> ::LENGTH` less T
+
+// The tokens of one list of fields: its index sum, its initialisers and its
+// size product, each field's weight being the product so far. `start` is the
+// size of what a variant's digits are offset by (0 for a struct).
+struct FieldCost {
+  std::uint64_t tokens = 0;
+  std::uint64_t product = 1;  // tokens of the running product
+};
+
+template <typename FieldList>
+FieldCost field_cost(const FieldList& fields, std::uint64_t start) {
+  FieldCost cost;
+  for (const auto& field : fields) {
+    const std::uint64_t type = field.type.size();
+    const std::uint64_t length = type + length_term_tokens;
+    cost.tokens += 13 + cost.product;                               // `+ «w» * ...(«a»)`
+    cost.tokens += type + 12 + start + cost.product + length + 4;  // the initialiser
+    cost.product += length + 2;
+  }
+  return cost;
+}
+
+template <typename Visit>
+void visit_field_list(const Fields& fields, Visit&& visit) {
+  if (const auto* named = std::get_if<NamedFields>(&fields)) visit(*named);
+  if (const auto* unnamed = std::get_if<UnnamedFields>(&fields)) visit(*unnamed);
+}
+
+TemplateEstimate estimate_enum(const EnumData& data) {
+  TemplateEstimate estimate;
+  std::uint64_t rendered = 4;  // `(0usize + 0)`
+  std::uint64_t folds = 0;
+  std::uint64_t widest = 0;
+  for (const Variant& variant : data.variants) {
+    if (std::holds_alternative<UnitFields>(variant.fields)) {
+      estimate.tokens += 2 * rendered + 16;
+      continue;
+    }
+    FieldCost cost;
+    visit_field_list(variant.fields,
+                     [&](const auto& fields) { cost = field_cost(fields, rendered + 4); });
+    const std::uint64_t fields = field_count(variant.fields);
+    estimate.tokens += cost.tokens + 2 * fields + rendered + 12;
+    rendered += cost.product + 5;  // folding the variant's size into the length
+    estimate.tokens += rendered;   // the `if value <` test
+    widest = std::max<std::uint64_t>(widest, fields);
+    ++folds;
+  }
+  estimate.tokens += 2 * rendered + 64;
+  // Each fold nests the length two groups deeper; each variant is one more
+  // `else if`; a variant's sum and product nest once per field.
+  estimate.depth = std::max<std::uint64_t>({data.variants.size(), 2 * folds + widest, widest});
+  return estimate;
+}
+
+TemplateEstimate estimate_struct(const StructData& data) {
+  TemplateEstimate estimate;
+  FieldCost cost;
+  visit_field_list(data.fields, [&](const auto& fields) { cost = field_cost(fields, 0); });
+  estimate.tokens = cost.tokens + 2 * cost.product + 64;
+  estimate.depth = field_count(data.fields);
+  return estimate;
+}
+
+}  // namespace
+
+TemplateEstimate estimate_template(const Data& data) {
+  if (const auto* enum_data = std::get_if<EnumData>(&data)) return estimate_enum(*enum_data);
+  if (const auto* struct_data = std::get_if<StructData>(&data)) {
+    return estimate_struct(*struct_data);
+  }
+  return {};  // a union's output is one error
+}
+
+bool OutputBudget::admits(const TemplateEstimate& estimate, std::size_t input_tokens) {
+  return estimate.depth <= depth_limit &&
+         estimate.tokens <= tokens_per_input_token * input_tokens + token_allowance;
+}
+
+}  // namespace quillon
