@@ -1,0 +1,193 @@
+// The linear form, forced on small definitions: its tokens, its nesting and
+// its growth, and the names it introduces.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <set>
+#include <string>
+
+#include "lib/derive_quillon.h"
+#include "support/token_text.h"
+
+namespace quillon {
+namespace {
+
+using testing::tokens;
+
+TokenStream expand(const TokenStream& input, OutputForm form) {
+  DeriveResult result = derive_quillon(input.tokens(), form);
+  if (auto* failure = std::get_if<DeriveFailure>(&result)) {
+    ADD_FAILURE() << "expansion failed: " << failure->message;
+    return {};
+  }
+  return std::get<TokenStream>(std::move(result));
+}
+
+TokenStream linear(std::string_view input_text) {
+  return expand(tokens(input_text), OutputForm::Linear);
+}
+
+// The deepest nesting of groups.
+std::size_t depth(std::span<const Token> trees) {
+  std::size_t deepest = 0;
+  for (std::size_t i = 0; i < trees.size(); i += trees[i].tree_size()) {
+    if (trees[i].is_group()) {
+      deepest = std::max(deepest, 1 + depth(trees.subspan(i + 1, trees[i].content_size())));
+    }
+  }
+  return deepest;
+}
+
+// `enum E { V0(bool, T, bool), V1, ... }`, every other variant with fields.
+std::string enum_source(std::size_t variants) {
+  std::string source = "enum E {";
+  for (std::size_t i = 0; i < variants; ++i) {
+    source += " V" + std::to_string(i) + (i % 2 == 0 ? "(bool, T, bool)," : ",");
+  }
+  return source + " }";
+}
+
+std::string struct_source(std::size_t fields) {
+  std::string source = "struct S {";
+  for (std::size_t i = 0; i < fields; ++i) source += " f" + std::to_string(i) + ": T,";
+  return source + " }";
+}
+
+TEST(LinearForm, EnumLayoutSearchAndFlatArms) {
+  EXPECT_TOKENS(
+      linear("enum E@1 { A@2, B@3(bool@4, T@5), C@6 { x@7: U@8 }, D@9 {} }").tokens(),
+      "const _: () = {"
+      " trait QuillonLayout0 {"
+      "  const FIRST_FIELDS: [::quillon::usize; 5]; const LENGTHS: [::quillon::usize; 3];"
+      "  const WEIGHTS: [::quillon::usize; 3]; const STARTS: [::quillon::usize; 5]; }"
+      " #[automatically_derived] impl QuillonLayout0 for E@1 {"
+      "  const FIRST_FIELDS: [::quillon::usize; 5] = [0, 0, 2, 3, 3];"
+      "  const LENGTHS: [::quillon::usize; 3] = [<bool@4 as ::quillon::Enum> ::LENGTH,"
+      "   <T@5 as ::quillon::Enum> ::LENGTH, <U@8 as ::quillon::Enum> ::LENGTH,];"
+      "  const WEIGHTS: [::quillon::usize; 3] = { let mut weights = [0; 3];"
+      "   let first = <Self as QuillonLayout0>::FIRST_FIELDS;"
+      "   let lengths = <Self as QuillonLayout0>::LENGTHS;"
+      "   let mut variant = 0; while variant < 4 {"
+      "    let mut product = 1; let mut field = first[variant];"
+      "    while field < first[variant + 1] { weights[field] = product;"
+      "     product *~= lengths[field]; field +~= 1; }"
+      "    variant +~= 1; }"
+      "   weights };"
+      "  const STARTS: [::quillon::usize; 5] = { let mut starts = [0; 5];"
+      "   let first = <Self as QuillonLayout0>::FIRST_FIELDS;"
+      "   let lengths = <Self as QuillonLayout0>::LENGTHS;"
+      "   let mut variant = 0; while variant < 4 {"
+      "    let mut product = 1; let mut field = first[variant];"
+      "    while field < first[variant + 1] { product *~= lengths[field]; field +~= 1; }"
+      "    starts[variant + 1] = starts[variant] + product; variant +~= 1; }"
+      "   starts }; }"
+      " #[automatically_derived] impl ::quillon::Enum for E@1 {"
+      "  const LENGTH: ::quillon::usize = <Self as QuillonLayout0>::STARTS[4];"
+      "  #[inline] fn from_usize(value: ::quillon::usize) -> Self {"
+      "   let quillon_starts0 = &<Self as QuillonLayout0>::STARTS;"
+      "   let quillon_weights0 = &<Self as QuillonLayout0>::WEIGHTS;"
+      "   let quillon_lengths0 = &<Self as QuillonLayout0>::LENGTHS;"
+      "   if value >~= quillon_starts0[4] { ::quillon::out_of_bounds() }"
+      "   let mut quillon_low0 = 0; let mut quillon_high0 = 4;"
+      "   while quillon_high0 - quillon_low0 > 1 {"
+      "    let quillon_middle0 = (quillon_low0 + quillon_high0) / 2;"
+      "    if value < quillon_starts0[quillon_middle0] { quillon_high0 = quillon_middle0; }"
+      "    else { quillon_low0 = quillon_middle0; } }"
+      "   let quillon_offset0 = value - quillon_starts0[quillon_low0];"
+      "   match quillon_low0 {"
+      "    0 => Self::A@2,"
+      "    1 => Self::B@3(<bool@4 as ::quillon::Enum> ::from_usize("
+      "      quillon_offset0 / quillon_weights0[0] % quillon_lengths0[0]),"
+      "     <T@5 as ::quillon::Enum> ::from_usize("
+      "      quillon_offset0 / quillon_weights0[1] % quillon_lengths0[1]),),"
+      "    2 => Self::C@6 { x@7: <U@8 as ::quillon::Enum> ::from_usize("
+      "      quillon_offset0 / quillon_weights0[2] % quillon_lengths0[2]), },"
+      "    3 => Self::D@9 {},"
+      "    _ => ::quillon::out_of_bounds(), } }"
+      "  #[inline] fn into_usize(self) -> ::quillon::usize {"
+      "   let quillon_starts0 = &<Self as QuillonLayout0>::STARTS;"
+      "   let quillon_weights0 = &<Self as QuillonLayout0>::WEIGHTS;"
+      "   match self {"
+      "    Self::A@2 => quillon_starts0[0],"
+      "    Self::B@3(p0, p1,) => { let mut quillon_index0 = quillon_starts0[1];"
+      "     quillon_index0 +~= quillon_weights0[0] * ::quillon::Enum::into_usize(p0);"
+      "     quillon_index0 +~= quillon_weights0[1] * ::quillon::Enum::into_usize(p1);"
+      "     quillon_index0 }"
+      "    Self::C@6 { x@7, } => { let mut quillon_index0 = quillon_starts0[2];"
+      "     quillon_index0 +~= quillon_weights0[2] * ::quillon::Enum::into_usize(x@7);"
+      "     quillon_index0 }"
+      "    Self::D@9 {} => quillon_starts0[3], } } }"
+      " #[automatically_derived] impl<V> ::quillon::EnumArray<V> for E@1 {"
+      "  type Array = [V; <E@1 as ::quillon::Enum> ::LENGTH]; }"
+      "};");
+}
+
+TEST(LinearForm, StructReadsItsWeightsFromTheLayout) {
+  const std::string out = testing::describe(linear("struct S@1(bool@2, T@3);").tokens());
+  const std::string from_usize = testing::describe(
+      tokens("Self(<bool@2 as ::quillon::Enum> ::from_usize(value / quillon_weights0[0] %"
+             " quillon_lengths0[0]), <T@3 as ::quillon::Enum> ::from_usize(value /"
+             " quillon_weights0[1] % quillon_lengths0[1]),)")
+          .tokens());
+  const std::string into_usize = testing::describe(
+      tokens("let mut quillon_index0 = 0usize;"
+             " quillon_index0 +~= quillon_weights0[0] * ::quillon::Enum::into_usize(self.0);"
+             " quillon_index0 +~= quillon_weights0[1] * ::quillon::Enum::into_usize(self.1);"
+             " quillon_index0")
+          .tokens());
+  EXPECT_NE(out.find(from_usize), std::string::npos) << out;
+  EXPECT_NE(out.find(into_usize), std::string::npos) << out;
+}
+
+TEST(LinearForm, EnumsWithoutFieldsNumberByPosition) {
+  EXPECT_TOKENS(linear("enum E@1 { A@2, B@3(), C@4 }").tokens(),
+                "#[automatically_derived] impl ::quillon::Enum for E@1 {"
+                " const LENGTH: ::quillon::usize = 3usize;"
+                " #[inline] fn from_usize(value: ::quillon::usize) -> Self {"
+                "  match value { 0 => Self::A@2, 1 => Self::B@3(), 2 => Self::C@4,"
+                "   _ => ::quillon::out_of_bounds(), } }"
+                " #[inline] fn into_usize(self) -> ::quillon::usize {"
+                "  match self { Self::A@2 => 0, Self::B@3() => 1, Self::C@4 => 2, } } }"
+                " #[automatically_derived] impl<V> ::quillon::EnumArray<V> for E@1 {"
+                " type Array = [V; 3usize]; }");
+}
+
+TEST(LinearForm, NestingStaysAndSizeGrowsLinearly) {
+  const struct {
+    std::string small, large;
+  } shapes[] = {
+      {enum_source(10), enum_source(1000)},
+      {struct_source(10), struct_source(1000)},
+      {"enum E { " + struct_source(10).substr(7) + " }",
+       "enum E { " + struct_source(1000).substr(7) + " }"},
+  };
+  for (const auto& shape : shapes) {
+    const TokenStream small_input = tokens(shape.small);
+    const TokenStream large_input = tokens(shape.large);
+    const TokenStream small = expand(small_input, OutputForm::Linear);
+    const TokenStream large = expand(large_input, OutputForm::Linear);
+    EXPECT_EQ(depth(small.tokens()), depth(large.tokens())) << shape.small;
+    // Output tokens per input token stay about the same.
+    const double small_ratio = double(small.size()) / double(small_input.size());
+    const double large_ratio = double(large.size()) / double(large_input.size());
+    EXPECT_LT(large_ratio, small_ratio * 1.2) << shape.small;
+  }
+}
+
+TEST(LinearForm, IntroducedNamesAvoidTheDefinitionsNames) {
+  // A field named like a local, a type named like the helper trait: every
+  // introduced name moves to the next free suffix.
+  const TokenStream out = linear(
+      "struct S { quillon_index0: QuillonLayout1, r#quillon_weights2: T, quillon_x: T,"
+      " quillon_low04: T }");
+  std::set<std::string> idents;
+  for (const Token& token : out.tokens()) {
+    if (token.is_ident() && token.is_numbered()) idents.insert(testing::token_text(token));
+  }
+  EXPECT_EQ(idents, (std::set<std::string>{"QuillonLayout3", "quillon_index3",
+                                            "quillon_lengths3", "quillon_weights3"}));
+}
+
+}  // namespace
+}  // namespace quillon
