@@ -1,0 +1,139 @@
+// The budget that keeps the small form: its estimate of the small form's
+// output, and the decision on both sides of the limits.
+#include "lib/output_budget.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "derive_enum/enum_generator.h"
+#include "derive_struct/struct_generator.h"
+#include "lib/derive_quillon.h"
+#include "parse/parse_definition.h"
+#include "parse/parse_test_support.h"
+#include "support/token_text.h"
+
+namespace quillon {
+namespace {
+
+// The small form's output, generated whatever its size.
+TokenStream small_form(const Definition& definition) {
+  if (const auto* data = std::get_if<EnumData>(&definition.data)) {
+    return derive_enum::generate(definition.name, *data);
+  }
+  return derive_struct::generate(definition.name, std::get<StructData>(definition.data));
+}
+
+Definition parsed(std::span<const Token> input) {
+  auto result = parse_definition(input);
+  EXPECT_TRUE(std::holds_alternative<Definition>(result));
+  return std::get<Definition>(std::move(result));
+}
+
+bool takes_small_form(std::span<const Token> input) {
+  const TokenStream out = std::get<TokenStream>(derive_quillon(input));
+  return testing::describe(out.tokens()) ==
+         testing::describe(small_form(parsed(input)).tokens());
+}
+
+std::string repeated(std::string_view head, std::string_view item, std::size_t count,
+                     std::string_view tail) {
+  std::string source(head);
+  for (std::size_t i = 0; i < count; ++i) {
+    source += " V" + std::to_string(i);
+    source += item;
+  }
+  return source + std::string(tail);
+}
+
+// The estimate is meant to decide, not to count: within a factor of 1.5.
+void expect_estimate_near(std::span<const Token> input, const std::string& what) {
+  const Definition definition = parsed(input);
+  const double actual = double(small_form(definition).size());
+  const double estimate = double(estimate_template(definition.data).tokens);
+  EXPECT_GT(estimate, actual / 1.5) << what;
+  EXPECT_LT(estimate, actual * 1.5) << what;
+}
+
+TEST(OutputBudget, EstimateFollowsTheSmallFormsSize) {
+  const std::string shapes[] = {
+      "enum E { A, B, C }",
+      repeated("enum E {", "(bool),", 40, "}"),
+      repeated("enum E {", "(bool, X, Vec<Option<u8>>),", 30, "}"),
+      repeated("enum E {", "{ a: X, b: bool },", 25, "A, B, }"),
+      repeated("struct S {", ": bool,", 60, "}"),
+      repeated("struct S(", ",", 0, "bool, (), [u8; 2], X);"),
+      "struct U;",
+  };
+  for (const std::string& shape : shapes) {
+    const TokenStream input = testing::tokens(shape);
+    expect_estimate_near(input.tokens(), shape.substr(0, 60));
+  }
+}
+
+TEST(OutputBudget, DepthLimitDecidesUnitEnums) {
+  const std::size_t limit = OutputBudget::depth_limit;
+  // Token texts point into their source, which must outlive them.
+  const std::string at_limit_source = repeated("enum E {", ",", limit, "}");
+  const std::string past_limit_source = repeated("enum E {", ",", limit + 1, "}");
+  const TokenStream at_limit = testing::tokens(at_limit_source);
+  const TokenStream past_limit = testing::tokens(past_limit_source);
+  EXPECT_TRUE(takes_small_form(at_limit.tokens()));
+  EXPECT_FALSE(takes_small_form(past_limit.tokens()));
+}
+
+TEST(OutputBudget, SizeLimitDecidesWideVariants) {
+  // Variants of many fields stay shallow; their size ends the small form.
+  const std::string variant = "(bool, bool, bool, bool, bool, bool, bool, bool, bool, bool),";
+  const auto source = [&](std::size_t variants) {
+    return repeated("enum E {", variant, variants, "}");
+  };
+  std::size_t variants = 1;
+  for (std::string text = source(1); takes_small_form(testing::tokens(text).tokens());
+       text = source(++variants)) {
+  }
+  const std::string under_source = source(variants - 1);
+  const std::string over_source = source(variants);
+  const TokenStream under = testing::tokens(under_source);
+  const TokenStream over = testing::tokens(over_source);
+  const TemplateEstimate estimate = estimate_template(parsed(over.tokens()).data);
+  EXPECT_LE(estimate.depth, OutputBudget::depth_limit) << variants << " variants";
+  EXPECT_GT(estimate.tokens, OutputBudget::tokens_per_input_token * over.size() +
+                                 OutputBudget::token_allowance);
+  EXPECT_TRUE(OutputBudget::admits(estimate_template(parsed(under.tokens()).data),
+                                   under.size()));
+}
+
+TEST(OutputBudget, CorpusDefinitionsMostlyKeepTheSmallForm) {
+  const auto path =
+      std::filesystem::path(QUILLON_SOURCE_DIR) / ".." / "shared" / "corpus" / "real-world.rs";
+  std::ifstream file(path, std::ios::binary);
+  if (!file) GTEST_SKIP() << "no corpus at " << path;
+  const std::string source{std::istreambuf_iterator<char>(file), {}};
+  const parse_testing::Input corpus(source);
+  const std::span<const Token> trees = corpus.tokens();
+  std::size_t definitions = 0;
+  std::size_t linear = 0;
+  for (std::size_t i = 0; i + 2 < trees.size(); i += trees[i].tree_size()) {
+    if (!trees[i].is_ident("mod")) continue;
+    const std::span<const Token> input = trees.subspan(i + 3, trees[i + 2].content_size());
+    const Definition definition = parsed(input);
+    if (std::holds_alternative<UnionData>(definition.data)) continue;
+    ++definitions;
+    expect_estimate_near(input, "module " + std::string(trees[i + 1].text()));
+    if (!takes_small_form(input)) {
+      ++linear;
+      std::printf("linear form: module %.*s\n", int(trees[i + 1].text().size()),
+                  trees[i + 1].text().data());
+    }
+  }
+  std::printf("%zu of %zu corpus definitions take the linear form\n", linear, definitions);
+  EXPECT_LT(linear * 100, definitions);
+}
+
+}  // namespace
+}  // namespace quillon
