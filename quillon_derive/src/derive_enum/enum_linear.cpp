@@ -83,16 +83,14 @@ void search_variant(TokenStream& out, const FreshNames& names, std::uint32_t var
   const Token low = names.low(), high = names.high(), middle = names.middle();
   out.code("if value").punct('>', Spacing::Joint).punct('=');
   element(out, names.starts(), variants);
-  out.group(Delimiter::Brace,
-            out_of_bounds);
+  out.group(Delimiter::Brace, out_of_bounds);
   out.code("let mut").append(low).code("= 0; let mut").append(high).punct('=');
   out.unsuffixed_literal(variants).punct(';');
   out.ident("while").append(high).punct('-').append(low).punct('>').unsuffixed_literal(1);
   out.group(Delimiter::Brace, [&](TokenStream& body) {
-    body.code("let").append(middle).punct('=').group(Delimiter::Parenthesis,
-                                                      [&](TokenStream& sum) {
-                                                        sum.append(low).punct('+').append(high);
-                                                      });
+    body.code("let").append(middle).punct('=').group(
+        Delimiter::Parenthesis,
+        [&](TokenStream& sum) { sum.append(low).punct('+').append(high); });
     body.code("/ 2; if value <");
     element(body, names.starts(), middle);
     body.group(Delimiter::Brace, [&](TokenStream& then) {
@@ -166,7 +164,8 @@ TokenStream fielded_variants(const Token& name, const EnumData& data,
 namespace derive_enum {
 
 TokenStream generate_linear(Token name, const EnumData& data, const FreshNames& names) {
-  return has_fields(data) ? fielded_variants(name, data, names) : unit_variants(name, data);
+  return has_fields(data) ? fielded_variants(name, data, names)
+                          : unit_variants(name, data);
 }
 
 }  // namespace derive_enum

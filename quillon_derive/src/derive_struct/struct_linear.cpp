@@ -11,7 +11,8 @@ namespace derive_struct {
 
 TokenStream generate_linear(Token name, const StructData& data, const FreshNames& names) {
   const RadixFields fields = radix_fields(data.fields);
-  if (fields.fields.empty()) return StructGenerator::from_fields(data.fields).finish(name);
+  if (fields.fields.empty())
+    return StructGenerator::from_fields(data.fields).finish(name);
 
   LinearLayout layout;
   TokenStream base;

@@ -19,9 +19,12 @@ bool taken_suffix(std::string_view text, std::uint32_t& suffix) {
   for (std::string_view prefix : prefixes) {
     if (!text.starts_with(prefix)) continue;
     std::string_view rest = text.substr(prefix.size());
-    while (!rest.empty() && rest.front() >= 'a' && rest.front() <= 'z') rest.remove_prefix(1);
-    if (rest.empty() || rest.size() > 9 || (rest.size() > 1 && rest.front() == '0')) continue;
-    if (!std::all_of(rest.begin(), rest.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
+    while (!rest.empty() && rest.front() >= 'a' && rest.front() <= 'z')
+      rest.remove_prefix(1);
+    if (rest.empty() || rest.size() > 9 || (rest.size() > 1 && rest.front() == '0'))
+      continue;
+    if (!std::all_of(rest.begin(), rest.end(),
+                     [](char ch) { return ch >= '0' && ch <= '9'; })) {
       continue;
     }
     suffix = 0;

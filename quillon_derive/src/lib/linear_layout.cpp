@@ -39,9 +39,8 @@ void indexed(TokenStream& out, std::string_view array, std::string_view index) {
 }
 
 void zeros(TokenStream& out, std::uint32_t size) {
-  out.group(Delimiter::Bracket, [&](TokenStream& array) {
-    array.code("0;").unsuffixed_literal(size);
-  });
+  out.group(Delimiter::Bracket,
+            [&](TokenStream& array) { array.code("0;").unsuffixed_literal(size); });
 }
 
 void layout_array(TokenStream& out, const FreshNames& names, std::string_view array) {

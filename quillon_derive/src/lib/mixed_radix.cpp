@@ -42,7 +42,8 @@ RadixFields radix_fields(const UnnamedFields& fields) {
 
 RadixFields radix_fields(const Fields& fields) {
   if (const auto* named = std::get_if<NamedFields>(&fields)) return radix_fields(*named);
-  if (const auto* unnamed = std::get_if<UnnamedFields>(&fields)) return radix_fields(*unnamed);
+  if (const auto* unnamed = std::get_if<UnnamedFields>(&fields))
+    return radix_fields(*unnamed);
   return RadixFields{Delimiter::Parenthesis, {}};
 }
 

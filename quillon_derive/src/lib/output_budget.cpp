@@ -10,7 +10,8 @@ namespace {
 
 // The sizes below follow the small form's templates closely enough to decide;
 // they need not be exact.
-constexpr std::uint64_t length_term_tokens = 12;  // `<T as ::quillon::Enum> ::LENGTH` less T
+constexpr std::uint64_t length_term_tokens =
+    12;  // `<T as ::quillon::Enum> ::LENGTH` less T
 
 // The tokens of one list of fields: its index sum, its initialisers and its
 // size product, each field's weight being the product so far. `start` is the
@@ -26,7 +27,7 @@ FieldCost field_cost(const FieldList& fields, std::uint64_t start) {
   for (const auto& field : fields) {
     const std::uint64_t type = field.type.size();
     const std::uint64_t length = type + length_term_tokens;
-    cost.tokens += 13 + cost.product;                               // `+ «w» * ...(«a»)`
+    cost.tokens += 13 + cost.product;  // `+ «w» * ...(«a»)`
     cost.tokens += type + 12 + start + cost.product + length + 4;  // the initialiser
     cost.product += length + 2;
   }
@@ -50,8 +51,9 @@ TemplateEstimate estimate_enum(const EnumData& data) {
       continue;
     }
     FieldCost cost;
-    visit_field_list(variant.fields,
-                     [&](const auto& fields) { cost = field_cost(fields, rendered + 4); });
+    visit_field_list(variant.fields, [&](const auto& fields) {
+      cost = field_cost(fields, rendered + 4);
+    });
     const std::uint64_t fields = field_count(variant.fields);
     estimate.tokens += cost.tokens + 2 * fields + rendered + 12;
     rendered += cost.product + 5;  // folding the variant's size into the length
@@ -60,25 +62,28 @@ TemplateEstimate estimate_enum(const EnumData& data) {
     ++folds;
   }
   estimate.tokens += 2 * rendered + 64;
-  // Each fold nests the length two groups deeper; each variant is one more
-  // `else if`; a variant's sum and product nest once per field.
-  estimate.depth = std::max<std::uint64_t>({data.variants.size(), 2 * folds + widest, widest});
+  // Each fold nests the length two groups deeper, and a variant's sum and
+  // product nest once per field.
+  estimate.nesting = 2 * folds + widest;
+  estimate.chain = data.variants.size();
   return estimate;
 }
 
 TemplateEstimate estimate_struct(const StructData& data) {
   TemplateEstimate estimate;
   FieldCost cost;
-  visit_field_list(data.fields, [&](const auto& fields) { cost = field_cost(fields, 0); });
+  visit_field_list(data.fields,
+                   [&](const auto& fields) { cost = field_cost(fields, 0); });
   estimate.tokens = cost.tokens + 2 * cost.product + 64;
-  estimate.depth = field_count(data.fields);
+  estimate.nesting = field_count(data.fields);
   return estimate;
 }
 
 }  // namespace
 
 TemplateEstimate estimate_template(const Data& data) {
-  if (const auto* enum_data = std::get_if<EnumData>(&data)) return estimate_enum(*enum_data);
+  if (const auto* enum_data = std::get_if<EnumData>(&data))
+    return estimate_enum(*enum_data);
   if (const auto* struct_data = std::get_if<StructData>(&data)) {
     return estimate_struct(*struct_data);
   }
@@ -86,7 +91,7 @@ TemplateEstimate estimate_template(const Data& data) {
 }
 
 bool OutputBudget::admits(const TemplateEstimate& estimate, std::size_t input_tokens) {
-  return estimate.depth <= depth_limit &&
+  return estimate.nesting <= nesting_limit && estimate.chain <= chain_limit &&
          estimate.tokens <= tokens_per_input_token * input_tokens + token_allowance;
 }
 

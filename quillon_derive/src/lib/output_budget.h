@@ -16,19 +16,24 @@
 namespace quillon {
 
 struct TemplateEstimate {
-  std::uint64_t tokens = 0;  // token trees of the small form's output
-  std::uint64_t depth = 0;   // the deepest nesting of groups, `else if`s or operators
+  std::uint64_t tokens = 0;   // token trees of the small form's output
+  std::uint64_t nesting = 0;  // the deepest nesting of groups and operators
+  std::uint64_t chain = 0;    // the `else if`s of `from_usize`
 };
 
 TemplateEstimate estimate_template(const Data& data);
 
 // The small form is kept while its output stays within
-// `tokens_per_input_token` times the input plus `token_allowance`, and nests
-// no deeper than `depth_limit`.
+// `tokens_per_input_token` times the input plus `token_allowance`, nests no
+// deeper than `nesting_limit` and chains no more than `chain_limit` `else
+// if`s. rustc overflowed its stack on groups nested between 600 and 1,000
+// deep and on chains between 10,000 and 20,000 long; past the size limit the
+// small form took more than about 0.1 s longer to build than the linear one.
 struct OutputBudget {
   static constexpr std::uint64_t tokens_per_input_token = 16;
   static constexpr std::uint64_t token_allowance = 16384;
-  static constexpr std::uint64_t depth_limit = 128;
+  static constexpr std::uint64_t nesting_limit = 128;
+  static constexpr std::uint64_t chain_limit = 1024;
 
   static bool admits(const TemplateEstimate& estimate, std::size_t input_tokens);
 };

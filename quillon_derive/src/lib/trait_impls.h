@@ -78,16 +78,19 @@ TokenStream trait_impls_with_layout(const Token& name, const Token& layout_trait
                                     FillIntoUsize&& fill_into_usize) {
   TokenStream out;
   out.reserve(declarations.size() + items.size() + 96);
-  out.code("const _:").group(Delimiter::Parenthesis, TokenStream{}).punct('=').group(Delimiter::Brace, [&](TokenStream& block) {
-    block.ident("trait").append(layout_trait).group(Delimiter::Brace, declarations);
-    impl_parts::automatically_derived(block);
-    block.ident("impl").append(layout_trait).ident("for").append(name);
-    block.group(Delimiter::Brace, items);
-    impl_parts::enum_impl(block, name, length, fill_from_usize, fill_into_usize);
-    TokenStream array_length;
-    array_length.punct('<').append(name).code("as ::quillon::Enum> ::LENGTH");
-    impl_parts::array_impl(block, name, array_length);
-  });
+  out.code("const _:")
+      .group(Delimiter::Parenthesis, TokenStream{})
+      .punct('=')
+      .group(Delimiter::Brace, [&](TokenStream& block) {
+        block.ident("trait").append(layout_trait).group(Delimiter::Brace, declarations);
+        impl_parts::automatically_derived(block);
+        block.ident("impl").append(layout_trait).ident("for").append(name);
+        block.group(Delimiter::Brace, items);
+        impl_parts::enum_impl(block, name, length, fill_from_usize, fill_into_usize);
+        TokenStream array_length;
+        array_length.punct('<').append(name).code("as ::quillon::Enum> ::LENGTH");
+        impl_parts::array_impl(block, name, array_length);
+      });
   out.punct(';');
   return out;
 }

@@ -33,7 +33,8 @@ std::size_t depth(std::span<const Token> trees) {
   std::size_t deepest = 0;
   for (std::size_t i = 0; i < trees.size(); i += trees[i].tree_size()) {
     if (trees[i].is_group()) {
-      deepest = std::max(deepest, 1 + depth(trees.subspan(i + 1, trees[i].content_size())));
+      deepest =
+          std::max(deepest, 1 + depth(trees.subspan(i + 1, trees[i].content_size())));
     }
   }
   return deepest;
@@ -92,7 +93,8 @@ TEST(LinearForm, EnumLayoutSearchAndFlatArms) {
       "   let mut quillon_low0 = 0; let mut quillon_high0 = 4;"
       "   while quillon_high0 - quillon_low0 > 1 {"
       "    let quillon_middle0 = (quillon_low0 + quillon_high0) / 2;"
-      "    if value < quillon_starts0[quillon_middle0] { quillon_high0 = quillon_middle0; }"
+      "    if value < quillon_starts0[quillon_middle0] { quillon_high0 = "
+      "quillon_middle0; }"
       "    else { quillon_low0 = quillon_middle0; } }"
       "   let quillon_offset0 = value - quillon_starts0[quillon_low0];"
       "   match quillon_low0 {"
@@ -131,10 +133,11 @@ TEST(LinearForm, StructReadsItsWeightsFromTheLayout) {
              " quillon_weights0[1] % quillon_lengths0[1]),)")
           .tokens());
   const std::string into_usize = testing::describe(
-      tokens("let mut quillon_index0 = 0usize;"
-             " quillon_index0 +~= quillon_weights0[0] * ::quillon::Enum::into_usize(self.0);"
-             " quillon_index0 +~= quillon_weights0[1] * ::quillon::Enum::into_usize(self.1);"
-             " quillon_index0")
+      tokens(
+          "let mut quillon_index0 = 0usize;"
+          " quillon_index0 +~= quillon_weights0[0] * ::quillon::Enum::into_usize(self.0);"
+          " quillon_index0 +~= quillon_weights0[1] * ::quillon::Enum::into_usize(self.1);"
+          " quillon_index0")
           .tokens());
   EXPECT_NE(out.find(from_usize), std::string::npos) << out;
   EXPECT_NE(out.find(into_usize), std::string::npos) << out;
@@ -183,10 +186,11 @@ TEST(LinearForm, IntroducedNamesAvoidTheDefinitionsNames) {
       " quillon_low04: T }");
   std::set<std::string> idents;
   for (const Token& token : out.tokens()) {
-    if (token.is_ident() && token.is_numbered()) idents.insert(testing::token_text(token));
+    if (token.is_ident() && token.is_numbered())
+      idents.insert(testing::token_text(token));
   }
   EXPECT_EQ(idents, (std::set<std::string>{"QuillonLayout3", "quillon_index3",
-                                            "quillon_lengths3", "quillon_weights3"}));
+                                           "quillon_lengths3", "quillon_weights3"}));
 }
 
 }  // namespace

@@ -75,8 +75,8 @@ TEST(OutputBudget, EstimateFollowsTheSmallFormsSize) {
   }
 }
 
-TEST(OutputBudget, DepthLimitDecidesUnitEnums) {
-  const std::size_t limit = OutputBudget::depth_limit;
+TEST(OutputBudget, ChainLimitDecidesUnitEnums) {
+  const std::size_t limit = OutputBudget::chain_limit;
   // Token texts point into their source, which must outlive them.
   const std::string at_limit_source = repeated("enum E {", ",", limit, "}");
   const std::string past_limit_source = repeated("enum E {", ",", limit + 1, "}");
@@ -88,7 +88,8 @@ TEST(OutputBudget, DepthLimitDecidesUnitEnums) {
 
 TEST(OutputBudget, SizeLimitDecidesWideVariants) {
   // Variants of many fields stay shallow; their size ends the small form.
-  const std::string variant = "(bool, bool, bool, bool, bool, bool, bool, bool, bool, bool),";
+  const std::string variant =
+      "(bool, bool, bool, bool, bool, bool, bool, bool, bool, bool),";
   const auto source = [&](std::size_t variants) {
     return repeated("enum E {", variant, variants, "}");
   };
@@ -101,16 +102,17 @@ TEST(OutputBudget, SizeLimitDecidesWideVariants) {
   const TokenStream under = testing::tokens(under_source);
   const TokenStream over = testing::tokens(over_source);
   const TemplateEstimate estimate = estimate_template(parsed(over.tokens()).data);
-  EXPECT_LE(estimate.depth, OutputBudget::depth_limit) << variants << " variants";
+  EXPECT_LE(estimate.nesting, OutputBudget::nesting_limit) << variants << " variants";
+  EXPECT_LE(estimate.chain, OutputBudget::chain_limit) << variants << " variants";
   EXPECT_GT(estimate.tokens, OutputBudget::tokens_per_input_token * over.size() +
                                  OutputBudget::token_allowance);
-  EXPECT_TRUE(OutputBudget::admits(estimate_template(parsed(under.tokens()).data),
-                                   under.size()));
+  EXPECT_TRUE(
+      OutputBudget::admits(estimate_template(parsed(under.tokens()).data), under.size()));
 }
 
 TEST(OutputBudget, CorpusDefinitionsMostlyKeepTheSmallForm) {
-  const auto path =
-      std::filesystem::path(QUILLON_SOURCE_DIR) / ".." / "shared" / "corpus" / "real-world.rs";
+  const auto path = std::filesystem::path(QUILLON_SOURCE_DIR) / ".." / "shared" /
+                    "corpus" / "real-world.rs";
   std::ifstream file(path, std::ios::binary);
   if (!file) GTEST_SKIP() << "no corpus at " << path;
   const std::string source{std::istreambuf_iterator<char>(file), {}};
@@ -120,7 +122,8 @@ TEST(OutputBudget, CorpusDefinitionsMostlyKeepTheSmallForm) {
   std::size_t linear = 0;
   for (std::size_t i = 0; i + 2 < trees.size(); i += trees[i].tree_size()) {
     if (!trees[i].is_ident("mod")) continue;
-    const std::span<const Token> input = trees.subspan(i + 3, trees[i + 2].content_size());
+    const std::span<const Token> input =
+        trees.subspan(i + 3, trees[i + 2].content_size());
     const Definition definition = parsed(input);
     if (std::holds_alternative<UnionData>(definition.data)) continue;
     ++definitions;
@@ -131,7 +134,8 @@ TEST(OutputBudget, CorpusDefinitionsMostlyKeepTheSmallForm) {
                   trees[i + 1].text().data());
     }
   }
-  std::printf("%zu of %zu corpus definitions take the linear form\n", linear, definitions);
+  std::printf("%zu of %zu corpus definitions take the linear form\n", linear,
+              definitions);
   EXPECT_LT(linear * 100, definitions);
 }
 
