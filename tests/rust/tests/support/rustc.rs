@@ -26,6 +26,46 @@ pub fn compile(source: &Path, out: &str) -> String {
 /// The rustc command that `compile` runs. It runs in `source`'s directory,
 /// so that locations in its messages read `file.rs:line:column`.
 pub fn command(source: &Path, out: &str) -> Command {
+    let mut command = base_command(source, out);
+    command.args(["--crate-type", "lib", "--emit", "metadata"]);
+    command
+}
+
+/// Builds `source` as a program, unoptimised and without debug information,
+/// runs it and returns what it printed to stdout. Panics with rustc's or the
+/// program's messages when either fails.
+pub fn run_program(source: &Path, out: &str) -> String {
+    let program = Path::new(env!("CARGO_TARGET_TMPDIR"))
+        .join(out)
+        .join("program");
+    let built = base_command(source, out)
+        .args([
+            "--crate-type",
+            "bin",
+            "--crate-name",
+            "program",
+            "-C",
+            "debuginfo=0",
+        ])
+        .output()
+        .unwrap_or_else(|error| panic!("cannot run rustc: {error}"));
+    assert!(
+        built.status.success(),
+        "rustc failed:\n{}",
+        String::from_utf8_lossy(&built.stderr)
+    );
+    let ran = Command::new(&program)
+        .output()
+        .unwrap_or_else(|error| panic!("cannot run {}: {error}", program.display()));
+    assert!(
+        ran.status.success(),
+        "the program failed:\n{}",
+        String::from_utf8_lossy(&ran.stderr)
+    );
+    String::from_utf8_lossy(&ran.stdout).into_owned()
+}
+
+fn base_command(source: &Path, out: &str) -> Command {
     let deps = deps_dir();
     let quillon = newest(&deps, "libquillon-", ".rlib");
     let derive_prefix = format!("{}quillon_derive-", env::consts::DLL_PREFIX);
@@ -36,16 +76,7 @@ pub fn command(source: &Path, out: &str) -> Command {
     command
         .current_dir(source.parent().expect("the source's directory"))
         .arg(source.file_name().expect("the source's file name"))
-        .args([
-            "--edition",
-            "2021",
-            "--crate-type",
-            "lib",
-            "--emit",
-            "metadata",
-            "--color",
-            "never",
-        ])
+        .args(["--edition", "2021", "--color", "never"])
         .arg("--out-dir")
         .arg(&out_dir)
         .arg("-L")
