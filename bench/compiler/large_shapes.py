@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""Build cost of large definitions under #[derive(Enum)], against the std derives.
+
+Each shape is one definition in a user crate of its own, built in two
+variants that differ only in the derive:
+
+  enum    #[derive(quillon::Enum)] and a function that calls both methods;
+  std     #[derive(Clone, Copy, PartialEq, Eq, Hash, Debug)] and a function
+          that compares two values.
+
+Each run touches the crate's source and rebuilds it alone with `cargo build`
+(the dev profile: code generation included, no optimisation), reading the
+command's wall time and its peak RSS (`/usr/bin/time -f %M`, the largest
+process: rustc). Every build runs under an address-space limit (--limit-gb);
+a build that fails is reported as such. The table gives medians and the
+ratios enum/std, whose targets are 3 for time and 2 for memory.
+"""
+
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parents[2]
+VARIANTS = ("enum", "std")
+
+
+def three_fields(count):
+    """`Vi(bool, Small, bool)` and `Vi { a: Small, b: bool }` alternating."""
+    parts = [f"V{i}(bool, Small, bool)" if i % 2 == 0 else f"V{i} {{ a: Small, b: bool }}"
+             for i in range(count)]
+    return "pub enum Large { " + ", ".join(parts) + " }"
+
+
+def units(count):
+    return "pub enum Large { " + ", ".join(f"V{i}" for i in range(count)) + " }"
+
+
+def wide(fields):
+    """`bool` every 256th field, `()` otherwise, so that the length fits."""
+    parts = [f"f{i}: {'bool' if i % 256 == 0 else '()'}" for i in range(fields)]
+    return "pub struct Large { " + ", ".join(parts) + " }"
+
+
+SHAPES = {
+    "fields3_100": lambda: three_fields(100),
+    "fields3_1000": lambda: three_fields(1_000),
+    "fields3_10000": lambda: three_fields(10_000),
+    "unit_100": lambda: units(100),
+    "unit_1000": lambda: units(1_000),
+    "unit_10000": lambda: units(10_000),
+    "unit_50000": lambda: units(50_000),
+    "struct_256": lambda: wide(256),
+    "struct_4096": lambda: wide(4_096),
+}
+
+SMALL = "#[derive({derive})] pub enum Small {{ A, B, C }}\n"
+
+
+def crate_source(definition, variant):
+    if variant == "enum":
+        derive = "quillon::Enum"
+        use = ("pub fn round_trip(index: usize) -> usize { "
+               "quillon::Enum::into_usize(<Large as quillon::Enum>::from_usize(index)) }\n")
+    else:
+        derive = "Clone, Copy, PartialEq, Eq, Hash, Debug"
+        use = "pub fn same(a: &Large, b: &Large) -> bool { a == b }\n"
+    return (SMALL.format(derive=derive) + f"#[derive({derive})]\n{definition}\n" + use)
+
+
+def write(path, text):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    if not path.exists() or path.read_text() != text:
+        path.write_text(text)
+
+
+def write_workspace(root, quillon, shapes):
+    members = []
+    for shape in shapes:
+        definition = SHAPES[shape]()
+        for variant in VARIANTS:
+            package = f"{shape}_{variant}"
+            members.append(package)
+            write(root / package / "Cargo.toml",
+                  f'[package]\nname = "{package}"\nversion = "0.0.0"\nedition = "2021"\n'
+                  f'publish = false\n\n[dependencies]\nquillon = {{ path = "{quillon}" }}\n')
+            write(root / package / "src" / "lib.rs", crate_source(definition, variant))
+    write(root / "Cargo.toml", "[workspace]\nresolver = \"2\"\nmembers = [\n"
+          + "".join(f'    "{m}",\n' for m in members) + "]\n")
+
+
+def build_once(root, package, env, limit_bytes):
+    """(wall seconds, peak RSS MB), or None when the build fails."""
+    os.utime(root / package / "src" / "lib.rs")
+    with tempfile.NamedTemporaryFile("r", suffix=".time") as timing:
+        command = ["/usr/bin/time", "-o", timing.name, "-f", "%M",
+                   "prlimit", f"--as={limit_bytes}", "--",
+                   "cargo", "build", "--offline", "-q", "-p", package]
+        start = time.perf_counter()
+        run = subprocess.run(command, cwd=root, env=env, capture_output=True, text=True)
+        wall = time.perf_counter() - start
+        rss_kb = timing.read().split()[-1]
+    if run.returncode != 0:
+        print(f"  {package} failed: {run.stderr.strip().splitlines()[-1:]}", file=sys.stderr)
+        return None
+    return wall, float(rss_kb) / 1024
+
+
+def median(values):
+    return statistics.median(values) if values else None
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--runs", type=int, default=1)
+    parser.add_argument("--build-dir", type=Path,
+                        default=REPO / "build" / "bench-large-shapes")
+    parser.add_argument("--quillon", type=Path, default=REPO / "quillon")
+    parser.add_argument("--limit-gb", type=float, default=12.0,
+                        help="address-space limit of every build")
+    parser.add_argument("--shape", action="append", choices=list(SHAPES),
+                        help="measure only these shapes (default: all)")
+    args = parser.parse_args()
+
+    build_dir = args.build_dir.resolve()
+    root = build_dir / "crates"
+    shapes = args.shape or list(SHAPES)
+    write_workspace(root, args.quillon.resolve(), shapes)
+    env = dict(os.environ, CARGO_TARGET_DIR=str(build_dir / "target"))
+    env.pop("RUSTFLAGS", None)
+    limit = int(args.limit_gb * 2**30)
+    # Builds the dependencies once, outside the measurement.
+    subprocess.run(["cargo", "build", "--offline", "-q", "-p", "quillon"], cwd=root, env=env,
+                   check=True)
+
+    results = {}
+    for shape in shapes:
+        for variant in VARIANTS:
+            samples = [build_once(root, f"{shape}_{variant}", env, limit)
+                       for _ in range(args.runs)]
+            ok = [s for s in samples if s is not None]
+            results[(shape, variant)] = (median([s[0] for s in ok]), median([s[1] for s in ok]))
+            print(f"  {shape} {variant} done", file=sys.stderr)
+
+    version = subprocess.run(["rustc", "--version"], capture_output=True, text=True).stdout
+    print(f"\n{version.strip()}; dev profile; median of {args.runs} runs; "
+          f"limit {args.limit_gb:g} GB\n")
+    print("| shape | enum build s | std build s | time enum/std | enum peak MB | "
+          "std peak MB | memory enum/std |")
+    print("|---|---|---|---|---|---|---|")
+    for shape in shapes:
+        (et, em), (st, sm) = results[(shape, "enum")], results[(shape, "std")]
+        cell = lambda v, fmt: fmt.format(v) if v is not None else "failed"
+        ratio = lambda a, b: f"{a / b:.2f}" if a is not None and b is not None else "-"
+        print(f"| {shape} | {cell(et, '{:.2f}')} | {cell(st, '{:.2f}')} | {ratio(et, st)} | "
+              f"{cell(em, '{:.0f}')} | {cell(sm, '{:.0f}')} | {ratio(em, sm)} |")
+
+
+if __name__ == "__main__":
+    main()
