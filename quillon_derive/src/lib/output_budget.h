@@ -31,7 +31,7 @@ TemplateEstimate estimate_template(const Data& data);
 // small form took more than about 0.1 s longer to build than the linear one.
 struct OutputBudget {
   static constexpr std::uint64_t tokens_per_input_token = 16;
-  static constexpr std::uint64_t token_allowance = 16384;
+  static constexpr std::uint64_t token_allowance = 32768;
   static constexpr std::uint64_t nesting_limit = 128;
   static constexpr std::uint64_t chain_limit = 1024;
 

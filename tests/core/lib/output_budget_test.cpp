@@ -110,6 +110,15 @@ TEST(OutputBudget, SizeLimitDecidesWideVariants) {
       OutputBudget::admits(estimate_template(parsed(under.tokens()).data), under.size()));
 }
 
+// tests/rust/tests/large_shapes.rs builds this family from 4 to 64 variants
+// to cover both forms.
+TEST(OutputBudget, TwoFieldVariantsChangeFormBetweenFourAndSixtyFour) {
+  const std::string few = repeated("enum E {", "(bool, Small),", 4, "}");
+  const std::string many = repeated("enum E {", "(bool, Small),", 64, "}");
+  EXPECT_TRUE(takes_small_form(testing::tokens(few).tokens()));
+  EXPECT_FALSE(takes_small_form(testing::tokens(many).tokens()));
+}
+
 TEST(OutputBudget, CorpusDefinitionsMostlyKeepTheSmallForm) {
   const auto path = std::filesystem::path(QUILLON_SOURCE_DIR) / ".." / "shared" /
                     "corpus" / "real-world.rs";
