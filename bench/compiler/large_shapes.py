@@ -9,7 +9,8 @@ variants that differ only in the derive:
           that compares two values.
 
 Each run touches the crate's source and rebuilds it alone with `cargo build`
-(the dev profile: code generation included, no optimisation), reading the
+(the dev profile: code generation included, no optimisation; incremental
+compilation off, so that every run builds from scratch), reading the
 command's wall time and its peak RSS (`/usr/bin/time -f %M`, the largest
 process: rustc). Every build runs under an address-space limit (--limit-gb);
 a build that fails is reported as such. The table gives medians and the
@@ -130,7 +131,7 @@ def main():
     root = build_dir / "crates"
     shapes = args.shape or list(SHAPES)
     write_workspace(root, args.quillon.resolve(), shapes)
-    env = dict(os.environ, CARGO_TARGET_DIR=str(build_dir / "target"))
+    env = dict(os.environ, CARGO_TARGET_DIR=str(build_dir / "target"), CARGO_INCREMENTAL="0")
     env.pop("RUSTFLAGS", None)
     limit = int(args.limit_gb * 2**30)
     # Builds the dependencies once, outside the measurement.
