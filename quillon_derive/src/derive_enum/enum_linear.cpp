@@ -144,7 +144,7 @@ TokenStream fielded_variants(const Token& name, const EnumData& data,
 
   return trait_impls_with_layout(
       name, names.layout_trait(), layout.declarations(), layout.items(names),
-      layout.length(names),
+      LinearLayout::helpers(names), layout.length(names),
       [&](TokenStream& body) {
         LinearLayout::bind_starts(body, names);
         LinearLayout::bind_weights(body, names);

@@ -28,7 +28,7 @@ TokenStream generate_linear(Token name, const StructData& data, const FreshNames
 
   return trait_impls_with_layout(
       name, names.layout_trait(), layout.declarations(), layout.items(names),
-      layout.length(names),
+      LinearLayout::helpers(names), layout.length(names),
       [&](TokenStream& body) {
         LinearLayout::bind_weights(body, names);
         LinearLayout::bind_lengths(body, names);

@@ -26,6 +26,8 @@ class FreshNames {
   Token high() const { return name("quillon_high"); }
   Token middle() const { return name("quillon_middle"); }
   Token offset() const { return name("quillon_offset"); }
+  Token digit() const { return name("quillon_digit"); }
+  Token field() const { return name("quillon_field"); }
 
  private:
   explicit FreshNames(std::uint32_t suffix) : suffix_(suffix) {}

@@ -153,6 +153,34 @@ TokenStream LinearLayout::items(const FreshNames& names) const {
   return out;
 }
 
+TokenStream LinearLayout::helpers(const FreshNames& names) {
+  TokenStream out;
+  const auto inline_fn = [&](const Token& name) {
+    out.punct('#').group(Delimiter::Bracket,
+                         [](TokenStream& attr) { attr.ident("inline"); });
+    out.ident("fn").append(name).code("< T: ::quillon::Enum >");
+  };
+  inline_fn(names.digit());
+  out.group(Delimiter::Parenthesis, [](TokenStream& params) {
+    params.code("value: T, weight: ::quillon::usize");
+  });
+  out.code("-> ::quillon::usize").group(Delimiter::Brace, [](TokenStream& body) {
+    body.code("weight * ::quillon::Enum::into_usize")
+        .group(Delimiter::Parenthesis, [](TokenStream& arg) { arg.ident("value"); });
+  });
+  inline_fn(names.field());
+  out.group(Delimiter::Parenthesis, [](TokenStream& params) {
+    params.code(
+        "offset: ::quillon::usize, weight: ::quillon::usize, length: ::quillon::usize");
+  });
+  out.code("-> T").group(Delimiter::Brace, [](TokenStream& body) {
+    body.code("<T as ::quillon::Enum> ::from_usize")
+        .group(Delimiter::Parenthesis,
+               [](TokenStream& arg) { arg.code("offset / weight % length"); });
+  });
+  return out;
+}
+
 TokenStream LinearLayout::length(const FreshNames& names) const {
   TokenStream out;
   layout_array(out, names, "STARTS");

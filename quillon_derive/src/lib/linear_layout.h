@@ -30,6 +30,12 @@ class LinearLayout {
   TokenStream declarations() const;
   TokenStream items(const FreshNames& names) const;
 
+  // Two functions beside the impls: `«digit»(value, weight)`, a field's part
+  // of the index, and `«field»(offset, weight, length)`, a field's value.
+  // One instance per field type does the arithmetic that every field would
+  // otherwise repeat (checked, in a debug build), and a call is shorter.
+  static TokenStream helpers(const FreshNames& names);
+
   // `<Self as «trait»>::STARTS[«variant count»]`, the number of values.
   TokenStream length(const FreshNames& names) const;
   // `let «local» = &<Self as «trait»>::«array»;`: a reference to a constant

@@ -110,16 +110,20 @@ void LinearRadix::add_field(std::span<const Token> read, const RadixField& field
 
   steps_.append(names_.index());
   compound_assign(steps_, '+');
-  element(steps_, names_.weights());
-  steps_.code("* ::quillon::Enum::into_usize").group(Delimiter::Parenthesis, read);
+  steps_.append(names_.digit()).group(Delimiter::Parenthesis, [&](TokenStream& args) {
+    args.append(read).punct(',');
+    element(args, names_.weights());
+  });
   steps_.punct(';');
 
-  append_init(inits_, field, [&](TokenStream& digit) {
-    digit.append(dividend_).punct('/');
-    element(digit, names_.weights());
-    digit.punct('%');
-    element(digit, names_.lengths());
+  if (field.label) inits_.append(*field.label).punct(':');
+  inits_.append(names_.field()).group(Delimiter::Parenthesis, [&](TokenStream& args) {
+    args.append(dividend_).punct(',');
+    element(args, names_.weights());
+    args.punct(',');
+    element(args, names_.lengths());
   });
+  inits_.punct(',');
 }
 
 TokenStream LinearRadix::index() const {

@@ -67,13 +67,14 @@ TokenStream trait_impls(const Token& name, const TokenStream& length,
 }
 
 // The linear form: `trait «layout_trait» { «declarations» }` and its impl for
-// the type with `items`, then both impls, all inside one anonymous constant
-// so that the trait's name is seen nowhere else. `LENGTH` is `length`; the
+// the type with `items`, the `helpers`, then both impls, all inside one
+// anonymous constant so that those names are seen nowhere else. `LENGTH` is `length`; the
 // array's length names `LENGTH` through the type.
 template <typename FillFromUsize, typename FillIntoUsize>
 TokenStream trait_impls_with_layout(const Token& name, const Token& layout_trait,
                                     const TokenStream& declarations,
-                                    const TokenStream& items, const TokenStream& length,
+                                    const TokenStream& items, const TokenStream& helpers,
+                                    const TokenStream& length,
                                     FillFromUsize&& fill_from_usize,
                                     FillIntoUsize&& fill_into_usize) {
   TokenStream out;
@@ -86,6 +87,7 @@ TokenStream trait_impls_with_layout(const Token& name, const Token& layout_trait
         impl_parts::automatically_derived(block);
         block.ident("impl").append(layout_trait).ident("for").append(name);
         block.group(Delimiter::Brace, items);
+        block.append(helpers);
         impl_parts::enum_impl(block, name, length, fill_from_usize, fill_into_usize);
         TokenStream array_length;
         array_length.punct('<').append(name).code("as ::quillon::Enum> ::LENGTH");

@@ -83,6 +83,12 @@ TEST(LinearForm, EnumLayoutSearchAndFlatArms) {
       "    while field < first[variant + 1] { product *~= lengths[field]; field +~= 1; }"
       "    starts[variant + 1] = starts[variant] + product; variant +~= 1; }"
       "   starts }; }"
+      " #[inline] fn quillon_digit0<T: ::quillon::Enum>(value: T, weight: "
+      "::quillon::usize)"
+      "  -> ::quillon::usize { weight * ::quillon::Enum::into_usize(value) }"
+      " #[inline] fn quillon_field0<T: ::quillon::Enum>(offset: ::quillon::usize,"
+      "  weight: ::quillon::usize, length: ::quillon::usize) -> T {"
+      "  <T as ::quillon::Enum> ::from_usize(offset / weight % length) }"
       " #[automatically_derived] impl ::quillon::Enum for E@1 {"
       "  const LENGTH: ::quillon::usize = <Self as QuillonLayout0>::STARTS[4];"
       "  #[inline] fn from_usize(value: ::quillon::usize) -> Self {"
@@ -99,12 +105,12 @@ TEST(LinearForm, EnumLayoutSearchAndFlatArms) {
       "   let quillon_offset0 = value - quillon_starts0[quillon_low0];"
       "   match quillon_low0 {"
       "    0 => Self::A@2,"
-      "    1 => Self::B@3(<bool@4 as ::quillon::Enum> ::from_usize("
-      "      quillon_offset0 / quillon_weights0[0] % quillon_lengths0[0]),"
-      "     <T@5 as ::quillon::Enum> ::from_usize("
-      "      quillon_offset0 / quillon_weights0[1] % quillon_lengths0[1]),),"
-      "    2 => Self::C@6 { x@7: <U@8 as ::quillon::Enum> ::from_usize("
-      "      quillon_offset0 / quillon_weights0[2] % quillon_lengths0[2]), },"
+      "    1 => Self::B@3("
+      "     quillon_field0(quillon_offset0, quillon_weights0[0], quillon_lengths0[0]),"
+      "     quillon_field0(quillon_offset0, quillon_weights0[1], quillon_lengths0[1]),),"
+      "    2 => Self::C@6 {"
+      "     x@7: quillon_field0(quillon_offset0, quillon_weights0[2], "
+      "quillon_lengths0[2]), },"
       "    3 => Self::D@9 {},"
       "    _ => ::quillon::out_of_bounds(), } }"
       "  #[inline] fn into_usize(self) -> ::quillon::usize {"
@@ -113,11 +119,11 @@ TEST(LinearForm, EnumLayoutSearchAndFlatArms) {
       "   match self {"
       "    Self::A@2 => quillon_starts0[0],"
       "    Self::B@3(p0, p1,) => { let mut quillon_index0 = quillon_starts0[1];"
-      "     quillon_index0 +~= quillon_weights0[0] * ::quillon::Enum::into_usize(p0);"
-      "     quillon_index0 +~= quillon_weights0[1] * ::quillon::Enum::into_usize(p1);"
+      "     quillon_index0 +~= quillon_digit0(p0, quillon_weights0[0]);"
+      "     quillon_index0 +~= quillon_digit0(p1, quillon_weights0[1]);"
       "     quillon_index0 }"
       "    Self::C@6 { x@7, } => { let mut quillon_index0 = quillon_starts0[2];"
-      "     quillon_index0 +~= quillon_weights0[2] * ::quillon::Enum::into_usize(x@7);"
+      "     quillon_index0 +~= quillon_digit0(x@7, quillon_weights0[2]);"
       "     quillon_index0 }"
       "    Self::D@9 {} => quillon_starts0[3], } } }"
       " #[automatically_derived] impl<V> ::quillon::EnumArray<V> for E@1 {"
@@ -128,16 +134,14 @@ TEST(LinearForm, EnumLayoutSearchAndFlatArms) {
 TEST(LinearForm, StructReadsItsWeightsFromTheLayout) {
   const std::string out = testing::describe(linear("struct S@1(bool@2, T@3);").tokens());
   const std::string from_usize = testing::describe(
-      tokens("Self(<bool@2 as ::quillon::Enum> ::from_usize(value / quillon_weights0[0] %"
-             " quillon_lengths0[0]), <T@3 as ::quillon::Enum> ::from_usize(value /"
-             " quillon_weights0[1] % quillon_lengths0[1]),)")
+      tokens("Self(quillon_field0(value, quillon_weights0[0], quillon_lengths0[0]),"
+             " quillon_field0(value, quillon_weights0[1], quillon_lengths0[1]),)")
           .tokens());
   const std::string into_usize = testing::describe(
-      tokens(
-          "let mut quillon_index0 = 0usize;"
-          " quillon_index0 +~= quillon_weights0[0] * ::quillon::Enum::into_usize(self.0);"
-          " quillon_index0 +~= quillon_weights0[1] * ::quillon::Enum::into_usize(self.1);"
-          " quillon_index0")
+      tokens("let mut quillon_index0 = 0usize;"
+             " quillon_index0 +~= quillon_digit0(self.0, quillon_weights0[0]);"
+             " quillon_index0 +~= quillon_digit0(self.1, quillon_weights0[1]);"
+             " quillon_index0")
           .tokens());
   EXPECT_NE(out.find(from_usize), std::string::npos) << out;
   EXPECT_NE(out.find(into_usize), std::string::npos) << out;
@@ -190,7 +194,8 @@ TEST(LinearForm, IntroducedNamesAvoidTheDefinitionsNames) {
       idents.insert(testing::token_text(token));
   }
   EXPECT_EQ(idents, (std::set<std::string>{"QuillonLayout3", "quillon_index3",
-                                           "quillon_lengths3", "quillon_weights3"}));
+                                           "quillon_lengths3", "quillon_weights3",
+                                           "quillon_digit3", "quillon_field3"}));
 }
 
 }  // namespace
