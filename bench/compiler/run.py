@@ -75,6 +75,9 @@ SHAPES = {
     "enums_5x2000_unit": lambda: [(f"U{i}", unit_enum(f"U{i}", 2000)) for i in range(5)],
     "enums_200x6_fields0to3": lambda: [(f"M{i}", mixed_enum(f"M{i}", i)) for i in range(200)],
     "structs_50x24": lambda: [(f"S{i}", wide_struct(f"S{i}", 24)) for i in range(50)],
+    # Past the budget of the small form: the linear form.
+    "enum_1x2000_fields0to3": lambda: [("L", mixed_enum("L", 0, 2000))],
+    "struct_1x1024_unit": lambda: [("W", f"pub struct W {{ {', '.join(f'f{k}: ()' for k in range(1024))} }}")],
 }
 
 
