@@ -19,7 +19,7 @@ constexpr std::string_view failure_prefix =
     "called `Result::unwrap()` on an `Err` value: Error(";
 
 // Punctuation the core writes itself; anything else must be a copy.
-constexpr std::string_view own_punctuation = "#!<>:;,=+-*/%.";
+constexpr std::string_view own_punctuation = "#!<>:;,=+-*/%.&";
 
 std::string at(std::size_t index, std::string_view what) {
   return "output entry " + std::to_string(index) + ": " + std::string(what);

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "fuzz_checks.h"
 #include "lib/derive_quillon.h"
 #include "support/token_text.h"
 
@@ -179,6 +180,15 @@ TEST(LinearForm, NestingStaysAndSizeGrowsLinearly) {
     const double small_ratio = double(small.size()) / double(small_input.size());
     const double large_ratio = double(large.size()) / double(large_input.size());
     EXPECT_LT(large_ratio, small_ratio * 1.2) << shape.small;
+  }
+}
+
+// What the fuzzers check of every expansion (balanced groups, tokens the core
+// may make, input tokens unchanged) holds for definitions past the budget.
+TEST(LinearForm, KeepsTheInvariantsOfEveryExpansion) {
+  for (const std::string& source : {enum_source(1000), struct_source(200)}) {
+    const TokenStream input = tokens(source);
+    EXPECT_EQ(fuzz::check_derive_tokens(input.tokens()), "") << source.substr(0, 40);
   }
 }
 
