@@ -68,21 +68,12 @@ TokenStream unit_variants(const Token& name, const EnumData& data) {
       });
 }
 
-void element(TokenStream& out, const Token& array, const Token& index) {
-  out.append(array).group(Delimiter::Bracket, [&](TokenStream& at) { at.append(index); });
-}
-
-void element(TokenStream& out, const Token& array, std::uint32_t index) {
-  out.append(array).group(Delimiter::Bracket,
-                          [&](TokenStream& at) { at.unsuffixed_literal(index); });
-}
-
 // `value`'s variant: the last whose start is at most `value`. Empty variants
 // share their start with the next one, so the search never ends on one.
 void search_variant(TokenStream& out, const FreshNames& names, std::uint32_t variants) {
   const Token low = names.low(), high = names.high(), middle = names.middle();
   out.code("if value").punct('>', Spacing::Joint).punct('=');
-  element(out, names.starts(), variants);
+  array_element(out, names.starts(), variants);
   out.group(Delimiter::Brace, out_of_bounds);
   out.code("let mut").append(low).code("= 0; let mut").append(high).punct('=');
   out.unsuffixed_literal(variants).punct(';');
@@ -92,7 +83,7 @@ void search_variant(TokenStream& out, const FreshNames& names, std::uint32_t var
         Delimiter::Parenthesis,
         [&](TokenStream& sum) { sum.append(low).punct('+').append(high); });
     body.code("/ 2; if value <");
-    element(body, names.starts(), middle);
+    array_element(body, names.starts(), middle);
     body.group(Delimiter::Brace, [&](TokenStream& then) {
       then.append(high).punct('=').append(middle).punct(';');
     });
@@ -101,7 +92,7 @@ void search_variant(TokenStream& out, const FreshNames& names, std::uint32_t var
     });
   });
   out.code("let").append(names.offset()).code("= value -");
-  element(out, names.starts(), low);
+  array_element(out, names.starts(), low);
   out.punct(';');
 }
 
@@ -115,7 +106,7 @@ TokenStream fielded_variants(const Token& name, const EnumData& data,
   for (const Variant& variant : data.variants) {
     const std::uint32_t number = layout.variant_count();
     TokenStream start;
-    element(start, names.starts(), number);
+    array_element(start, names.starts(), number);
     from_arms.unsuffixed_literal(number).code("=> Self::").append(variant.name);
     into_arms.code("Self::").append(variant.name);
     if (std::holds_alternative<UnitFields>(variant.fields)) {

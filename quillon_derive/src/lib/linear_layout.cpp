@@ -53,6 +53,15 @@ void compound_assign(TokenStream& out, char op) {
   out.punct(op, Spacing::Joint).punct('=');
 }
 
+void array_element(TokenStream& out, const Token& array, const Token& index) {
+  out.append(array).group(Delimiter::Bracket, [&](TokenStream& at) { at.append(index); });
+}
+
+void array_element(TokenStream& out, const Token& array, std::uint32_t index) {
+  out.append(array).group(Delimiter::Bracket,
+                          [&](TokenStream& at) { at.unsuffixed_literal(index); });
+}
+
 std::uint32_t LinearLayout::add_variant() {
   first_fields_.unsuffixed_literal(fields_).punct(',');
   return variants_++;

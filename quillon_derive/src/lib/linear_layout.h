@@ -17,6 +17,10 @@ namespace quillon {
 // `«op»=`, one joined operator (`TokenStream::code` joins none of these).
 void compound_assign(TokenStream& out, char op);
 
+// `«array»[«index»]`.
+void array_element(TokenStream& out, const Token& array, const Token& index);
+void array_element(TokenStream& out, const Token& array, std::uint32_t index);
+
 class LinearLayout {
  public:
   // A new variant whose fields come next; returns its number.

@@ -103,25 +103,21 @@ LinearRadix::LinearRadix(LinearLayout& layout, const FreshNames& names,
 
 void LinearRadix::add_field(std::span<const Token> read, const RadixField& field) {
   const std::uint32_t number = layout_.add_field(field.type);
-  const auto element = [&](TokenStream& out, const Token& array) {
-    out.append(array).group(Delimiter::Bracket,
-                            [&](TokenStream& at) { at.unsuffixed_literal(number); });
-  };
 
   steps_.append(names_.index());
   compound_assign(steps_, '+');
   steps_.append(names_.digit()).group(Delimiter::Parenthesis, [&](TokenStream& args) {
     args.append(read).punct(',');
-    element(args, names_.weights());
+    array_element(args, names_.weights(), number);
   });
   steps_.punct(';');
 
   if (field.label) inits_.append(*field.label).punct(':');
   inits_.append(names_.field()).group(Delimiter::Parenthesis, [&](TokenStream& args) {
     args.append(dividend_).punct(',');
-    element(args, names_.weights());
+    array_element(args, names_.weights(), number);
     args.punct(',');
-    element(args, names_.lengths());
+    array_element(args, names_.lengths(), number);
   });
   inits_.punct(',');
 }
