@@ -60,15 +60,16 @@ impl Fields {
     }
 
     fn declaration(&self) -> String {
-        let types = self.types().iter().enumerate();
         match self {
             Fields::Unit => String::new(),
-            Fields::Unnamed(_) => {
-                let list: Vec<_> = types.map(|(_, ty)| ty.name.to_owned()).collect();
+            Fields::Unnamed(types) => {
+                let list: Vec<_> = types.iter().map(|ty| ty.name.to_owned()).collect();
                 format!("({})", list.join(", "))
             }
-            Fields::Named(_) => {
-                let list: Vec<_> = types.map(|(i, ty)| format!("f{i}: {}", ty.name)).collect();
+            Fields::Named(types) => {
+                let list: Vec<_> = (types.iter().enumerate())
+                    .map(|(i, ty)| format!("f{i}: {}", ty.name))
+                    .collect();
                 format!(" {{ {} }}", list.join(", "))
             }
         }
