@@ -110,11 +110,11 @@ TEST(OutputBudget, SizeLimitDecidesWideVariants) {
       OutputBudget::admits(estimate_template(parsed(under.tokens()).data), under.size()));
 }
 
-// tests/rust/tests/large_shapes.rs builds this family from 4 to 64 variants
+// tests/rust/tests/large_shapes.rs builds this family from 1 to 48 variants
 // to cover both forms.
-TEST(OutputBudget, TwoFieldVariantsChangeFormBetweenFourAndSixtyFour) {
-  const std::string few = repeated("enum E {", "(bool, Small),", 4, "}");
-  const std::string many = repeated("enum E {", "(bool, Small),", 64, "}");
+TEST(OutputBudget, TwoFieldVariantsChangeFormBetweenOneAndFortyEight) {
+  const std::string few = repeated("enum E {", "(bool, Small),", 1, "}");
+  const std::string many = repeated("enum E {", "(bool, Small),", 48, "}");
   EXPECT_TRUE(takes_small_form(testing::tokens(few).tokens()));
   EXPECT_FALSE(takes_small_form(testing::tokens(many).tokens()));
 }

@@ -227,10 +227,12 @@ fn wide() -> Shape {
     }
 }
 
-/// The small form up to some size, the linear form past it.
+/// The small form up to some size, the linear form past it: every size
+/// from 1 to 48 variants, so that one enum lies just under the budget and the
+/// next just over it (tests/core/lib/output_budget_test.cpp checks that the
+/// budget falls in that range).
 fn growing() -> Vec<Shape> {
-    (4..=64)
-        .step_by(4)
+    (1..=48)
         .map(|count| {
             let variants = (0..count)
                 .map(|_| Fields::Unnamed(vec![&BOOL, &SMALL]))
