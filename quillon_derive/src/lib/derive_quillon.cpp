@@ -20,16 +20,19 @@ TokenStream union_error() {
   return out;
 }
 
-TokenStream generate(Definition definition, const FreshNames& names, bool linear) {
+// `input` is the definition's tokens, whose names the linear form avoids.
+TokenStream generate(Definition definition, std::span<const Token> input, bool linear) {
   return std::visit(
       [&](auto&& data) -> TokenStream {
         using Kind = std::decay_t<decltype(data)>;
         if constexpr (std::is_same_v<Kind, StructData>) {
-          if (linear) return derive_struct::generate_linear(definition.name, data, names);
-          return derive_struct::generate(definition.name, std::move(data));
+          if (!linear) return derive_struct::generate(definition.name, std::move(data));
+          return derive_struct::generate_linear(definition.name, data,
+                                                FreshNames::avoiding(input));
         } else if constexpr (std::is_same_v<Kind, EnumData>) {
-          if (linear) return derive_enum::generate_linear(definition.name, data, names);
-          return derive_enum::generate(definition.name, std::move(data));
+          if (!linear) return derive_enum::generate(definition.name, std::move(data));
+          return derive_enum::generate_linear(definition.name, data,
+                                              FreshNames::avoiding(input));
         } else {
           return union_error();
         }
@@ -48,7 +51,7 @@ DeriveResult derive_quillon(std::span<const Token> input, OutputForm form) {
   const bool linear =
       form == OutputForm::Linear ||
       !OutputBudget::admits(estimate_template(definition.data), input.size());
-  return generate(std::move(definition), FreshNames::avoiding(input), linear);
+  return generate(std::move(definition), input, linear);
 }
 
 }  // namespace quillon

@@ -39,13 +39,11 @@ bool taken_suffix(std::string_view text, std::uint32_t& suffix) {
 FreshNames FreshNames::avoiding(std::span<const Token> definition) {
   std::vector<std::uint32_t> taken;
   for (const Token& token : definition) {
+    // Only the core makes numbered identifiers; the input has none.
     std::uint32_t suffix = 0;
-    if (!token.is_ident()) continue;
-    if (token.is_numbered()) {
-      // Only the core makes numbered identifiers; the input has none.
-      continue;
+    if (token.is_ident() && !token.is_numbered() && taken_suffix(token.text(), suffix)) {
+      taken.push_back(suffix);
     }
-    if (taken_suffix(token.text(), suffix)) taken.push_back(suffix);
   }
   std::sort(taken.begin(), taken.end());
   std::uint32_t suffix = 0;

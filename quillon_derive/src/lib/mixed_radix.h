@@ -71,8 +71,8 @@ class TemplateRadix {
 };
 
 // The linear form: every weight and length is an element of the layout's
-// arrays, and the index is a statement sequence, so nothing nests with the
-// number of fields.
+// arrays, read by the layout's helper functions, and the index is a statement
+// sequence, so nothing nests with the number of fields.
 class LinearRadix {
  public:
   // Registers a new variant (or the struct) in `layout`; the index starts
