@@ -94,6 +94,38 @@ std::string failure_problem(std::string_view message) {
   return {};
 }
 
+// Every pair names two group records whose records are equal, the earlier
+// second; pairs ascend and none lies inside another's repeat.
+std::string repeats_problem(const QuillonResult& result) {
+  const QuillonTokens& output = result.output;
+  const std::string_view text(output.text, output.text_length);
+  const auto same = [&](const QuillonToken& a, const QuillonToken& b) {
+    return a.kind == b.kind && a.detail == b.detail && a.punct == b.punct &&
+           a.span == b.span && a.group_size == b.group_size &&
+           text.substr(a.text_offset, a.text_length) ==
+               text.substr(b.text_offset, b.text_length);
+  };
+  std::size_t covered = 0;  // the end of the last repeat
+  for (std::size_t i = 0; i < result.repeat_count; ++i) {
+    const std::size_t repeat = result.repeats[2 * i];
+    const std::size_t first = result.repeats[2 * i + 1];
+    if (repeat >= output.token_count || first >= repeat || repeat < covered) {
+      return "repeat pair out of order or range";
+    }
+    const QuillonToken& group = output.tokens[repeat];
+    if (group.kind != QUILLON_GROUP) return "repeat pair names a non-group record";
+    const std::size_t size = 1 + std::size_t{group.group_size};
+    if (repeat + size > output.token_count) return "repeated group runs past the output";
+    for (std::size_t k = 0; k < size; ++k) {
+      if (!same(output.tokens[first + k], output.tokens[repeat + k])) {
+        return "repeat pair names groups that differ";
+      }
+    }
+    covered = repeat + size;
+  }
+  return {};
+}
+
 std::string ok_result_problem(const QuillonTokens& input, const QuillonResult& result) {
   if (result.message_length != 0) return "successful result with a message";
   auto output = abi::decode_tokens(result.output);
@@ -143,7 +175,8 @@ std::string agreement_problem(const QuillonTokens& input, const QuillonResult& r
                  });
   const bool same_text = std::string_view(expected.text) ==
                          std::string_view(result.output.text, result.output.text_length);
-  return same_records && same_text ? std::string() : "output differs from the entry's";
+  if (!same_records || !same_text) return "output differs from the entry's";
+  return repeats_problem(result);
 }
 
 std::string result_problem(const QuillonTokens& input, const QuillonResult& result) {

@@ -3,6 +3,7 @@
 // exported functions so that tests, fuzzers and benchmarks can drive them.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <variant>
@@ -23,6 +24,7 @@ std::variant<std::vector<Token>, std::string> decode_tokens(const QuillonTokens&
 struct EncodedTokens {
   std::vector<QuillonToken> tokens;
   std::string text;
+  std::vector<std::uint32_t> repeats;  // pairs, as `QuillonResult::repeats`
 
   QuillonTokens view() const {
     return {tokens.data(), tokens.size(), text.data(), text.size()};
@@ -33,5 +35,10 @@ struct EncodedTokens {
 // identifier's prefix followed by the number, a literal's number followed by
 // its suffix. Throws `std::length_error` if the text outgrows 32-bit offsets.
 EncodedTokens encode_tokens(std::span<const Token> tokens);
+
+// The outermost groups of `tokens` that repeat an earlier group token for
+// token (kinds, texts, spans, spacing, delimiters and sizes), as pairs of
+// indices: repeat, then the first occurrence.
+std::vector<std::uint32_t> find_repeats(std::span<const Token> tokens);
 
 }  // namespace quillon::abi

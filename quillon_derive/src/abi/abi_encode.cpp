@@ -77,6 +77,7 @@ EncodedTokens encode_tokens(std::span<const Token> tokens) {
   for (const Token& token : tokens) {
     encoded.tokens.push_back(encode_token(token, encoded.text));
   }
+  encoded.repeats = find_repeats(tokens);
   return encoded;
 }
 

@@ -69,12 +69,21 @@ enum {
   QUILLON_INTERNAL_ERROR = 3 /* out of memory or a bug; see `message` */
 };
 
+/* `repeats` holds `repeat_count` pairs of output record indices (2 entries
+ * each), ascending by the first: the group record at the first index and its
+ * content equal, record for record, the group at the second, earlier index.
+ * Every record is present either way; a reader may reuse what it built for
+ * the earlier group and skip the repeat's content. No pair lies inside
+ * the content of another pair's repeat, so the earlier group of every pair is
+ * one that a reader skipping repeats has built. */
 typedef struct QuillonResult {
   int status;
   QuillonTokens output; /* empty unless status is QUILLON_OK */
   const char* message;  /* UTF-8, empty when status is QUILLON_OK */
   size_t message_length;
   void* owner; /* the core's storage behind both; opaque */
+  const uint32_t* repeats;
+  size_t repeat_count;
 } QuillonResult;
 
 /* Runs the derive on one definition. Always fills `*result`, which the caller

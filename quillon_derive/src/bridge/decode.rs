@@ -2,10 +2,12 @@
 
 use super::ffi::{self, QuillonToken};
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
+use std::collections::HashMap;
 
 /// A group being rebuilt: its trees so far and where its records end.
 struct OpenGroup {
     trees: Vec<TokenTree>,
+    start: usize,
     end: usize,
     delimiter: Delimiter,
     /// None for the call site.
@@ -18,18 +20,23 @@ struct OpenGroup {
 pub fn decode(
     records: &[QuillonToken],
     text: &[u8],
+    repeats: &[[u32; 2]],
     spans: &[Span],
 ) -> Result<TokenStream, String> {
     let text =
         std::str::from_utf8(text).map_err(|error| format!("output text is not UTF-8: {error}"))?;
+    let mut shared = Shared::new(repeats);
     let mut open = vec![OpenGroup {
         trees: Vec::new(),
+        start: 0,
         end: records.len(),
         delimiter: Delimiter::None,
         span: None,
     }];
-    for (index, record) in records.iter().enumerate() {
-        close_groups_ending_at(&mut open, index);
+    let mut index = 0;
+    while index < records.len() {
+        let record = &records[index];
+        close_groups_ending_at(&mut open, &mut shared, index);
         let span = input_span(record.span, spans)
             .ok_or_else(|| format!("record {index}: unknown span handle"))?;
         if record.kind == ffi::GROUP {
@@ -41,8 +48,17 @@ pub fn decode(
             }
             let delimiter = delimiter(record.detail)
                 .ok_or_else(|| format!("record {index}: unknown delimiter"))?;
+            if let Some(group) = shared.repeat_at(index)? {
+                open.last_mut()
+                    .expect("the outermost stream stays open")
+                    .trees
+                    .push(TokenTree::Group(group));
+                index = end;
+                continue;
+            }
             open.push(OpenGroup {
                 trees: Vec::new(),
+                start: index,
                 end,
                 delimiter,
                 span,
@@ -55,8 +71,9 @@ pub fn decode(
                 .trees
                 .push(tree);
         }
+        index += 1;
     }
-    close_groups_ending_at(&mut open, records.len());
+    close_groups_ending_at(&mut open, &mut shared, records.len());
     Ok(open
         .pop()
         .expect("the outermost stream stays open")
@@ -65,13 +82,58 @@ pub fn decode(
         .collect())
 }
 
-fn close_groups_ending_at(open: &mut Vec<OpenGroup>, index: usize) {
+/// Groups that the output repeats: each is built once and cloned, which
+/// costs one call into the compiler instead of one or more per token.
+struct Shared<'a> {
+    repeats: &'a [[u32; 2]],
+    next: usize,
+    /// The groups that some pair repeats, sorted.
+    originals: Vec<usize>,
+    built: HashMap<usize, Group>,
+}
+
+impl<'a> Shared<'a> {
+    fn new(repeats: &'a [[u32; 2]]) -> Shared<'a> {
+        let mut originals: Vec<usize> = repeats.iter().map(|pair| pair[1] as usize).collect();
+        originals.sort_unstable();
+        originals.dedup();
+        Shared {
+            repeats,
+            next: 0,
+            originals,
+            built: HashMap::new(),
+        }
+    }
+
+    /// A clone of the group that the group record at `index` repeats.
+    fn repeat_at(&mut self, index: usize) -> Result<Option<Group>, String> {
+        match self.repeats.get(self.next) {
+            Some(&[repeat, original]) if repeat as usize == index => {
+                self.next += 1;
+                let group = self.built.get(&(original as usize)).ok_or_else(|| {
+                    format!("record {index}: repeats record {original}, not built before")
+                })?;
+                Ok(Some(group.clone()))
+            }
+            _ => Ok(None),
+        }
+    }
+
+    fn keep(&mut self, start: usize, group: &Group) {
+        if self.originals.binary_search(&start).is_ok() {
+            self.built.insert(start, group.clone());
+        }
+    }
+}
+
+fn close_groups_ending_at(open: &mut Vec<OpenGroup>, shared: &mut Shared, index: usize) {
     while open.len() > 1 && open.last().is_some_and(|group| group.end == index) {
         let finished = open.pop().expect("checked above");
         let mut group = Group::new(finished.delimiter, finished.trees.into_iter().collect());
         if let Some(span) = finished.span {
             group.set_span(span);
         }
+        shared.keep(finished.start, &group);
         open.last_mut()
             .expect("checked above")
             .trees

@@ -51,6 +51,8 @@ pub struct QuillonResult {
     pub message: *const c_char,
     pub message_length: usize,
     pub owner: *mut c_void,
+    pub repeats: *const u32,
+    pub repeat_count: usize,
 }
 
 extern "C" {

@@ -16,7 +16,8 @@ pub fn expand(input: TokenStream) -> TokenStream {
     match result.status() {
         ffi::OK => {
             let (records, text) = result.output();
-            decode::decode(records, text, &encoded.spans).unwrap_or_else(|error| {
+            let repeats = result.repeats();
+            decode::decode(records, text, repeats, &encoded.spans).unwrap_or_else(|error| {
                 panic!("internal error in #[derive(Enum)]: malformed output: {error}")
             })
         }
@@ -53,6 +54,8 @@ impl CoreResult {
             message: ptr::null(),
             message_length: 0,
             owner: ptr::null_mut(),
+            repeats: ptr::null(),
+            repeat_count: 0,
         });
         // SAFETY: `input` points at `encoded`'s buffers with their lengths,
         // and they outlive the call; the core only reads them. `result.0` is
@@ -77,6 +80,13 @@ impl CoreResult {
                 raw_slice(output.text.cast(), output.text_length),
             )
         }
+    }
+
+    /// Pairs of record indices: a group that repeats an earlier one.
+    fn repeats(&self) -> &[[u32; 2]] {
+        // SAFETY: as in `output`: `repeat_count` pairs of `u32`, owned by the
+        // result until it is released; `[u32; 2]` has the layout of two.
+        unsafe { raw_slice(self.0.repeats.cast::<[u32; 2]>(), self.0.repeat_count) }
     }
 
     fn message(&self) -> String {

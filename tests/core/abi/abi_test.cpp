@@ -7,6 +7,7 @@
 
 #include "abi/abi_codec.h"
 #include "abi/quillon_abi.h"
+#include "fuzz_checks.h"
 #include "support/token_text.h"
 
 namespace quillon::abi {
@@ -35,6 +36,35 @@ TEST(AbiCodec, RoundTripKeepsEveryTokenAndSpan) {
       R"(C { x@13: Option<u8> } } ->@14 ::@15 >~>@16 [] {} ())");
   const EncodedTokens encoded = encode_tokens(input.tokens());
   EXPECT_EQ(describe(decoded(encoded.view())), describe(input.tokens()));
+}
+
+TEST(AbiCodec, RepeatsPairOutermostEqualGroupsWithTheirFirst) {
+  // Entries: 0 (a b), 3 x, 4 (a b), 7 (a c), 10 ((a b)), 11 (a b) inside it,
+  // 14 (a@1 b): another span, 17 [a b]: another delimiter, 20 ((a b)).
+  const TokenStream stream = tokens("(a b) x (a b) (a c) ((a b)) (a@1 b) [a b] ((a b))");
+  EXPECT_EQ(find_repeats(stream.tokens()),
+            (std::vector<std::uint32_t>{4, 0, 11, 0, 20, 10}));
+  // Numbered tokens compare by number too.
+  TokenStream numbered;
+  numbered.group(Delimiter::Parenthesis,
+                 [](TokenStream& g) { g.numbered_ident("p", 1); });
+  numbered.group(Delimiter::Parenthesis,
+                 [](TokenStream& g) { g.numbered_ident("p", 2); });
+  numbered.group(Delimiter::Parenthesis,
+                 [](TokenStream& g) { g.numbered_ident("p", 1); });
+  EXPECT_EQ(find_repeats(numbered.tokens()), (std::vector<std::uint32_t>{4, 0}));
+}
+
+TEST(AbiCodec, ExportedResultCarriesValidRepeats) {
+  // The small form repeats the field types' length terms and the starts.
+  const TokenStream input = tokens("enum E { A(bool, bool), B { x: bool }, C(bool) }");
+  const EncodedTokens records = encode_tokens(input.tokens());
+  const QuillonTokens view = records.view();
+  QuillonResult result{};
+  quillon_derive(&view, &result);
+  EXPECT_GT(result.repeat_count, 0u);
+  quillon_result_free(&result);
+  EXPECT_EQ(fuzz::check_abi_records(view), "");
 }
 
 TEST(AbiCodec, EmptyStreamRoundTrips) {
