@@ -77,6 +77,7 @@ pub trait Enum: Sized {
     /// assert_eq!(bool::try_from_usize(usize::MAX), None);
     /// ```
     #[inline]
+    #[must_use]
     fn try_from_usize(value: usize) -> Option<Self> {
         if value < Self::LENGTH {
             Some(Self::from_usize(value))
@@ -99,6 +100,7 @@ pub trait Enum: Sized {
     /// assert_eq!(step, Move::Step(true));
     /// ```
     #[inline]
+    #[must_use]
     fn to_usize(&self) -> usize
     where
         Self: Clone,
@@ -120,6 +122,7 @@ pub trait Enum: Sized {
     /// assert_eq!(<(bool, Light)>::values().len(), 6);
     /// ```
     #[inline]
+    #[must_use]
     fn values() -> Values<Self> {
         Values::new()
     }

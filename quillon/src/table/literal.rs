@@ -68,6 +68,11 @@
 /// ```
 #[macro_export]
 macro_rules! table {
+    // A key type without values: no arm, and no statement after the
+    // diverging `match`.
+    () => {
+        $crate::Table::from_fn(|key| match key {})
+    };
     ($($key:pat => $value:expr),* $(,)?) => {
         $crate::Table::from_fn(|key| {
             #[deny(unreachable_patterns)]
