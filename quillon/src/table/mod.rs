@@ -175,7 +175,7 @@ impl<K: EnumArray<V>, V> Table<K, V> {
         IterMut::new(self.values_mut())
     }
 
-    /// Every key, in index order: [`K::values()`](Enum::values).
+    /// Every key, in index order: [`K::values()`](crate::Enum::values).
     ///
     /// ```
     /// use quillon::Table;
