@@ -37,10 +37,12 @@ impl Enum for char {
         } else {
             value.saturating_add(SURROGATES)
         };
-        u32::try_from(code)
-            .ok()
-            .and_then(char::from_u32)
-            .unwrap_or_else(|| out_of_range::<Self>(value))
+        // A `match` rather than `unwrap_or_else`, whose closure would hide
+        // the caller's location from the panic.
+        match u32::try_from(code).ok().and_then(char::from_u32) {
+            Some(scalar) => scalar,
+            None => out_of_range::<Self>(value),
+        }
     }
 
     #[inline]

@@ -12,7 +12,10 @@ macro_rules! unsigned {
             #[inline]
             #[track_caller]
             fn from_usize(value: usize) -> Self {
-                $int::try_from(value).unwrap_or_else(|_| out_of_range::<Self>(value))
+                match $int::try_from(value) {
+                    Ok(int) => int,
+                    Err(_) => out_of_range::<Self>(value),
+                }
             }
 
             #[inline]
