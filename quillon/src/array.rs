@@ -42,13 +42,14 @@ pub trait Array<V>:
     + AsMut<[V]>
     + IntoIterator<Item = V, IntoIter = <Self as Array<V>>::IntoValues>
 {
-    /// The array's number of elements, `N`.
+    /// The array's number of elements, `N`. (An array `[T; N]` of an `Enum`
+    /// type `T` is an `Enum` too, whose `LENGTH` counts its values instead.)
     ///
     /// ```
     /// use quillon::Array;
-    /// assert_eq!(<[char; 3] as Array<char>>::LENGTH, 3);
+    /// assert_eq!(<[char; 3] as Array<char>>::LEN, 3);
     /// ```
-    const LENGTH: usize;
+    const LEN: usize;
 
     /// The iterator of the elements by value, in order:
     /// `core::array::IntoIter<V, N>`.
@@ -154,10 +155,10 @@ pub trait Array<V>:
     /// `EnumArray<V>` impl is generic over `V`, as the derived ones are.
     fn map_to<U, A: Array<U>, F: FnMut(V) -> U>(self, mut f: F) -> A {
         assert!(
-            A::LENGTH == Self::LENGTH,
+            A::LEN == Self::LEN,
             "`Array::map_to` from {} elements to {}",
-            Self::LENGTH,
-            A::LENGTH
+            Self::LEN,
+            A::LEN
         );
         let mut values = self.into_iter();
         A::from_fn(|_| match values.next() {
@@ -168,7 +169,7 @@ pub trait Array<V>:
 }
 
 impl<V, const N: usize> Array<V> for [V; N] {
-    const LENGTH: usize = N;
+    const LEN: usize = N;
 
     type IntoValues = core::array::IntoIter<V, N>;
 

@@ -3,7 +3,10 @@
 use crate::{out_of_range, Enum};
 
 /// `None` is 0 and `Some(x)` is `1 + x.into_usize()`, so `LENGTH` is one more
-/// than `T`'s.
+/// than `T`'s. There is no `EnumArray` impl, since stable Rust cannot use
+/// that length as an array length; as the field of a derived type, whose
+/// array length the compiler computes from the concrete types, `Option<T>`
+/// serves a table as well.
 ///
 /// ```
 /// use quillon::Enum;

@@ -47,7 +47,9 @@
 /// Since keys are patterns, one entry may stand for several keys
 /// (`Light::Red | Light::Amber => 1`, `_ => 0`); its value is evaluated
 /// once for each of them, in index order, as `Table::from_fn` calls its
-/// function. A key of a derived struct or variant with fields is written
+/// function. A key that two entries' patterns match takes the first one's
+/// value; the build fails when a later entry matches no key left, but not
+/// when it overlaps an earlier one only in part. A key of a derived struct or variant with fields is written
 /// as its pattern:
 ///
 /// ```
