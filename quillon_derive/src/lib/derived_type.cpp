@@ -1,5 +1,6 @@
 #include "lib/derived_type.h"
 
+#include <string_view>
 #include <utility>
 
 #include "lib/unused_name.h"
@@ -7,26 +8,57 @@
 namespace quillon {
 namespace {
 
-void collect_field_types(const Fields& fields, std::vector<TypeTokens>& types) {
+template <typename Visit>
+void for_each_field_type(const Fields& fields, Visit& visit) {
   std::visit(
       [&](const auto& kind) {
         using Kind = std::decay_t<decltype(kind)>;
         if constexpr (!std::is_same_v<Kind, UnitFields>) {
-          for (const auto& field : kind) types.push_back(field.type);
+          for (const auto& field : kind) visit(field.type);
         }
       },
       fields);
 }
 
-std::vector<TypeTokens> field_types(const Data& data) {
-  std::vector<TypeTokens> types;
+template <typename Visit>
+void for_each_field_type(const Data& data, Visit&& visit) {
   if (const auto* struct_data = std::get_if<StructData>(&data)) {
-    collect_field_types(struct_data->fields, types);
+    for_each_field_type(struct_data->fields, visit);
   } else if (const auto* enum_data = std::get_if<EnumData>(&data)) {
     for (const Variant& variant : enum_data->variants) {
-      collect_field_types(variant.fields, types);
+      for_each_field_type(variant.fields, visit);
     }
   }
+}
+
+std::string_view unraw(std::string_view name) {
+  return name.starts_with("r#") ? name.substr(2) : name;
+}
+
+// Whether `type` names `Self` or a type or const parameter of `generics`.
+bool mentions_parameters(TypeTokens type, const Generics& generics) {
+  for (const Token& token : type) {
+    if (!token.is_ident()) continue;
+    if (token.is_ident("Self")) return true;
+    for (const GenericParam& param : generics.params) {
+      if (param.kind != GenericKind::Lifetime &&
+          unraw(param.name.front().text()) == unraw(token.text())) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The field types that depend on the parameters. The others are concrete up
+// to lifetimes and are checked where the impl uses them, as in a plain
+// definition; bounding them could only hurt: `X<'a>: Enum` beside
+// `X<'b>: Enum` leaves the compiler two candidates for every `X<'_>`.
+std::vector<TypeTokens> bounded_field_types(const Data& data, const Generics& generics) {
+  std::vector<TypeTokens> types;
+  for_each_field_type(data, [&](TypeTokens type) {
+    if (mentions_parameters(type, generics)) types.push_back(type);
+  });
   return types;
 }
 
@@ -40,30 +72,6 @@ bool ends_with_comma(TokenRange trees) {
   return last != nullptr && last->is_punct(',');
 }
 
-bool has_fields(const Fields& fields) {
-  return std::visit(
-      [](const auto& kind) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(kind)>, UnitFields>) {
-          return false;
-        } else {
-          return !kind.empty();
-        }
-      },
-      fields);
-}
-
-bool numbers_fields(const Data& data) {
-  if (const auto* struct_data = std::get_if<StructData>(&data)) {
-    return has_fields(struct_data->fields);
-  }
-  if (const auto* enum_data = std::get_if<EnumData>(&data)) {
-    for (const Variant& variant : enum_data->variants) {
-      if (has_fields(variant.fields)) return true;
-    }
-  }
-  return false;
-}
-
 AllowedLints allowed_lints(TokenRange input, const Data& data) {
   AllowedLints allowed;
   for (const Token& token : input) {
@@ -75,7 +83,7 @@ AllowedLints allowed_lints(TokenRange input, const Data& data) {
     allowed.unused_braces |= unused || name == "unused_braces";
     allowed.unused_parens |= unused || name == "unused_parens";
   }
-  allowed.modulo_one = numbers_fields(data);
+  for_each_field_type(data, [&](TypeTokens) { allowed.modulo_one = true; });
   return allowed;
 }
 
@@ -87,7 +95,7 @@ DerivedType derived_type(Token name, Generics generics, const Data& data,
   type.allowed_lints = allowed_lints(input, data);
   if (!generics.empty()) {
     type.generics = std::move(generics);
-    type.field_types = field_types(data);
+    type.field_types = bounded_field_types(data, type.generics);
   } else {
     type.array_element = unused_name(input, "V");
   }

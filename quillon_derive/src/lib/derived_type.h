@@ -28,7 +28,7 @@ struct AllowedLints {
 struct DerivedType {
   Token name;
   Generics generics;                    // empty for a plain definition
-  std::vector<TypeTokens> field_types;  // every field's, when generic
+  std::vector<TypeTokens> field_types;  // the generic impl bounds these
   Token array_element = Token::ident("V");
   AllowedLints allowed_lints;
 

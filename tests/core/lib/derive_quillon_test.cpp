@@ -101,7 +101,7 @@ TEST(DeriveQuillon, AttributesVisibilityAndDocsChangeNothing) {
 
 TEST(DeriveQuillon, GenericDefinitionsCarryTheirGenericsAndBoundEveryFieldType) {
   // Defaults are dropped, bounds and the where clause kept with their spans,
-  // every field type bounded; no array impl follows.
+  // the field types bounded; no array impl follows.
   const struct {
     std::string_view definition;
     std::string_view header;
@@ -113,9 +113,14 @@ TEST(DeriveQuillon, GenericDefinitionsCarryTheirGenericsAndBoundEveryFieldType) 
        "impl<'~a@2: '~b@3, '~b@4, T@5: Copy@6 + '~a@7, const N@9: usize@10,>"
        " ::quillon::Enum for S@1<'~a@2, '~b@4, T@5, N@9,>"
        " where X@13<'~a@14, T@15, N@16>: ::quillon::Enum,"},
+      // Only the field types that name a type or const parameter, or `Self`.
       {"struct S@1<T@2>(T@3, bool@4) where T@5: Copy@6;",
-       "impl<T@2,> ::quillon::Enum for S@1<T@2,>"
-       " where T@5: Copy@6, T@3: ::quillon::Enum, bool@4: ::quillon::Enum,"},
+       "impl<T@2,> ::quillon::Enum for S@1<T@2,> where T@5: Copy@6, T@3: "
+       "::quillon::Enum,"},
+      {"struct S@1<'~a@2, const N@3: u8@4>(X@5<'~a@6>, [u8@7; N@8], <Self@9 as "
+       "I@10>::O@11);",
+       "impl<'~a@2, const N@3: u8@4,> ::quillon::Enum for S@1<'~a@2, N@3,>"
+       " where [u8@7; N@8]: ::quillon::Enum, <Self@9 as I@10>::O@11: ::quillon::Enum,"},
       {"enum E@1<T@2> where T@3: Copy@4, { A@5 { a@6: T@7 }, B@8(T@9) }",
        "impl<T@2,> ::quillon::Enum for E@1<T@2,>"
        " where T@3: Copy@4, T@7: ::quillon::Enum, T@9: ::quillon::Enum,"},
