@@ -99,7 +99,7 @@ TEST(DeriveQuillon, AttributesVisibilityAndDocsChangeNothing) {
   }
 }
 
-TEST(DeriveQuillon, GenericDefinitionsCarryTheirGenericsAndBoundEveryFieldType) {
+TEST(DeriveQuillon, GenericDefinitionsCarryTheirGenericsAndBoundTheirFieldTypes) {
   // Defaults are dropped, bounds and the where clause kept with their spans,
   // the field types bounded; no array impl follows.
   const struct {
