@@ -1,5 +1,5 @@
 // Definitions that rustc parses and hands to the derive but rejects later:
-// generic types (the impls name them without arguments), forms that only
+// generic types whose bounds and fields do not type-check, forms that only
 // checks after expansion refuse, and syntax behind feature gates. Each
 // expansion must succeed (the one union's gives its error); what the
 // compiler says afterwards does not matter.
