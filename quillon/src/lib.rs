@@ -105,7 +105,10 @@
 //!
 //! # Limits
 //!
-//! The derive does not support generic types, and rejects unions. Lengths
+//! A generic type gets `Enum` but no `EnumArray` impl: its array length
+//! would be a constant computed from a type parameter, which stable Rust
+//! cannot use as an array length; a non-generic derived type holding the
+//! instantiation gets its array. The derive rejects unions. Lengths
 //! are computed by the compiler as constants; a type with more values than
 //! `usize` can count fails to compile with an overflow.
 #![no_std]
