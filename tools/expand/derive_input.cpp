@@ -1,0 +1,215 @@
+#include "derive_input.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "cfg_attributes.h"
+
+namespace quillon::expand {
+namespace {
+
+bool is_lone(const Token& token, char ch) {
+  return token.is_punct(ch) && token.spacing() == Spacing::Alone;
+}
+
+bool joins_previous(const Token* before) {
+  return before != nullptr && before->is_punct() && before->spacing() == Spacing::Joint;
+}
+
+// The first token of the path naming `Enum` (`Enum`, `quillon::Enum`) when
+// `content` is a `derive(...)`, else null.
+const Token* enum_derive_path(std::span<const Token> content) {
+  if (content.size() < 2 || !content[0].is_ident("derive") ||
+      !content[1].is_group(Delimiter::Parenthesis) ||
+      content.size() != 1 + content[1].tree_size()) {
+    return nullptr;
+  }
+  const std::span<const Token> list = content.subspan(2, content[1].content_size());
+  std::size_t path_start = 0;
+  const Token* last = nullptr;
+  for (std::size_t i = 0;; i += list[i].tree_size()) {
+    if (i < list.size() && !list[i].is_punct(',')) {
+      last = &list[i];
+      continue;
+    }
+    if (i > path_start && last->is_ident("Enum")) return &list[path_start];
+    if (i >= list.size()) return nullptr;
+    path_start = i + 1;
+  }
+}
+
+// Builds the derive's input from the definition's tokens, dropping the
+// fields and variants that a `cfg` removes.
+class InputBuilder {
+ public:
+  InputBuilder(std::span<const Token> tokens, const Configuration& configuration)
+      : tokens_(tokens), configuration_(configuration) {}
+
+  std::optional<CfgProblem>& problem() { return problem_; }
+  std::vector<Token> take() { return std::move(out_); }
+
+  void attribute(const Attribute& attribute) {
+    out_.push_back(*attribute.pound);
+    out_.push_back(Token::group(Delimiter::Bracket,
+                                static_cast<std::uint32_t>(attribute.content.size()),
+                                attribute.pound->span()));
+    out_.insert(out_.end(), attribute.content.begin(), attribute.content.end());
+  }
+
+  // From the end of the definition's attributes to its end. Its body is the
+  // first brace group outside angle brackets, or the parentheses of a tuple
+  // struct.
+  void definition(std::size_t begin, std::size_t end, bool is_enum) {
+    int angles = 0;
+    bool body_done = false;
+    for (std::size_t i = begin; i < end; i += tokens_[i].tree_size()) {
+      const Token& token = tokens_[i];
+      if (token.is_punct('<')) ++angles;
+      const Token* before = i > begin ? &tokens_[i - 1] : nullptr;
+      if (token.is_punct('>') && angles > 0 && !joins_previous(before)) --angles;
+      const bool body = angles == 0 && (token.is_group(Delimiter::Brace) ||
+                                        (!is_enum && token.is_group(Delimiter::Parenthesis)));
+      if (body && !body_done) {
+        body_done = true;
+        entries(i, is_enum);
+      } else {
+        copy(i, i + token.tree_size());
+      }
+    }
+  }
+
+ private:
+  void copy(std::size_t begin, std::size_t end) {
+    out_.insert(out_.end(), tokens_.begin() + static_cast<std::ptrdiff_t>(begin),
+                tokens_.begin() + static_cast<std::ptrdiff_t>(end));
+  }
+
+  // The variants or fields in the group at `group`, each kept or dropped as
+  // its attributes say.
+  void entries(std::size_t group, bool variants) {
+    const std::size_t opened = out_.size();
+    out_.push_back(tokens_[group]);
+    const std::size_t end = group + tokens_[group].tree_size();
+    for (std::size_t i = group + 1; i < end && !problem_;) {
+      const std::size_t entry_end = separator(i, end);
+      std::size_t attributes_end = i;
+      while (attributes_end + 1 < entry_end && tokens_[attributes_end].is_punct('#') &&
+             tokens_[attributes_end + 1].is_group(Delimiter::Bracket)) {
+        attributes_end += 1 + tokens_[attributes_end + 1].tree_size();
+      }
+      auto configured = configure_attributes(
+          tokens_.subspan(i, attributes_end - i), configuration_);
+      if (auto* problem = std::get_if<CfgProblem>(&configured)) {
+        problem_ = std::move(*problem);
+        return;
+      }
+      const auto& kept = std::get<ConfiguredAttributes>(configured);
+      const std::size_t next = std::min(entry_end + 1, end);
+      if (kept.enabled) {
+        for (const Attribute& attribute : kept.attributes) this->attribute(attribute);
+        if (variants) {
+          variant(attributes_end, entry_end);
+        } else {
+          copy(attributes_end, entry_end);
+        }
+        copy(entry_end, next);  // the `,`
+      }
+      i = next;
+    }
+    out_[opened] = Token::group(tokens_[group].delimiter(),
+                                static_cast<std::uint32_t>(out_.size() - opened - 1),
+                                tokens_[group].span());
+  }
+
+  // A variant past its attributes: its fields, if any, are the group right
+  // after its name.
+  void variant(std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; i += tokens_[i].tree_size()) {
+      const Token& token = tokens_[i];
+      if (is_lone(token, '=')) {
+        copy(i, end);  // the discriminant
+        return;
+      }
+      if ((token.is_group(Delimiter::Brace) || token.is_group(Delimiter::Parenthesis)) &&
+          i > begin && tokens_[i - 1].is_ident() && !tokens_[i - 1].is_ident("pub")) {
+        entries(i, false);
+      } else {
+        copy(i, i + token.tree_size());
+      }
+    }
+  }
+
+  // The `,` that ends the field or variant starting at `begin`, or `end`.
+  // Commas inside angle brackets do not: in a type every `<` opens one
+  // (`HashMap<K, V>`); in a discriminant or default value only a turbofish's
+  // (`f::<A, B>()`), as there `<` is otherwise a comparison.
+  std::size_t separator(std::size_t begin, std::size_t end) const {
+    int angles = 0;
+    bool in_expression = false;
+    for (std::size_t i = begin; i < end; i += tokens_[i].tree_size()) {
+      const Token& token = tokens_[i];
+      const Token* before = i > begin ? &tokens_[i - 1] : nullptr;
+      if (angles == 0 && token.is_punct(',')) return i;
+      if (angles == 0 && is_lone(token, '=') && !joins_previous(before)) {
+        in_expression = true;
+      } else if (token.is_punct('<')) {
+        const bool turbofish = before != nullptr && before->is_punct(':') &&
+                               i >= begin + 2 && tokens_[i - 2].is_punct(':');
+        if (!in_expression || angles > 0 || turbofish) ++angles;
+      } else if (token.is_punct('>') && angles > 0 && !joins_previous(before)) {
+        --angles;
+      }
+    }
+    return end;
+  }
+
+  std::span<const Token> tokens_;
+  const Configuration& configuration_;
+  std::vector<Token> out_;
+  std::optional<CfgProblem> problem_;
+};
+
+}  // namespace
+
+std::variant<DeriveInput, CfgProblem> derive_input(std::span<const Token> tokens,
+                                                   const FoundDefinition& definition,
+                                                   const Configuration& configuration) {
+  for (const TokenRange& range : definition.enclosing_attributes) {
+    auto around = configure_attributes(tokens.subspan(range.begin, range.end - range.begin),
+                                       configuration);
+    if (auto* problem = std::get_if<CfgProblem>(&around)) return std::move(*problem);
+    if (!std::get<ConfiguredAttributes>(around).enabled) return DeriveInput{false, {}, {}};
+  }
+  std::size_t attributes_end = definition.begin;
+  while (attributes_end < definition.keyword_at && tokens[attributes_end].is_punct('#')) {
+    attributes_end += 1 + tokens[attributes_end + 1].tree_size();
+  }
+  auto own = configure_attributes(
+      tokens.subspan(definition.begin, attributes_end - definition.begin), configuration);
+  if (auto* problem = std::get_if<CfgProblem>(&own)) return std::move(*problem);
+  const auto& attributes = std::get<ConfiguredAttributes>(own);
+  if (!attributes.enabled) return DeriveInput{false, {}, {}};
+
+  DeriveInput input;
+  // The compiler removes the derive attributes up to the one it runs, and
+  // the item's own `cfg`s once they hold.
+  std::size_t derive_at = attributes.attributes.size();
+  for (std::size_t i = 0; i < attributes.attributes.size() && !input.derive; ++i) {
+    input.derive = enum_derive_path(attributes.attributes[i].content);
+    if (input.derive) derive_at = i;
+  }
+  InputBuilder builder(tokens, configuration);
+  for (std::size_t i = 0; i < attributes.attributes.size(); ++i) {
+    const Attribute& attribute = attributes.attributes[i];
+    const bool is_derive =
+        !attribute.content.empty() && attribute.content[0].is_ident("derive");
+    if (attribute.is_cfg() || (is_derive && i <= derive_at && input.derive)) continue;
+    builder.attribute(attribute);
+  }
+  builder.definition(attributes_end, definition.end, definition.keyword == "enum");
+  if (builder.problem()) return std::move(*builder.problem());
+  input.tokens = builder.take();
+  return input;
+}
+
+}  // namespace quillon::expand
