@@ -39,7 +39,8 @@ class AttributeConfigurer {
                          : "expected `cfg_attr(predicate, attribute, ...)`");
       return;
     }
-    const std::span<const Token> arguments = content.subspan(2, content[1].content_size());
+    const std::span<const Token> arguments =
+        content.subspan(2, content[1].content_size());
     if (is_cfg) {
       result_.attributes.push_back({pound, content});
       if (auto enabled = decide(arguments, &name)) result_.enabled &= *enabled;

@@ -21,7 +21,7 @@ struct Attribute {
 };
 
 struct ConfiguredAttributes {
-  bool enabled = true;  // no `cfg` among the attributes is false
+  bool enabled = true;                // no `cfg` among the attributes is false
   std::vector<Attribute> attributes;  // in order; true `cfg`s included
 };
 

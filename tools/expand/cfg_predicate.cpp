@@ -12,9 +12,9 @@ namespace {
 // The names rustc sets from the target on stable Rust: false when the
 // target's list (`rustc --print cfg`) lacks them.
 constexpr std::string_view kTargetNames[] = {
-    "unix",          "windows",        "panic",         "target_abi",
-    "target_arch",   "target_endian",  "target_env",    "target_family",
-    "target_feature", "target_has_atomic", "target_os", "target_pointer_width",
+    "unix",           "windows",           "panic",      "target_abi",
+    "target_arch",    "target_endian",     "target_env", "target_family",
+    "target_feature", "target_has_atomic", "target_os",  "target_pointer_width",
     "target_vendor"};
 
 // Set only by other tools or crate types than a build of a library or binary.
@@ -58,7 +58,8 @@ Truth truth_of(bool value) { return value ? Truth::True : Truth::False; }
 
 class Evaluator {
  public:
-  explicit Evaluator(const Configuration& configuration) : configuration_(configuration) {}
+  explicit Evaluator(const Configuration& configuration)
+      : configuration_(configuration) {}
 
   std::variant<bool, CfgProblem> evaluate_one(std::span<const Token> content,
                                               const Token* around) {
@@ -82,12 +83,15 @@ class Evaluator {
     if (depth > kMaxDepth) return fail(&name, "cfg predicate nested too deeply");
     if (predicate.size() == 1) return lookup(predicate, std::nullopt);
     const Token& second = predicate[1];
-    if (second.is_group(Delimiter::Parenthesis) && predicate.size() == 1 + second.tree_size()) {
+    if (second.is_group(Delimiter::Parenthesis) &&
+        predicate.size() == 1 + second.tree_size()) {
       return combine(name, content_of(predicate, 1), depth);
     }
-    if (second.is_punct('=') && second.spacing() == Spacing::Alone && predicate.size() == 3 &&
-        predicate[2].is_literal()) {
-      auto value = lexer::string_literal_value(predicate[2].text());
+    if (second.is_punct('=') && second.spacing() == Spacing::Alone) {
+      std::optional<std::string> value;
+      if (predicate.size() == 3 && predicate[2].is_literal()) {
+        value = lexer::string_literal_value(predicate[2].text());
+      }
       if (!value) return fail(&predicate[2], "a cfg value must be a string literal");
       return lookup(predicate, std::move(value));
     }
@@ -121,7 +125,8 @@ class Evaluator {
     return unknown ? Truth::Unknown : truth_of(is_all);
   }
 
-  Truth lookup(std::span<const Token> predicate, const std::optional<std::string>& value) {
+  Truth lookup(std::span<const Token> predicate,
+               const std::optional<std::string>& value) {
     const Token& name = predicate[0];
     if (!value && name.is_ident("true")) return Truth::True;
     if (!value && name.is_ident("false")) return Truth::False;
@@ -129,7 +134,8 @@ class Evaluator {
     const auto set = configuration_.is_set(name.text(), value, why);
     if (set) return truth_of(*set);
     if (!undecided_) {
-      undecided_ = CfgProblem{&name, "cannot decide `cfg(" + print_raw(predicate) + ")`: " + why};
+      undecided_ =
+          CfgProblem{&name, "cannot decide `cfg(" + print_raw(predicate) + ")`: " + why};
     }
     return Truth::Unknown;
   }
@@ -182,8 +188,9 @@ std::optional<std::vector<std::string>> parse_check_cfg(std::string_view spec) {
   for (std::span<const Token> part : split_at_commas(content_of(tokens, 1))) {
     if (part.size() == 1 && part[0].is_ident()) {
       names.emplace_back(part[0].text());
-    } else if (part.size() != 2 || !part[0].is_ident("values") ||
-               !part[1].is_group(Delimiter::Parenthesis)) {
+    } else if (part.size() < 2 || !part[0].is_ident("values") ||
+               !part[1].is_group(Delimiter::Parenthesis) ||
+               part.size() != 1 + part[1].tree_size()) {
       return std::nullopt;
     }
   }
@@ -192,7 +199,8 @@ std::optional<std::vector<std::string>> parse_check_cfg(std::string_view spec) {
 
 std::variant<bool, CfgProblem> Configuration::evaluate(
     std::span<const Token> predicate) const {
-  return Evaluator(*this).evaluate_one(predicate, predicate.empty() ? nullptr : &predicate[0]);
+  return Evaluator(*this).evaluate_one(predicate,
+                                       predicate.empty() ? nullptr : &predicate[0]);
 }
 
 std::optional<bool> Configuration::is_set(std::string_view name,
@@ -203,7 +211,8 @@ std::optional<bool> Configuration::is_set(std::string_view name,
   if (has(settings_.set, name, value)) return true;
   if (contains(kOtherToolNames, name)) return false;
   if (contains(kTargetNames, name)) {
-    if (const std::vector<CfgEntry>* target_set = target()) return has(*target_set, name, value);
+    if (const std::vector<CfgEntry>* target_set = target())
+      return has(*target_set, name, value);
     why = "`rustc --print cfg` did not tell the target's `" + std::string(name) +
           "` (is rustc on the PATH, or RUSTC set?)";
     return std::nullopt;

@@ -39,10 +39,10 @@ struct CfgProblem {
 };
 
 struct BuildSettings {
-  std::vector<CfgEntry> set;        // `--cfg`
+  std::vector<CfgEntry> set;          // `--cfg`
   std::vector<std::string> declared;  // `--check-cfg`: known, set only by `--cfg`
-  bool test = false;                // rustc `--test`
-  bool debug_assertions = true;     // on unless optimised (`--release`)
+  bool test = false;                  // rustc `--test`
+  bool debug_assertions = true;       // on unless optimised (`--release`)
 };
 
 class Configuration {

@@ -19,7 +19,7 @@ struct Level {
 // What is known of the item being read at one level.
 struct Item {
   std::optional<TokenRange> attributes;  // its outer attributes
-  std::string_view kind;  // the keyword that tells what it is, once seen
+  std::string_view kind;                 // the keyword that tells what it is, once seen
   std::string_view name;
 };
 
@@ -105,7 +105,8 @@ class Finder {
         item_start = true;
       } else if (token.is_punct('<')) {
         ++angles;
-      } else if (token.is_punct('>') && !is_arrow_end(k > 0 ? &at(sib, k - 1) : nullptr)) {
+      } else if (token.is_punct('>') &&
+                 !is_arrow_end(k > 0 ? &at(sib, k - 1) : nullptr)) {
         angles = std::max(0, angles - 1);
       }
     }
@@ -136,11 +137,12 @@ class Finder {
     }
   }
 
-  Level inner_level(const std::vector<std::size_t>& sib, std::size_t k, const Level& level,
-                    const std::vector<TokenRange>& conditions, const Item& item) const {
+  Level inner_level(const std::vector<std::size_t>& sib, std::size_t k,
+                    const Level& level, const std::vector<TokenRange>& conditions,
+                    const Item& item) const {
     const Token& group = at(sib, k);
-    Level inner{sib[k] + 1, sib[k] + group.tree_size(), level.path, level.scope_kind,
-                level.scope_path, conditions};
+    Level inner{sib[k] + 1,       sib[k] + group.tree_size(), level.path,
+                level.scope_kind, level.scope_path,           conditions};
     if (item.attributes) inner.conditions.push_back(*item.attributes);
     if (group.is_group(Delimiter::Brace) && k >= 2 && at(sib, k - 1).is_ident() &&
         at(sib, k - 2).is_ident("mod")) {
@@ -182,7 +184,8 @@ class Finder {
     FoundDefinition found;
     found.keyword = at(sib, k).text();
     found.path = level.path + std::string(at(sib, k + 1).text());
-    if (!level.scope_kind.empty()) found.scope = level.scope_kind + " " + level.scope_path;
+    if (!level.scope_kind.empty())
+      found.scope = level.scope_kind + " " + level.scope_path;
     found.keyword_at = sib[k];
     found.begin = sib[first_of_definition(sib, k)];
     const std::size_t last = last_of_definition(sib, k);

@@ -67,8 +67,9 @@ class InputBuilder {
       if (token.is_punct('<')) ++angles;
       const Token* before = i > begin ? &tokens_[i - 1] : nullptr;
       if (token.is_punct('>') && angles > 0 && !joins_previous(before)) --angles;
-      const bool body = angles == 0 && (token.is_group(Delimiter::Brace) ||
-                                        (!is_enum && token.is_group(Delimiter::Parenthesis)));
+      const bool body =
+          angles == 0 && (token.is_group(Delimiter::Brace) ||
+                          (!is_enum && token.is_group(Delimiter::Parenthesis)));
       if (body && !body_done) {
         body_done = true;
         entries(i, is_enum);
@@ -97,8 +98,8 @@ class InputBuilder {
              tokens_[attributes_end + 1].is_group(Delimiter::Bracket)) {
         attributes_end += 1 + tokens_[attributes_end + 1].tree_size();
       }
-      auto configured = configure_attributes(
-          tokens_.subspan(i, attributes_end - i), configuration_);
+      auto configured =
+          configure_attributes(tokens_.subspan(i, attributes_end - i), configuration_);
       if (auto* problem = std::get_if<CfgProblem>(&configured)) {
         problem_ = std::move(*problem);
         return;
@@ -175,10 +176,11 @@ std::variant<DeriveInput, CfgProblem> derive_input(std::span<const Token> tokens
                                                    const FoundDefinition& definition,
                                                    const Configuration& configuration) {
   for (const TokenRange& range : definition.enclosing_attributes) {
-    auto around = configure_attributes(tokens.subspan(range.begin, range.end - range.begin),
-                                       configuration);
+    auto around = configure_attributes(
+        tokens.subspan(range.begin, range.end - range.begin), configuration);
     if (auto* problem = std::get_if<CfgProblem>(&around)) return std::move(*problem);
-    if (!std::get<ConfiguredAttributes>(around).enabled) return DeriveInput{false, {}, {}};
+    if (!std::get<ConfiguredAttributes>(around).enabled)
+      return DeriveInput{false, {}, {}};
   }
   std::size_t attributes_end = definition.begin;
   while (attributes_end < definition.keyword_at && tokens[attributes_end].is_punct('#')) {

@@ -15,7 +15,7 @@
 namespace quillon::expand {
 
 struct DeriveInput {
-  bool exists = true;    // false when a `cfg` removes the definition
+  bool exists = true;             // false when a `cfg` removes the definition
   const Token* derive = nullptr;  // the path naming `Enum`, when derived
   std::vector<Token> tokens;      // the derive's input
 };

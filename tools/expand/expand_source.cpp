@@ -109,8 +109,8 @@ ExpandReport expand_source(std::string_view file_name, std::string_view source,
   for (const FoundDefinition& definition : definitions) {
     auto configured = derive_input(tokens, definition, configuration);
     if (auto* problem = std::get_if<CfgProblem>(&configured)) {
-      report.errors += location_of(entry_of(problem->at)) + ": error: " + problem->message +
-                       "\n";
+      report.errors +=
+          location_of(entry_of(problem->at)) + ": error: " + problem->message + "\n";
       ++report.failed;
       continue;
     }
@@ -119,7 +119,8 @@ ExpandReport expand_source(std::string_view file_name, std::string_view source,
     inputs.push_back(std::move(input.tokens));
     DeriveResult result = derive_quillon(inputs.back());
     if (auto* failure = std::get_if<DeriveFailure>(&result)) {
-      const std::size_t at = input.derive ? entry_of(input.derive) : definition.keyword_at;
+      const std::size_t at =
+          input.derive ? entry_of(input.derive) : definition.keyword_at;
       report.errors += location_of(at) +
                        ": error: proc-macro derive panicked: " + failure->message + "\n";
       ++report.failed;

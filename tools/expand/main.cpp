@@ -50,7 +50,8 @@ int run(const Options& options) {
       continue;
     }
     const std::string label = name == "-" ? "<stdin>" : name;
-    const auto report = quillon::expand::expand_source(label, source, options, configuration);
+    const auto report =
+        quillon::expand::expand_source(label, source, options, configuration);
     if (!report.output.empty()) {
       if (!first_output && !options.raw) std::cout << '\n';
       std::cout << report.output << std::flush;

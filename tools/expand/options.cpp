@@ -74,7 +74,8 @@ std::optional<std::string_view> option_value(std::span<const std::string_view> a
                                              std::optional<UsageError>& error) {
   const std::string_view arg = args[i];
   if (!arg.starts_with(name)) return std::nullopt;
-  if (arg.size() > name.size() && arg[name.size()] == '=') return arg.substr(name.size() + 1);
+  if (arg.size() > name.size() && arg[name.size()] == '=')
+    return arg.substr(name.size() + 1);
   if (arg.size() != name.size()) return std::nullopt;
   if (i + 1 == args.size()) {
     error = UsageError{"option '" + std::string(name) + "' needs a value"};

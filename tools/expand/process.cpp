@@ -109,7 +109,8 @@ std::optional<std::string> run_program(const std::vector<std::string>& argv,
   if (spawned != 0) return std::nullopt;
 
   std::string output;
-  const bool exchanged = exchange(to_child.write, from_child.read, input, output, deadline);
+  const bool exchanged =
+      exchange(to_child.write, from_child.read, input, output, deadline);
   to_child.write.close();
   from_child.read.close();
   if (!exchanged) ::kill(pid, SIGKILL);

@@ -28,7 +28,8 @@ std::uint32_t hex_digits_value(std::string_view digits) {
   std::uint32_t value = 0;
   for (char d : digits) {
     if (d == '_') continue;
-    value = value * 16 + static_cast<std::uint32_t>(d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10);
+    value = value * 16 +
+            static_cast<std::uint32_t>(d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10);
   }
   return value;
 }
@@ -43,10 +44,18 @@ std::string unescape(std::string_view body) {
     }
     const char kind = body[++i];
     switch (kind) {
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
-      case '0': out += '\0'; break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case '0':
+        out += '\0';
+        break;
       case 'x':
         out += static_cast<char>(hex_digits_value(body.substr(i + 1, 2)));
         i += 2;
@@ -61,13 +70,14 @@ std::string unescape(std::string_view body) {
       case '\r':
         // A line continuation skips the line break and the next line's
         // leading whitespace.
-        while (i + 1 < body.size() &&
-               (body[i + 1] == ' ' || body[i + 1] == '\t' || body[i + 1] == '\n' ||
-                body[i + 1] == '\r')) {
+        while (i + 1 < body.size() && (body[i + 1] == ' ' || body[i + 1] == '\t' ||
+                                       body[i + 1] == '\n' || body[i + 1] == '\r')) {
           ++i;
         }
         break;
-      default: out += kind; break;  // `\\`, `\'`, `\"`
+      default:
+        out += kind;
+        break;  // `\\`, `\'`, `\"`
     }
   }
   return out;
