@@ -134,8 +134,8 @@ class Evaluator {
     const auto set = configuration_.is_set(name.text(), value, why);
     if (set) return truth_of(*set);
     if (!undecided_) {
-      undecided_ =
-          CfgProblem{&name, "cannot decide `cfg(" + print_raw(predicate) + ")`: " + why};
+      undecided_ = CfgProblem{
+          &name, "cannot decide `cfg(" + print_raw(predicate) + ")`: " + why, true};
     }
     return Truth::Unknown;
   }

@@ -36,6 +36,7 @@ std::optional<std::vector<std::string>> parse_check_cfg(std::string_view spec);
 struct CfgProblem {
   const Token* at;
   std::string message;
+  bool undecidable = false;  // well formed, but a name's value is unknown
 };
 
 struct BuildSettings {

@@ -16,28 +16,6 @@ bool joins_previous(const Token* before) {
   return before != nullptr && before->is_punct() && before->spacing() == Spacing::Joint;
 }
 
-// The first token of the path naming `Enum` (`Enum`, `quillon::Enum`) when
-// `content` is a `derive(...)`, else null.
-const Token* enum_derive_path(std::span<const Token> content) {
-  if (content.size() < 2 || !content[0].is_ident("derive") ||
-      !content[1].is_group(Delimiter::Parenthesis) ||
-      content.size() != 1 + content[1].tree_size()) {
-    return nullptr;
-  }
-  const std::span<const Token> list = content.subspan(2, content[1].content_size());
-  std::size_t path_start = 0;
-  const Token* last = nullptr;
-  for (std::size_t i = 0;; i += list[i].tree_size()) {
-    if (i < list.size() && !list[i].is_punct(',')) {
-      last = &list[i];
-      continue;
-    }
-    if (i > path_start && last->is_ident("Enum")) return &list[path_start];
-    if (i >= list.size()) return nullptr;
-    path_start = i + 1;
-  }
-}
-
 // Builds the derive's input from the definition's tokens, dropping the
 // fields and variants that a `cfg` removes.
 class InputBuilder {
@@ -174,7 +152,16 @@ class InputBuilder {
 
 std::variant<DeriveInput, CfgProblem> derive_input(std::span<const Token> tokens,
                                                    const FoundDefinition& definition,
-                                                   const Configuration& configuration) {
+                                                   const Configuration& configuration,
+                                                   bool even_underived) {
+  std::size_t attributes_end = definition.begin;
+  while (attributes_end < definition.keyword_at && tokens[attributes_end].is_punct('#')) {
+    attributes_end += 1 + tokens[attributes_end + 1].tree_size();
+  }
+  const std::span<const Token> own_run =
+      tokens.subspan(definition.begin, attributes_end - definition.begin);
+  // Nothing of a definition that is not derived needs deciding.
+  if (!even_underived && !may_derive_enum(own_run)) return DeriveInput{true, nullptr, {}};
   for (const TokenRange& range : definition.enclosing_attributes) {
     auto around = configure_attributes(
         tokens.subspan(range.begin, range.end - range.begin), configuration);
@@ -182,12 +169,7 @@ std::variant<DeriveInput, CfgProblem> derive_input(std::span<const Token> tokens
     if (!std::get<ConfiguredAttributes>(around).enabled)
       return DeriveInput{false, {}, {}};
   }
-  std::size_t attributes_end = definition.begin;
-  while (attributes_end < definition.keyword_at && tokens[attributes_end].is_punct('#')) {
-    attributes_end += 1 + tokens[attributes_end + 1].tree_size();
-  }
-  auto own = configure_attributes(
-      tokens.subspan(definition.begin, attributes_end - definition.begin), configuration);
+  auto own = configure_attributes(own_run, configuration);
   if (auto* problem = std::get_if<CfgProblem>(&own)) return std::move(*problem);
   const auto& attributes = std::get<ConfiguredAttributes>(own);
   if (!attributes.enabled) return DeriveInput{false, {}, {}};

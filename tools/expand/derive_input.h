@@ -20,8 +20,11 @@ struct DeriveInput {
   std::vector<Token> tokens;      // the derive's input
 };
 
+// The input is built for a definition that no derive names `Enum` only when
+// `even_underived`; its variants and fields are not configured otherwise.
 std::variant<DeriveInput, CfgProblem> derive_input(std::span<const Token> tokens,
                                                    const FoundDefinition& definition,
-                                                   const Configuration& configuration);
+                                                   const Configuration& configuration,
+                                                   bool even_underived);
 
 }  // namespace quillon::expand

@@ -1,5 +1,6 @@
 #include "expand_source.h"
 
+#include <algorithm>
 #include <chrono>
 #include <variant>
 #include <vector>
@@ -102,13 +103,20 @@ ExpandReport expand_source(std::string_view file_name, std::string_view source,
   const auto entry_of = [&](const Token* token) {
     return static_cast<std::size_t>(token - tokens.data());
   };
+  std::vector<const Token*> reported;
   std::vector<std::vector<Token>> inputs;  // the expansions refer into them
   std::vector<Expansion> expansions;
   const std::vector<FoundDefinition> definitions = find_definitions(tokens);
   inputs.reserve(definitions.size());
   for (const FoundDefinition& definition : definitions) {
-    auto configured = derive_input(tokens, definition, configuration);
+    auto configured = derive_input(tokens, definition, configuration, options.all);
     if (auto* problem = std::get_if<CfgProblem>(&configured)) {
+      ++report.failed;
+      // A problem in an enclosing item's attributes is reported once.
+      if (std::find(reported.begin(), reported.end(), problem->at) != reported.end()) {
+        continue;
+      }
+      reported.push_back(problem->at);
       report.errors +=
           location_of(entry_of(problem->at)) + ": error: " + problem->message + "\n";
       ++report.failed;

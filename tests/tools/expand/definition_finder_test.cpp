@@ -25,7 +25,7 @@ std::string find(std::string_view source) {
   for (const FoundDefinition& found : find_definitions(lexed.tokens)) {
     out += std::string(found.keyword) + " " + found.path;
     if (!found.scope.empty()) out += " in " + found.scope;
-    auto input_or_problem = derive_input(lexed.tokens, found, configuration);
+    auto input_or_problem = derive_input(lexed.tokens, found, configuration, true);
     if (auto* problem = std::get_if<CfgProblem>(&input_or_problem)) {
       out += ": " + problem->message + "\n";
       continue;

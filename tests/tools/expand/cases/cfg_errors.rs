@@ -20,8 +20,25 @@ enum NotAString { #[cfg(target_os = linux)] A }
 #[cfg_attr(, derive(Enum))]
 struct NoPredicate;
 
+// Reported once for the module, failing both definitions.
 #[cfg(docsrs)]
 mod docs {
     #[derive(Enum)]
     struct Undecided;
+    #[derive(Enum)]
+    struct AlsoUndecided;
 }
+
+// Not derived: nothing to decide.
+#[cfg(feature = "serde")]
+#[derive(Clone)]
+struct NotDerived { #[cfg(feature = "serde")] a: u8 }
+
+// Undecidable, but the attributes make no difference to the derive.
+#[cfg_attr(feature = "serde", derive(Debug), serde(rename = "x"))]
+#[derive(Enum)]
+struct Immaterial { #[cfg_attr(feature = "serde", serde(skip))] a: u8 }
+
+// Undecidable, and the derive itself depends on it.
+#[cfg_attr(feature = "serde", derive(Enum))]
+struct MaybeDerived;
