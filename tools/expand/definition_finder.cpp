@@ -10,10 +10,19 @@ namespace {
 // stands and the attributes that decide whether it exists.
 struct Level {
   std::size_t begin, end;
-  std::string path;        // modules within the scope, `a::b::`
-  std::string scope_kind;  // `fn`, `const` or `static`; empty at module level
-  std::string scope_path;  // the scope's own path: `a::f`
-  std::vector<TokenRange> conditions;
+  std::size_t segment;    // the innermost `Segment` around it, or `kNone`
+  std::size_t enclosing;  // see `EnclosingAttributes`
+};
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// A module, or a function, `const` or `static` (a scope of local
+// definitions) around a level. Each names the next one out, so that nesting
+// costs one segment per level and paths are spelled only for definitions.
+struct Segment {
+  std::string_view name;
+  std::string_view scope_kind;  // empty for a module
+  std::size_t outer;
 };
 
 // What is known of the item being read at one level.
@@ -21,6 +30,8 @@ struct Item {
   std::optional<TokenRange> attributes;  // its outer attributes
   std::string_view kind;                 // the keyword that tells what it is, once seen
   std::string_view name;
+  std::size_t enclosing = kNoEnclosing;  // its attributes' entry, once made
+  std::size_t segment = kNone;           // its scope's segment, once made
 };
 
 std::vector<std::size_t> siblings(std::span<const Token> tokens, std::size_t begin,
@@ -39,14 +50,14 @@ class Finder {
  public:
   explicit Finder(std::span<const Token> tokens) : tokens_(tokens) {}
 
-  std::vector<FoundDefinition> find() {
-    std::vector<Level> pending{{0, tokens_.size(), {}, {}, {}, {}}};
+  FoundDefinitions find() {
+    std::vector<Level> pending{{0, tokens_.size(), kNone, kNoEnclosing}};
     while (!pending.empty()) {
       Level level = std::move(pending.back());
       pending.pop_back();
       search(level, pending);
     }
-    std::sort(found_.begin(), found_.end(),
+    std::sort(found_.definitions.begin(), found_.definitions.end(),
               [](const auto& a, const auto& b) { return a.begin < b.begin; });
     return std::move(found_);
   }
@@ -78,9 +89,9 @@ class Finder {
   // group outside angle brackets); their outer attributes come first.
   void search(const Level& level, std::vector<Level>& pending) {
     const std::vector<std::size_t> sib = siblings(tokens_, level.begin, level.end);
-    std::vector<TokenRange> conditions = level.conditions;
+    std::size_t enclosing = level.enclosing;
     std::size_t k = skip_attributes(sib, 0, true);
-    if (k > 0) conditions.push_back(range_of(sib, 0, k));
+    if (k > 0) enclosing = add_enclosing(range_of(sib, 0, k), enclosing);
     bool item_start = true;
     int angles = 0;
     Item item;
@@ -97,9 +108,9 @@ class Finder {
       const Token& token = at(sib, k);
       note_kind(sib, k, item);
       if (token.is_ident() && is_definition_keyword(sib, k)) {
-        record(sib, k, level, conditions);
+        record(sib, k, level, enclosing);
       } else if (token.is_group() && !is_macro_or_attribute_body(sib, k)) {
-        pending.push_back(inner_level(sib, k, level, conditions, item));
+        pending.push_back(inner_level(sib, k, level, enclosing, item));
       }
       if (token.is_punct(';') || (token.is_group(Delimiter::Brace) && angles == 0)) {
         item_start = true;
@@ -138,20 +149,25 @@ class Finder {
   }
 
   Level inner_level(const std::vector<std::size_t>& sib, std::size_t k,
-                    const Level& level, const std::vector<TokenRange>& conditions,
-                    const Item& item) const {
+                    const Level& level, std::size_t enclosing, Item& item) {
     const Token& group = at(sib, k);
-    Level inner{sib[k] + 1,       sib[k] + group.tree_size(), level.path,
-                level.scope_kind, level.scope_path,           conditions};
-    if (item.attributes) inner.conditions.push_back(*item.attributes);
+    Level inner{sib[k] + 1, sib[k] + group.tree_size(), level.segment, enclosing};
+    if (item.attributes) {
+      if (item.enclosing == kNoEnclosing) {
+        item.enclosing = add_enclosing(*item.attributes, enclosing);
+      }
+      inner.enclosing = item.enclosing;
+    }
     if (group.is_group(Delimiter::Brace) && k >= 2 && at(sib, k - 1).is_ident() &&
         at(sib, k - 2).is_ident("mod")) {
-      inner.path += std::string(at(sib, k - 1).text()) + "::";
+      segments_.push_back({at(sib, k - 1).text(), {}, level.segment});
+      inner.segment = segments_.size() - 1;
     } else if (!item.name.empty()) {
-      inner.scope_kind = item.kind;
-      inner.scope_path = (level.scope_path.empty() ? "" : level.scope_path + "::") +
-                         level.path + std::string(item.name);
-      inner.path.clear();
+      if (item.segment == kNone) {
+        segments_.push_back({item.name, item.kind, level.segment});
+        item.segment = segments_.size() - 1;
+      }
+      inner.segment = item.segment;
     }
     return inner;
   }
@@ -180,18 +196,37 @@ class Finder {
   }
 
   void record(const std::vector<std::size_t>& sib, std::size_t k, const Level& level,
-              const std::vector<TokenRange>& conditions) {
+              std::size_t enclosing) {
     FoundDefinition found;
     found.keyword = at(sib, k).text();
-    found.path = level.path + std::string(at(sib, k + 1).text());
-    if (!level.scope_kind.empty())
-      found.scope = level.scope_kind + " " + level.scope_path;
+    // The modules inside the innermost scope make the path; that scope and
+    // all around it, the scope's path.
+    std::vector<const Segment*> around;
+    for (std::size_t at = level.segment; at != kNone; at = segments_[at].outer) {
+      around.push_back(&segments_[at]);
+    }
+    const auto scope =
+        std::find_if(around.begin(), around.end(),
+                     [](const Segment* segment) { return !segment->scope_kind.empty(); });
+    for (auto segment = std::make_reverse_iterator(scope); segment != around.rend();
+         ++segment) {
+      found.path.append((*segment)->name).append("::");
+    }
+    found.path += at(sib, k + 1).text();
+    if (scope != around.end()) {
+      found.scope = std::string((*scope)->scope_kind) + " ";
+      for (auto segment = around.rbegin();
+           segment != std::make_reverse_iterator(scope + 1); ++segment) {
+        found.scope.append((*segment)->name).append("::");
+      }
+      found.scope += (*scope)->name;
+    }
     found.keyword_at = sib[k];
     found.begin = sib[first_of_definition(sib, k)];
     const std::size_t last = last_of_definition(sib, k);
     found.end = sib[last] + at(sib, last).tree_size();
-    found.enclosing_attributes = conditions;
-    found_.push_back(std::move(found));
+    found.enclosing = enclosing;
+    found_.definitions.push_back(std::move(found));
   }
 
   // Back over the visibility and the outer attributes before the keyword.
@@ -230,13 +265,19 @@ class Finder {
     return sib.size() - 1;
   }
 
+  std::size_t add_enclosing(TokenRange attributes, std::size_t outer) {
+    found_.enclosing.push_back({attributes, outer});
+    return found_.enclosing.size() - 1;
+  }
+
   std::span<const Token> tokens_;
-  std::vector<FoundDefinition> found_;
+  std::vector<Segment> segments_;
+  FoundDefinitions found_;
 };
 
 }  // namespace
 
-std::vector<FoundDefinition> find_definitions(std::span<const Token> tokens) {
+FoundDefinitions find_definitions(std::span<const Token> tokens) {
   return Finder(tokens).find();
 }
 

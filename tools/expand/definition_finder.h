@@ -29,15 +29,29 @@ struct FoundDefinition {
   std::size_t begin;  // first token entry: the first outer attribute
   std::size_t end;    // past the body or the `;`
   std::size_t keyword_at;
-  // The attributes that decide whether the items around the definition
-  // exist: the outer attributes of each enclosing item and the inner
-  // attributes (`#![cfg(test)]`) of each enclosing body, a run of
-  // attributes each.
-  std::vector<TokenRange> enclosing_attributes;
+  // The innermost of `FoundDefinitions::enclosing` around the definition,
+  // or `kNoEnclosing`.
+  std::size_t enclosing;
 };
 
-// In source order. Macro invocations' arguments and attributes are not
-// searched: their content is not items until the macro runs.
-std::vector<FoundDefinition> find_definitions(std::span<const Token> tokens);
+inline constexpr std::size_t kNoEnclosing = static_cast<std::size_t>(-1);
+
+// Attributes that decide whether the items around definitions exist: the
+// outer attributes of an enclosing item, or the inner attributes
+// (`#![cfg(test)]`) of an enclosing body. Each names the next one out, which
+// comes earlier in the list, so that nesting costs one entry per level.
+struct EnclosingAttributes {
+  TokenRange attributes;
+  std::size_t outer;  // or `kNoEnclosing`
+};
+
+struct FoundDefinitions {
+  std::vector<FoundDefinition> definitions;  // in source order
+  std::vector<EnclosingAttributes> enclosing;
+};
+
+// Macro invocations' arguments and attributes are not searched: their
+// content is not items until the macro runs.
+FoundDefinitions find_definitions(std::span<const Token> tokens);
 
 }  // namespace quillon::expand

@@ -150,9 +150,38 @@ class InputBuilder {
 
 }  // namespace
 
+std::variant<bool, CfgProblem> EnclosingItems::exist(std::size_t innermost) {
+  // The undecided entries from `innermost` outwards, then decided from the
+  // outside in: no recursion, however deep the nesting.
+  std::vector<std::size_t> undecided;
+  for (std::size_t at = innermost; at != kNoEnclosing && !decided_[at];
+       at = enclosing_[at].outer) {
+    undecided.push_back(at);
+  }
+  for (auto at = undecided.rbegin(); at != undecided.rend(); ++at) {
+    const EnclosingAttributes& entry = enclosing_[*at];
+    std::variant<bool, CfgProblem> outer = true;
+    if (entry.outer != kNoEnclosing) outer = *decided_[entry.outer];
+    if (std::holds_alternative<bool>(outer) && std::get<bool>(outer)) {
+      const TokenRange range = entry.attributes;
+      auto own = configure_attributes(
+          tokens_.subspan(range.begin, range.end - range.begin), configuration_);
+      if (auto* problem = std::get_if<CfgProblem>(&own)) {
+        outer = std::move(*problem);
+      } else {
+        outer = std::get<ConfiguredAttributes>(own).enabled;
+      }
+    }
+    decided_[*at] = std::move(outer);
+  }
+  if (innermost == kNoEnclosing) return true;
+  return *decided_[innermost];
+}
+
 std::variant<DeriveInput, CfgProblem> derive_input(std::span<const Token> tokens,
                                                    const FoundDefinition& definition,
                                                    const Configuration& configuration,
+                                                   EnclosingItems& around,
                                                    bool even_underived) {
   std::size_t attributes_end = definition.begin;
   while (attributes_end < definition.keyword_at && tokens[attributes_end].is_punct('#')) {
@@ -162,13 +191,9 @@ std::variant<DeriveInput, CfgProblem> derive_input(std::span<const Token> tokens
       tokens.subspan(definition.begin, attributes_end - definition.begin);
   // Nothing of a definition that is not derived needs deciding.
   if (!even_underived && !may_derive_enum(own_run)) return DeriveInput{true, nullptr, {}};
-  for (const TokenRange& range : definition.enclosing_attributes) {
-    auto around = configure_attributes(
-        tokens.subspan(range.begin, range.end - range.begin), configuration);
-    if (auto* problem = std::get_if<CfgProblem>(&around)) return std::move(*problem);
-    if (!std::get<ConfiguredAttributes>(around).enabled)
-      return DeriveInput{false, {}, {}};
-  }
+  auto exists = around.exist(definition.enclosing);
+  if (auto* problem = std::get_if<CfgProblem>(&exists)) return std::move(*problem);
+  if (!std::get<bool>(exists)) return DeriveInput{false, {}, {}};
   auto own = configure_attributes(own_run, configuration);
   if (auto* problem = std::get_if<CfgProblem>(&own)) return std::move(*problem);
   const auto& attributes = std::get<ConfiguredAttributes>(own);

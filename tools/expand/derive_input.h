@@ -4,6 +4,7 @@
 // names `Enum`.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <variant>
 #include <vector>
@@ -13,6 +14,28 @@
 #include "tokens/token.h"
 
 namespace quillon::expand {
+
+// Whether the items around definitions exist, each decided once, when a
+// definition first needs it.
+class EnclosingItems {
+ public:
+  EnclosingItems(std::span<const Token> tokens, const FoundDefinitions& found,
+                 const Configuration& configuration)
+      : tokens_(tokens),
+        enclosing_(found.enclosing),
+        configuration_(configuration),
+        decided_(enclosing_.size()) {}
+
+  // False when a `cfg` removes an item around `innermost` (an index into
+  // `FoundDefinitions::enclosing`, or `kNoEnclosing`).
+  std::variant<bool, CfgProblem> exist(std::size_t innermost);
+
+ private:
+  std::span<const Token> tokens_;
+  std::span<const EnclosingAttributes> enclosing_;
+  const Configuration& configuration_;
+  std::vector<std::optional<std::variant<bool, CfgProblem>>> decided_;
+};
 
 struct DeriveInput {
   bool exists = true;             // false when a `cfg` removes the definition
@@ -25,6 +48,7 @@ struct DeriveInput {
 std::variant<DeriveInput, CfgProblem> derive_input(std::span<const Token> tokens,
                                                    const FoundDefinition& definition,
                                                    const Configuration& configuration,
+                                                   EnclosingItems& around,
                                                    bool even_underived);
 
 }  // namespace quillon::expand

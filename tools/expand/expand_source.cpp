@@ -106,10 +106,12 @@ ExpandReport expand_source(std::string_view file_name, std::string_view source,
   std::vector<const Token*> reported;
   std::vector<std::vector<Token>> inputs;  // the expansions refer into them
   std::vector<Expansion> expansions;
-  const std::vector<FoundDefinition> definitions = find_definitions(tokens);
-  inputs.reserve(definitions.size());
-  for (const FoundDefinition& definition : definitions) {
-    auto configured = derive_input(tokens, definition, configuration, options.all);
+  const FoundDefinitions found = find_definitions(tokens);
+  EnclosingItems around(tokens, found, configuration);
+  inputs.reserve(found.definitions.size());
+  for (const FoundDefinition& definition : found.definitions) {
+    auto configured =
+        derive_input(tokens, definition, configuration, around, options.all);
     if (auto* problem = std::get_if<CfgProblem>(&configured)) {
       ++report.failed;
       // A problem in an enclosing item's attributes is reported once.

@@ -21,11 +21,14 @@ std::string find(std::string_view source) {
   const Configuration configuration(BuildSettings{{}, {"feature"}, false, true}, [] {
     return std::optional<std::vector<CfgEntry>>({{"unix", std::nullopt}});
   });
+  const FoundDefinitions definitions = find_definitions(lexed.tokens);
+  EnclosingItems around(lexed.tokens, definitions, configuration);
   std::string out;
-  for (const FoundDefinition& found : find_definitions(lexed.tokens)) {
+  for (const FoundDefinition& found : definitions.definitions) {
     out += std::string(found.keyword) + " " + found.path;
     if (!found.scope.empty()) out += " in " + found.scope;
-    auto input_or_problem = derive_input(lexed.tokens, found, configuration, true);
+    auto input_or_problem =
+        derive_input(lexed.tokens, found, configuration, around, true);
     if (auto* problem = std::get_if<CfgProblem>(&input_or_problem)) {
       out += ": " + problem->message + "\n";
       continue;
@@ -80,6 +83,14 @@ TEST(DefinitionFinder, AppliesCfgToTheDefinitionAndTheItemsAroundIt) {
             "unset\n");
 }
 
+TEST(DefinitionFinder, DeepNestingIsIterative) {
+  constexpr std::size_t depth = 100000;
+  std::string source;
+  for (std::size_t i = 0; i < depth; ++i) source += "#[cfg(unix)] (";
+  source += "#[derive(Enum)] struct S;" + std::string(depth, ')');
+  EXPECT_EQ(find(source), "struct S derived: struct S;\n");
+}
+
 TEST(DefinitionFinder, RemovesTheVariantsAndFieldsThatCfgRemoves) {
   EXPECT_EQ(
       find("#[derive(Enum)] enum E {\n"
@@ -115,6 +126,10 @@ TEST(DefinitionFinder, SearchesModulesAndBodiesButNotMacros) {
                  "#[doc = \"struct NotOne;\"] const X: u8 = 0;"),
             "struct a::b::S derived: struct S;\n"
             "enum Inner in fn f::g derived: enum Inner { A }\n");
+  EXPECT_EQ(find("mod a { fn f() { mod m { struct T; fn g() { static S: () = { struct U; }; "
+                 "} } } }"),
+            "struct m::T in fn a::f: struct T;\n"
+            "struct U in static a::f::m::g::S: struct U;\n");
 }
 
 TEST(DefinitionFinder, EndsAtTheBodyOrSemicolon) {
