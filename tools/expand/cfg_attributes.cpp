@@ -18,20 +18,6 @@ std::optional<std::span<const Token>> arguments_of(std::span<const Token> conten
   return content.subspan(2, content[1].content_size());
 }
 
-// `cfg_attr`'s arguments between commas, the predicate first; an empty part
-// before a comma stands for a misplaced comma, a trailing comma adds none.
-std::vector<std::span<const Token>> split_arguments(std::span<const Token> arguments) {
-  std::vector<std::span<const Token>> parts;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < arguments.size(); i += arguments[i].tree_size()) {
-    if (!arguments[i].is_punct(',')) continue;
-    parts.push_back(arguments.subspan(start, i - start));
-    start = i + 1;
-  }
-  if (start < arguments.size()) parts.push_back(arguments.subspan(start));
-  return parts;
-}
-
 // Whether the attribute is, or a `cfg_attr` may expand to, one that
 // `wanted` accepts.
 template <typename Wanted>
@@ -41,7 +27,7 @@ bool may_expand_to(std::span<const Token> content, const Wanted& wanted, unsigne
   if (!content[0].is_ident("cfg_attr") || depth >= kMaxDepth) return false;
   const auto arguments = arguments_of(content);
   if (!arguments) return false;
-  const auto parts = split_arguments(*arguments);
+  const auto parts = split_at_commas(*arguments);
   for (std::size_t i = 1; i < parts.size(); ++i) {
     if (may_expand_to(parts[i], wanted, depth + 1)) return true;
   }
@@ -99,7 +85,7 @@ class AttributeConfigurer {
       fail(&name, "`cfg_attr` nested too deeply");
       return;
     }
-    const auto parts = split_arguments(*arguments);
+    const auto parts = split_at_commas(*arguments);
     if (parts.empty() || parts[0].empty()) {
       fail(&name, "`cfg_attr` needs a predicate and attributes");
       return;

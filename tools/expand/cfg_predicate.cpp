@@ -32,19 +32,6 @@ bool has(const std::vector<CfgEntry>& entries, std::string_view name,
   });
 }
 
-std::vector<std::span<const Token>> split_at_commas(std::span<const Token> tokens) {
-  std::vector<std::span<const Token>> parts;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < tokens.size(); i += tokens[i].tree_size()) {
-    if (tokens[i].is_punct(',')) {
-      parts.push_back(tokens.subspan(start, i - start));
-      start = i + 1;
-    }
-  }
-  if (start < tokens.size()) parts.push_back(tokens.subspan(start));
-  return parts;
-}
-
 std::span<const Token> content_of(std::span<const Token> tokens, std::size_t group) {
   return tokens.subspan(group + 1, tokens[group].content_size());
 }
@@ -158,6 +145,19 @@ std::optional<lexer::Lexed> lex_spec(std::string_view spec) {
 }
 
 }  // namespace
+
+std::vector<std::span<const Token>> split_at_commas(std::span<const Token> tokens) {
+  std::vector<std::span<const Token>> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < tokens.size(); i += tokens[i].tree_size()) {
+    if (tokens[i].is_punct(',')) {
+      parts.push_back(tokens.subspan(start, i - start));
+      start = i + 1;
+    }
+  }
+  if (start < tokens.size()) parts.push_back(tokens.subspan(start));
+  return parts;
+}
 
 std::optional<CfgEntry> parse_cfg_entry(std::string_view spec) {
   const auto lexed = lex_spec(spec);

@@ -23,6 +23,10 @@ struct CfgEntry {
   bool operator==(const CfgEntry&) const = default;
 };
 
+// The token trees of a list between its commas, in order: an empty part
+// before a comma stands for a misplaced comma; a trailing comma adds none.
+std::vector<std::span<const Token>> split_at_commas(std::span<const Token> tokens);
+
 // `NAME` or `NAME="VALUE"`: rustc's `--cfg` syntax, and that of the lines
 // `rustc --print cfg` prints. Nothing when `spec` is neither.
 std::optional<CfgEntry> parse_cfg_entry(std::string_view spec);
