@@ -36,18 +36,21 @@ class InputBuilder {
 
   // From the end of the definition's attributes to its end. Its body is the
   // first brace group outside angle brackets, or the parentheses of a tuple
-  // struct.
+  // struct before any where clause (`where F: Fn(u8)` holds others).
   void definition(std::size_t begin, std::size_t end, bool is_enum) {
     int angles = 0;
     bool body_done = false;
+    bool in_where = false;
     for (std::size_t i = begin; i < end; i += tokens_[i].tree_size()) {
       const Token& token = tokens_[i];
       if (token.is_punct('<')) ++angles;
       const Token* before = i > begin ? &tokens_[i - 1] : nullptr;
       if (token.is_punct('>') && angles > 0 && !joins_previous(before)) --angles;
+      if (angles == 0 && token.is_ident("where")) in_where = true;
       const bool body =
-          angles == 0 && (token.is_group(Delimiter::Brace) ||
-                          (!is_enum && token.is_group(Delimiter::Parenthesis)));
+          angles == 0 &&
+          (token.is_group(Delimiter::Brace) ||
+           (!is_enum && !in_where && token.is_group(Delimiter::Parenthesis)));
       if (body && !body_done) {
         body_done = true;
         entries(i, is_enum);

@@ -106,6 +106,9 @@ TEST(DefinitionFinder, RemovesTheVariantsAndFieldsThatCfgRemoves) {
   EXPECT_EQ(find("#[derive(Enum)] struct T<A: Fn(u8) -> u8>(#[cfg(windows)] A, u8) "
                  "where A: Copy;"),
             "struct T derived: struct T < A : Fn(u8) -> u8 > (u8) where A : Copy;\n");
+  EXPECT_EQ(
+      find("#[derive(Enum)] struct W<A> where A: Fn(u8) { #[cfg(windows)] a: A, b: u8 }"),
+      "struct W derived: struct W < A > where A : Fn(u8) { b : u8 }\n");
 }
 
 TEST(DefinitionFinder, RecognisesOnlyPathsEndingInEnum) {
@@ -126,10 +129,11 @@ TEST(DefinitionFinder, SearchesModulesAndBodiesButNotMacros) {
                  "#[doc = \"struct NotOne;\"] const X: u8 = 0;"),
             "struct a::b::S derived: struct S;\n"
             "enum Inner in fn f::g derived: enum Inner { A }\n");
-  EXPECT_EQ(find("mod a { fn f() { mod m { struct T; fn g() { static S: () = { struct U; }; "
-                 "} } } }"),
-            "struct m::T in fn a::f: struct T;\n"
-            "struct U in static a::f::m::g::S: struct U;\n");
+  EXPECT_EQ(
+      find("mod a { fn f() { mod m { struct T; fn g() { static S: () = { struct U; }; "
+           "} } } }"),
+      "struct m::T in fn a::f: struct T;\n"
+      "struct U in static a::f::m::g::S: struct U;\n");
 }
 
 TEST(DefinitionFinder, EndsAtTheBodyOrSemicolon) {
