@@ -34,15 +34,26 @@ class InputBuilder {
     out_.insert(out_.end(), attribute.content.begin(), attribute.content.end());
   }
 
-  // From the end of the definition's attributes to its end. Its body is the
-  // first brace group outside angle brackets, or the parentheses of a tuple
-  // struct before any where clause (`where F: Fn(u8)` holds others).
+  // From the end of the definition's attributes to its end. The first `<`
+  // opens its generic parameters. Its body is the first brace group outside
+  // angle brackets, or the parentheses of a tuple struct before any where
+  // clause (`where F: Fn(u8)` holds others).
   void definition(std::size_t begin, std::size_t end, bool is_enum) {
     int angles = 0;
+    bool generics_done = false;
     bool body_done = false;
     bool in_where = false;
     for (std::size_t i = begin; i < end; i += tokens_[i].tree_size()) {
       const Token& token = tokens_[i];
+      if (token.is_punct('<') && angles == 0 && !generics_done) {
+        generics_done = true;
+        const std::size_t close = closing_angle(i, end);
+        copy(i, i + 1);
+        entries(i + 1, close, Entries::GenericParameters);
+        copy(close, std::min(close + 1, end));
+        i = std::min(close, end - 1);
+        continue;
+      }
       if (token.is_punct('<')) ++angles;
       const Token* before = i > begin ? &tokens_[i - 1] : nullptr;
       if (token.is_punct('>') && angles > 0 && !joins_previous(before)) --angles;
@@ -53,7 +64,7 @@ class InputBuilder {
            (!is_enum && !in_where && token.is_group(Delimiter::Parenthesis)));
       if (body && !body_done) {
         body_done = true;
-        entries(i, is_enum);
+        group(i, is_enum ? Entries::Variants : Entries::Fields);
       } else {
         copy(i, i + token.tree_size());
       }
@@ -66,14 +77,23 @@ class InputBuilder {
                 tokens_.begin() + static_cast<std::ptrdiff_t>(end));
   }
 
-  // The variants or fields in the group at `group`, each kept or dropped as
-  // its attributes say.
-  void entries(std::size_t group, bool variants) {
+  enum class Entries { Fields, Variants, GenericParameters };
+
+  // The group at `at`, its variants or fields configured.
+  void group(std::size_t at, Entries kind) {
     const std::size_t opened = out_.size();
-    out_.push_back(tokens_[group]);
-    const std::size_t end = group + tokens_[group].tree_size();
-    for (std::size_t i = group + 1; i < end && !problem_;) {
-      const std::size_t entry_end = separator(i, end);
+    out_.push_back(tokens_[at]);
+    entries(at + 1, at + tokens_[at].tree_size(), kind);
+    out_[opened] = Token::group(tokens_[at].delimiter(),
+                                static_cast<std::uint32_t>(out_.size() - opened - 1),
+                                tokens_[at].span());
+  }
+
+  // The entries between `begin` and `end`, each kept or dropped as its
+  // attributes say.
+  void entries(std::size_t begin, std::size_t end, Entries kind) {
+    for (std::size_t i = begin; i < end && !problem_;) {
+      const std::size_t entry_end = separator(i, end, kind != Entries::GenericParameters);
       std::size_t attributes_end = i;
       while (attributes_end + 1 < entry_end && tokens_[attributes_end].is_punct('#') &&
              tokens_[attributes_end + 1].is_group(Delimiter::Bracket)) {
@@ -89,7 +109,7 @@ class InputBuilder {
       const std::size_t next = std::min(entry_end + 1, end);
       if (kept.enabled) {
         for (const Attribute& attribute : kept.attributes) this->attribute(attribute);
-        if (variants) {
+        if (kind == Entries::Variants) {
           variant(attributes_end, entry_end);
         } else {
           copy(attributes_end, entry_end);
@@ -98,9 +118,18 @@ class InputBuilder {
       }
       i = next;
     }
-    out_[opened] = Token::group(tokens_[group].delimiter(),
-                                static_cast<std::uint32_t>(out_.size() - opened - 1),
-                                tokens_[group].span());
+  }
+
+  // The `>` that closes the `<` at `open`, or `end`.
+  std::size_t closing_angle(std::size_t open, std::size_t end) const {
+    int angles = 0;
+    for (std::size_t i = open; i < end; i += tokens_[i].tree_size()) {
+      if (tokens_[i].is_punct('<')) ++angles;
+      if (tokens_[i].is_punct('>') && !joins_previous(&tokens_[i - 1]) && --angles == 0) {
+        return i;
+      }
+    }
+    return end;
   }
 
   // A variant past its attributes: its fields, if any, are the group right
@@ -114,25 +143,26 @@ class InputBuilder {
       }
       if ((token.is_group(Delimiter::Brace) || token.is_group(Delimiter::Parenthesis)) &&
           i > begin && tokens_[i - 1].is_ident() && !tokens_[i - 1].is_ident("pub")) {
-        entries(i, false);
+        group(i, Entries::Fields);
       } else {
         copy(i, i + token.tree_size());
       }
     }
   }
 
-  // The `,` that ends the field or variant starting at `begin`, or `end`.
-  // Commas inside angle brackets do not: in a type every `<` opens one
-  // (`HashMap<K, V>`); in a discriminant or default value only a turbofish's
-  // (`f::<A, B>()`), as there `<` is otherwise a comparison.
-  std::size_t separator(std::size_t begin, std::size_t end) const {
+  // The `,` that ends the entry starting at `begin`, or `end`. Commas
+  // inside angle brackets do not: in a type every `<` opens one
+  // (`HashMap<K, V>`); in a discriminant or default value, after a lone `=`
+  // when `expressions`, only a turbofish's (`f::<A, B>()`), as there `<` is
+  // otherwise a comparison.
+  std::size_t separator(std::size_t begin, std::size_t end, bool expressions) const {
     int angles = 0;
     bool in_expression = false;
     for (std::size_t i = begin; i < end; i += tokens_[i].tree_size()) {
       const Token& token = tokens_[i];
       const Token* before = i > begin ? &tokens_[i - 1] : nullptr;
       if (angles == 0 && token.is_punct(',')) return i;
-      if (angles == 0 && is_lone(token, '=') && !joins_previous(before)) {
+      if (expressions && angles == 0 && is_lone(token, '=') && !joins_previous(before)) {
         in_expression = true;
       } else if (token.is_punct('<')) {
         const bool turbofish = before != nullptr && before->is_punct(':') &&
