@@ -202,8 +202,9 @@ class Finder {
     // The modules inside the innermost scope make the path; that scope and
     // all around it, the scope's path.
     std::vector<const Segment*> around;
-    for (std::size_t at = level.segment; at != kNone; at = segments_[at].outer) {
-      around.push_back(&segments_[at]);
+    for (std::size_t index = level.segment; index != kNone;
+         index = segments_[index].outer) {
+      around.push_back(&segments_[index]);
     }
     const auto scope =
         std::find_if(around.begin(), around.end(),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "cfg_attributes.h"
 
@@ -43,6 +44,7 @@ class InputBuilder {
     bool generics_done = false;
     bool body_done = false;
     bool in_where = false;
+    const Token* before = nullptr;  // the previous sibling
     for (std::size_t i = begin; i < end; i += tokens_[i].tree_size()) {
       const Token& token = tokens_[i];
       if (token.is_punct('<') && angles == 0 && !generics_done) {
@@ -52,10 +54,10 @@ class InputBuilder {
         entries(i + 1, close, Entries::GenericParameters);
         copy(close, std::min(close + 1, end));
         i = std::min(close, end - 1);
+        before = &tokens_[i];
         continue;
       }
       if (token.is_punct('<')) ++angles;
-      const Token* before = i > begin ? &tokens_[i - 1] : nullptr;
       if (token.is_punct('>') && angles > 0 && !joins_previous(before)) --angles;
       if (angles == 0 && token.is_ident("where")) in_where = true;
       const bool body =
@@ -68,6 +70,7 @@ class InputBuilder {
       } else {
         copy(i, i + token.tree_size());
       }
+      before = &token;
     }
   }
 
@@ -123,11 +126,11 @@ class InputBuilder {
   // The `>` that closes the `<` at `open`, or `end`.
   std::size_t closing_angle(std::size_t open, std::size_t end) const {
     int angles = 0;
+    const Token* before = nullptr;  // the previous sibling
     for (std::size_t i = open; i < end; i += tokens_[i].tree_size()) {
       if (tokens_[i].is_punct('<')) ++angles;
-      if (tokens_[i].is_punct('>') && !joins_previous(&tokens_[i - 1]) && --angles == 0) {
-        return i;
-      }
+      if (tokens_[i].is_punct('>') && !joins_previous(before) && --angles == 0) return i;
+      before = &tokens_[i];
     }
     return end;
   }
@@ -135,6 +138,7 @@ class InputBuilder {
   // A variant past its attributes: its fields, if any, are the group right
   // after its name.
   void variant(std::size_t begin, std::size_t end) {
+    const Token* before = nullptr;  // the previous sibling
     for (std::size_t i = begin; i < end; i += tokens_[i].tree_size()) {
       const Token& token = tokens_[i];
       if (is_lone(token, '=')) {
@@ -142,11 +146,12 @@ class InputBuilder {
         return;
       }
       if ((token.is_group(Delimiter::Brace) || token.is_group(Delimiter::Parenthesis)) &&
-          i > begin && tokens_[i - 1].is_ident() && !tokens_[i - 1].is_ident("pub")) {
+          before != nullptr && before->is_ident() && !before->is_ident("pub")) {
         group(i, Entries::Fields);
       } else {
         copy(i, i + token.tree_size());
       }
+      before = &token;
     }
   }
 
@@ -158,19 +163,21 @@ class InputBuilder {
   std::size_t separator(std::size_t begin, std::size_t end, bool expressions) const {
     int angles = 0;
     bool in_expression = false;
+    const Token* before = nullptr;  // the previous sibling
+    const Token* two_before = nullptr;
     for (std::size_t i = begin; i < end; i += tokens_[i].tree_size()) {
       const Token& token = tokens_[i];
-      const Token* before = i > begin ? &tokens_[i - 1] : nullptr;
       if (angles == 0 && token.is_punct(',')) return i;
       if (expressions && angles == 0 && is_lone(token, '=') && !joins_previous(before)) {
         in_expression = true;
       } else if (token.is_punct('<')) {
         const bool turbofish = before != nullptr && before->is_punct(':') &&
-                               i >= begin + 2 && tokens_[i - 2].is_punct(':');
+                               two_before != nullptr && two_before->is_punct(':');
         if (!in_expression || angles > 0 || turbofish) ++angles;
       } else if (token.is_punct('>') && angles > 0 && !joins_previous(before)) {
         --angles;
       }
+      two_before = std::exchange(before, &token);
     }
     return end;
   }
