@@ -137,9 +137,9 @@ class Evaluator {
   std::optional<CfgProblem> undecided_;
 };
 
-// `spec` lexed into its tokens, when it lexes.
-std::optional<lexer::Lexed> lex_spec(std::string_view spec) {
-  auto lexed = lexer::lex(spec);
+// `argument` lexed into its tokens, when it lexes.
+std::optional<lexer::Lexed> lex_argument(std::string_view argument) {
+  auto lexed = lexer::lex(argument);
   if (auto* tokens = std::get_if<lexer::Lexed>(&lexed)) return std::move(*tokens);
   return std::nullopt;
 }
@@ -159,8 +159,8 @@ std::vector<std::span<const Token>> split_at_commas(std::span<const Token> token
   return parts;
 }
 
-std::optional<CfgEntry> parse_cfg_entry(std::string_view spec) {
-  const auto lexed = lex_spec(spec);
+std::optional<CfgEntry> parse_cfg_entry(std::string_view argument) {
+  const auto lexed = lex_argument(argument);
   if (!lexed) return std::nullopt;
   const std::vector<Token>& tokens = lexed->tokens;
   if (tokens.empty() || !tokens[0].is_ident()) return std::nullopt;
@@ -175,8 +175,8 @@ std::optional<CfgEntry> parse_cfg_entry(std::string_view spec) {
   return entry;
 }
 
-std::optional<std::vector<std::string>> parse_check_cfg(std::string_view spec) {
-  const auto lexed = lex_spec(spec);
+std::optional<std::vector<std::string>> parse_check_cfg(std::string_view argument) {
+  const auto lexed = lex_argument(argument);
   if (!lexed) return std::nullopt;
   const std::span<const Token> tokens = lexed->tokens;
   if (tokens.size() < 2 || !tokens[0].is_ident("cfg") ||
@@ -223,9 +223,9 @@ std::optional<bool> Configuration::is_set(std::string_view name,
       std::find(settings_.declared.begin(), settings_.declared.end(), name) !=
           settings_.declared.end();
   if (known) return false;
-  const std::string spec =
+  const std::string argument =
       std::string(name) + (value ? "=\"" + *value + "\"" : std::string());
-  why = "nothing sets `" + std::string(name) + "`; pass --cfg '" + spec +
+  why = "nothing sets `" + std::string(name) + "`; pass --cfg '" + argument +
         "' if the build sets it, or --check-cfg 'cfg(" + std::string(name) +
         ")' if it leaves it unset";
   return std::nullopt;

@@ -28,12 +28,12 @@ struct CfgEntry {
 std::vector<std::span<const Token>> split_at_commas(std::span<const Token> tokens);
 
 // `NAME` or `NAME="VALUE"`: rustc's `--cfg` syntax, and that of the lines
-// `rustc --print cfg` prints. Nothing when `spec` is neither.
-std::optional<CfgEntry> parse_cfg_entry(std::string_view spec);
+// `rustc --print cfg` prints. Nothing when `argument` is neither.
+std::optional<CfgEntry> parse_cfg_entry(std::string_view argument);
 
 // The names that rustc's `--check-cfg 'cfg(NAME, ..., values(...))'`
-// declares; nothing when `spec` is not of that form.
-std::optional<std::vector<std::string>> parse_check_cfg(std::string_view spec);
+// declares; nothing when `argument` is not of that form.
+std::optional<std::vector<std::string>> parse_check_cfg(std::string_view argument);
 
 // Why a predicate has no value: it is malformed, or it needs a name that
 // nothing sets or declares. `at` is the token the problem is found at.

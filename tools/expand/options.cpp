@@ -40,10 +40,12 @@ Options:
   --            treat every later argument as a file
 
 Configuration, what #[cfg] and #[cfg_attr] predicates are evaluated against:
-  --cfg SPEC        set a name, in rustc's syntax: NAME or NAME="VALUE"
+  --cfg NAME[="VALUE"]
+                    set a name, as rustc's --cfg does
                     (--cfg 'feature="serde"' for a cargo feature)
-  --check-cfg SPEC  declare names left unset unless --cfg sets them, in
-                    rustc's syntax: cfg(NAME, ...); values(...) is ignored
+  --check-cfg 'cfg(NAME, ...)'
+                    declare names that are unset unless --cfg sets them, as
+                    rustc's --check-cfg does (values(...) is ignored)
   --test            set test, as rustc --test does
   --release         unset debug_assertions, as an optimised build does
   --target TRIPLE   take the target's names for TRIPLE instead of the host
@@ -110,10 +112,10 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string_view
       options.build.debug_assertions = false;
     } else if (arg == "-h" || arg == "--help") {
       options.help = true;
-    } else if (auto spec = option_value(args, i, "--cfg", error)) {
-      auto entry = parse_cfg_entry(*spec);
+    } else if (auto argument = option_value(args, i, "--cfg", error)) {
+      auto entry = parse_cfg_entry(*argument);
       if (!entry) {
-        error = UsageError{"invalid --cfg argument '" + std::string(*spec) +
+        error = UsageError{"invalid --cfg argument '" + std::string(*argument) +
                            "' (expected NAME or NAME=\"VALUE\")"};
       } else {
         options.build.set.push_back(std::move(*entry));
