@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-#include "lib/fresh_names.h"
+#include "lib/derived_type.h"
+#include "lib/unused_name.h"
 #include "parse/definition.h"
 #include "tokens/token_stream.h"
 
@@ -39,15 +40,16 @@ struct EnumGenerator {
   void handle_named_variant(const Token& ident, const NamedFields& fields);
   void handle_unnamed_variant(const Token& ident, const UnnamedFields& fields);
 
-  // Both impls for the enum `name`.
-  TokenStream finish(const Token& name) const;
+  // The impls for the enum `type`.
+  TokenStream finish(const DerivedType& type) const;
 };
 
 namespace derive_enum {
 
-TokenStream generate(Token name, EnumData data);
+TokenStream generate(const DerivedType& type, EnumData data);
 // The form for enums past the template's budget (lib/output_budget.h).
-TokenStream generate_linear(Token name, const EnumData& data, const FreshNames& names);
+TokenStream generate_linear(const DerivedType& type, const EnumData& data,
+                            const FreshNames& names);
 
 }  // namespace derive_enum
 }  // namespace quillon

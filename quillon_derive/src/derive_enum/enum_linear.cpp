@@ -41,11 +41,11 @@ void fallback_arm(TokenStream& arms) {
 }
 
 // Without fields a variant's index is its position: plain literals.
-TokenStream unit_variants(const Token& name, const EnumData& data) {
+TokenStream unit_variants(const DerivedType& type, const EnumData& data) {
   TokenStream length;
   length.usize_literal(static_cast<std::uint32_t>(data.variants.size()));
   return trait_impls(
-      name, length,
+      type, length,
       [&](TokenStream& body) {
         body.code("match value").group(Delimiter::Brace, [&](TokenStream& arms) {
           std::uint32_t position = 0;
@@ -71,9 +71,9 @@ TokenStream unit_variants(const Token& name, const EnumData& data) {
 // `value`'s variant: the last whose start is at most `value`. Empty variants
 // share their start with the next one, so the search never ends on one.
 void search_variant(TokenStream& out, const FreshNames& names, std::uint32_t variants) {
-  const Token low = names.low(), high = names.high(), middle = names.middle();
+  const Token low = names.low, high = names.high, middle = names.middle;
   out.code("if value").punct('>', Spacing::Joint).punct('=');
-  array_element(out, names.starts(), variants);
+  array_element(out, names.starts, variants);
   out.group(Delimiter::Brace, out_of_bounds);
   out.code("let mut").append(low).code("= 0; let mut").append(high).punct('=');
   out.unsuffixed_literal(variants).punct(';');
@@ -83,7 +83,7 @@ void search_variant(TokenStream& out, const FreshNames& names, std::uint32_t var
         Delimiter::Parenthesis,
         [&](TokenStream& sum) { sum.append(low).punct('+').append(high); });
     body.code("/ 2; if value <");
-    array_element(body, names.starts(), middle);
+    array_element(body, names.starts, middle);
     body.group(Delimiter::Brace, [&](TokenStream& then) {
       then.append(high).punct('=').append(middle).punct(';');
     });
@@ -91,22 +91,22 @@ void search_variant(TokenStream& out, const FreshNames& names, std::uint32_t var
       otherwise.append(low).punct('=').append(middle).punct(';');
     });
   });
-  out.code("let").append(names.offset()).code("= value -");
-  array_element(out, names.starts(), low);
+  out.code("let").append(names.offset).code("= value -");
+  array_element(out, names.starts, low);
   out.punct(';');
 }
 
-TokenStream fielded_variants(const Token& name, const EnumData& data,
+TokenStream fielded_variants(const DerivedType& type, const EnumData& data,
                              const FreshNames& names) {
   LinearLayout layout;
   TokenStream from_arms;
   TokenStream into_arms;
   TokenStream dividend;
-  dividend.append(names.offset());
+  dividend.append(names.offset);
   for (const Variant& variant : data.variants) {
     const std::uint32_t number = layout.variant_count();
     TokenStream start;
-    array_element(start, names.starts(), number);
+    array_element(start, names.starts, number);
     from_arms.unsuffixed_literal(number).code("=> Self::").append(variant.name);
     into_arms.code("Self::").append(variant.name);
     if (std::holds_alternative<UnitFields>(variant.fields)) {
@@ -134,14 +134,14 @@ TokenStream fielded_variants(const Token& name, const EnumData& data,
   fallback_arm(from_arms);
 
   return trait_impls_with_layout(
-      name, names.layout_trait(), layout.declarations(), layout.items(names),
+      type, names.layout_trait, layout.declarations(), layout.items(names),
       LinearLayout::helpers(names), layout.length(names),
       [&](TokenStream& body) {
         LinearLayout::bind_starts(body, names);
         LinearLayout::bind_weights(body, names);
         LinearLayout::bind_lengths(body, names);
         search_variant(body, names, layout.variant_count());
-        body.code("match").append(names.low()).group(Delimiter::Brace, from_arms);
+        body.code("match").append(names.low).group(Delimiter::Brace, from_arms);
       },
       [&](TokenStream& body) {
         LinearLayout::bind_starts(body, names);
@@ -154,9 +154,10 @@ TokenStream fielded_variants(const Token& name, const EnumData& data,
 
 namespace derive_enum {
 
-TokenStream generate_linear(Token name, const EnumData& data, const FreshNames& names) {
-  return has_fields(data) ? fielded_variants(name, data, names)
-                          : unit_variants(name, data);
+TokenStream generate_linear(const DerivedType& type, const EnumData& data,
+                            const FreshNames& names) {
+  return has_fields(data) ? fielded_variants(type, data, names)
+                          : unit_variants(type, data);
 }
 
 }  // namespace derive_enum

@@ -4,7 +4,8 @@
 // value.
 #pragma once
 
-#include "lib/fresh_names.h"
+#include "lib/derived_type.h"
+#include "lib/unused_name.h"
 #include "parse/definition.h"
 #include "tokens/token_stream.h"
 
@@ -20,16 +21,17 @@ struct StructGenerator {
   static StructGenerator from_named_fields(const NamedFields& fields);
   static StructGenerator from_unnamed_fields(const UnnamedFields& fields);
 
-  // Both impls for the struct `name`.
-  TokenStream finish(const Token& name) const;
+  // The impls for the struct `type`.
+  TokenStream finish(const DerivedType& type) const;
 };
 
 namespace derive_struct {
 
-TokenStream generate(Token name, StructData data);
+TokenStream generate(const DerivedType& type, StructData data);
 // The form for structs past the template's budget (lib/output_budget.h); a
 // struct without fields keeps its small output.
-TokenStream generate_linear(Token name, const StructData& data, const FreshNames& names);
+TokenStream generate_linear(const DerivedType& type, const StructData& data,
+                            const FreshNames& names);
 
 }  // namespace derive_struct
 }  // namespace quillon

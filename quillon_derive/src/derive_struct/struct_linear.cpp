@@ -9,10 +9,11 @@
 namespace quillon {
 namespace derive_struct {
 
-TokenStream generate_linear(Token name, const StructData& data, const FreshNames& names) {
+TokenStream generate_linear(const DerivedType& type, const StructData& data,
+                            const FreshNames& names) {
   const RadixFields fields = radix_fields(data.fields);
   if (fields.fields.empty())
-    return StructGenerator::from_fields(data.fields).finish(name);
+    return StructGenerator::from_fields(data.fields).finish(type);
 
   LinearLayout layout;
   TokenStream base;
@@ -27,7 +28,7 @@ TokenStream generate_linear(Token name, const StructData& data, const FreshNames
   }
 
   return trait_impls_with_layout(
-      name, names.layout_trait(), layout.declarations(), layout.items(names),
+      type, names.layout_trait, layout.declarations(), layout.items(names),
       LinearLayout::helpers(names), layout.length(names),
       [&](TokenStream& body) {
         LinearLayout::bind_weights(body, names);

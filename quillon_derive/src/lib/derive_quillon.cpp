@@ -4,9 +4,10 @@
 
 #include "derive_enum/enum_generator.h"
 #include "derive_struct/struct_generator.h"
+#include "lib/derived_type.h"
 #include "lib/failure_message.h"
-#include "lib/fresh_names.h"
 #include "lib/output_budget.h"
+#include "lib/unused_name.h"
 #include "parse/parse_definition.h"
 
 namespace quillon {
@@ -20,19 +21,20 @@ TokenStream union_error() {
   return out;
 }
 
-// `input` is the definition's tokens, whose names the linear form avoids.
-TokenStream generate(Definition definition, std::span<const Token> input, bool linear) {
+// `input` is the definition's tokens: the names the output introduces avoid
+// theirs.
+TokenStream generate(Definition definition, TokenRange input, bool linear) {
+  const DerivedType type = derived_type(definition.name, std::move(definition.generics),
+                                        definition.data, input);
   return std::visit(
       [&](auto&& data) -> TokenStream {
         using Kind = std::decay_t<decltype(data)>;
         if constexpr (std::is_same_v<Kind, StructData>) {
-          if (!linear) return derive_struct::generate(definition.name, std::move(data));
-          return derive_struct::generate_linear(definition.name, data,
-                                                FreshNames::avoiding(input));
+          if (!linear) return derive_struct::generate(type, std::move(data));
+          return derive_struct::generate_linear(type, data, FreshNames::avoiding(input));
         } else if constexpr (std::is_same_v<Kind, EnumData>) {
-          if (!linear) return derive_enum::generate(definition.name, std::move(data));
-          return derive_enum::generate_linear(definition.name, data,
-                                              FreshNames::avoiding(input));
+          if (!linear) return derive_enum::generate(type, std::move(data));
+          return derive_enum::generate_linear(type, data, FreshNames::avoiding(input));
         } else {
           return union_error();
         }

@@ -29,7 +29,7 @@ void define(TokenStream& out, std::string_view name, std::uint32_t size) {
 
 void bind(TokenStream& out, const Token& local, const FreshNames& names,
           std::string_view array) {
-  out.code("let").append(local).code("= &<Self as").append(names.layout_trait());
+  out.code("let").append(local).code("= &<Self as").append(names.layout_trait);
   out.code(">::").ident(array).punct(';');
 }
 
@@ -44,7 +44,7 @@ void zeros(TokenStream& out, std::uint32_t size) {
 }
 
 void layout_array(TokenStream& out, const FreshNames& names, std::string_view array) {
-  out.code("<Self as").append(names.layout_trait()).code(">::").ident(array);
+  out.code("<Self as").append(names.layout_trait).code(">::").ident(array);
 }
 
 }  // namespace
@@ -169,7 +169,7 @@ TokenStream LinearLayout::helpers(const FreshNames& names) {
                          [](TokenStream& attr) { attr.ident("inline"); });
     out.ident("fn").append(name).code("< T: ::quillon::Enum >");
   };
-  inline_fn(names.digit());
+  inline_fn(names.digit);
   out.group(Delimiter::Parenthesis, [](TokenStream& params) {
     params.code("value: T, weight: ::quillon::usize");
   });
@@ -177,7 +177,7 @@ TokenStream LinearLayout::helpers(const FreshNames& names) {
     body.code("weight * ::quillon::Enum::into_usize")
         .group(Delimiter::Parenthesis, [](TokenStream& arg) { arg.ident("value"); });
   });
-  inline_fn(names.field());
+  inline_fn(names.field);
   out.group(Delimiter::Parenthesis, [](TokenStream& params) {
     params.code(
         "offset: ::quillon::usize, weight: ::quillon::usize, length: ::quillon::usize");
@@ -199,15 +199,15 @@ TokenStream LinearLayout::length(const FreshNames& names) const {
 }
 
 void LinearLayout::bind_starts(TokenStream& out, const FreshNames& names) {
-  bind(out, names.starts(), names, "STARTS");
+  bind(out, names.starts, names, "STARTS");
 }
 
 void LinearLayout::bind_weights(TokenStream& out, const FreshNames& names) {
-  bind(out, names.weights(), names, "WEIGHTS");
+  bind(out, names.weights, names, "WEIGHTS");
 }
 
 void LinearLayout::bind_lengths(TokenStream& out, const FreshNames& names) {
-  bind(out, names.lengths(), names, "LENGTHS");
+  bind(out, names.lengths, names, "LENGTHS");
 }
 
 }  // namespace quillon

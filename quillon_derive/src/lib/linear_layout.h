@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "lib/fresh_names.h"
+#include "lib/unused_name.h"
 #include "parse/definition.h"
 #include "tokens/token_stream.h"
 

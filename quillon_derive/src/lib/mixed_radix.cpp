@@ -98,26 +98,26 @@ LinearRadix::LinearRadix(LinearLayout& layout, const FreshNames& names,
                          const TokenStream& base, TokenStream dividend)
     : layout_(layout), names_(names), dividend_(std::move(dividend)) {
   layout_.add_variant();
-  steps_.code("let mut").append(names_.index()).punct('=').append(base).punct(';');
+  steps_.code("let mut").append(names_.index).punct('=').append(base).punct(';');
 }
 
 void LinearRadix::add_field(std::span<const Token> read, const RadixField& field) {
   const std::uint32_t number = layout_.add_field(field.type);
 
-  steps_.append(names_.index());
+  steps_.append(names_.index);
   compound_assign(steps_, '+');
-  steps_.append(names_.digit()).group(Delimiter::Parenthesis, [&](TokenStream& args) {
+  steps_.append(names_.digit).group(Delimiter::Parenthesis, [&](TokenStream& args) {
     args.append(read).punct(',');
-    array_element(args, names_.weights(), number);
+    array_element(args, names_.weights, number);
   });
   steps_.punct(';');
 
   if (field.label) inits_.append(*field.label).punct(':');
-  inits_.append(names_.field()).group(Delimiter::Parenthesis, [&](TokenStream& args) {
+  inits_.append(names_.field).group(Delimiter::Parenthesis, [&](TokenStream& args) {
     args.append(dividend_).punct(',');
-    array_element(args, names_.weights(), number);
+    array_element(args, names_.weights, number);
     args.punct(',');
-    array_element(args, names_.lengths(), number);
+    array_element(args, names_.lengths, number);
   });
   inits_.punct(',');
 }
@@ -125,7 +125,7 @@ void LinearRadix::add_field(std::span<const Token> read, const RadixField& field
 TokenStream LinearRadix::index() const {
   TokenStream out;
   out.reserve(steps_.size() + 1);
-  out.append(steps_).append(names_.index());
+  out.append(steps_).append(names_.index);
   return out;
 }
 

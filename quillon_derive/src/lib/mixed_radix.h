@@ -11,8 +11,8 @@
 #include <span>
 #include <vector>
 
-#include "lib/fresh_names.h"
 #include "lib/linear_layout.h"
+#include "lib/unused_name.h"
 #include "parse/definition.h"
 #include "tokens/token_stream.h"
 

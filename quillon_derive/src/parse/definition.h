@@ -3,6 +3,7 @@
 // output can copy them with their spans; the input must outlive the model.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <variant>
 #include <vector>
@@ -11,8 +12,11 @@
 
 namespace quillon {
 
+// Consecutive whole token trees of the input, possibly none.
+using TokenRange = std::span<const Token>;
+
 // A type as written: one or more consecutive token trees of the input.
-using TypeTokens = std::span<const Token>;
+using TypeTokens = TokenRange;
 
 struct NamedField {
   Token name;  // identifier, possibly raw (`r#type`)
@@ -49,10 +53,30 @@ struct UnionData {
 
 using Data = std::variant<StructData, EnumData, UnionData>;
 
-// Attributes, visibility, generics and the where clause are checked by the
-// parser and then dropped: nothing downstream reads them.
+enum class GenericKind : std::uint8_t { Lifetime, Type, Const };
+
+// One parameter of the definition's generics; its attributes are dropped.
+struct GenericParam {
+  GenericKind kind;
+  TokenRange name;           // `T`, `N`, or a lifetime's two tokens `'a`
+  TokenRange bounds;         // after `:`; a const parameter's type; may be empty
+  TokenRange default_value;  // after `=`; empty without one
+};
+
+struct Generics {
+  std::vector<GenericParam> params;
+  TokenRange where_predicates;  // between `where` and the body, `,` kept
+
+  // Without parameters, a where clause can only bound concrete types, which
+  // the definition itself already proves: such a definition is plain.
+  bool empty() const { return params.empty(); }
+};
+
+// Attributes and visibility are checked by the parser and then dropped:
+// nothing downstream reads them.
 struct Definition {
   Token name;
+  Generics generics;
   Data data;
 };
 

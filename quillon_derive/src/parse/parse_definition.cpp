@@ -40,24 +40,28 @@ std::optional<Definition> Parser::parse_definition(Cursor& cursor) {
     return std::nullopt;
   }
   cursor.advance_past(name);
-  if (cursor.peek_punct('<') && !parse_generic_params(cursor)) return std::nullopt;
+  Generics generics;
+  if (cursor.peek_punct('<') && !parse_generic_params(cursor, &generics.params)) {
+    return std::nullopt;
+  }
 
   Data data;
-  const bool parsed = *kind == Kind::Struct ? parse_struct_body(cursor, data)
-                      : *kind == Kind::Enum ? parse_enum_body(cursor, data)
-                                            : parse_union_body(cursor, data);
+  TokenRange& where = generics.where_predicates;
+  const bool parsed = *kind == Kind::Struct ? parse_struct_body(cursor, where, data)
+                      : *kind == Kind::Enum ? parse_enum_body(cursor, where, data)
+                                            : parse_union_body(cursor, where, data);
   if (!parsed) return std::nullopt;
   if (!cursor.at_end()) {
     fail("unexpected token after definition: " + describe(cursor, cursor.peek()));
     return std::nullopt;
   }
-  return Definition{*name, std::move(data)};
+  return Definition{*name, std::move(generics), std::move(data)};
 }
 
 // `struct S { .. }`, `struct S(..);` or `struct S;`, each with an optional
 // where clause: before the braces or the `;`, after the parentheses.
-bool Parser::parse_struct_body(Cursor& cursor, Data& data) {
-  if (!parse_where_clause(cursor)) return false;
+bool Parser::parse_struct_body(Cursor& cursor, TokenRange& where, Data& data) {
+  if (!parse_where_clause(cursor, &where)) return false;
   const Token* body = cursor.peek();
   if (body != nullptr && body->is_group(Delimiter::Brace)) {
     cursor.advance_past(body);
@@ -70,7 +74,7 @@ bool Parser::parse_struct_body(Cursor& cursor, Data& data) {
     cursor.advance_past(body);
     UnnamedFields fields;
     if (!parse_unnamed_fields(*body, fields)) return false;
-    if (!parse_where_clause(cursor)) return false;
+    if (!parse_where_clause(cursor, &where)) return false;
     if (!cursor.consume_punct(';')) {
       return fail_expected(cursor, "`;` after the fields of a tuple struct");
     }
@@ -84,8 +88,8 @@ bool Parser::parse_struct_body(Cursor& cursor, Data& data) {
   return fail_expected(cursor, "`{`, `(` or `;` after the struct's name");
 }
 
-bool Parser::parse_enum_body(Cursor& cursor, Data& data) {
-  if (!parse_where_clause(cursor)) return false;
+bool Parser::parse_enum_body(Cursor& cursor, TokenRange& where, Data& data) {
+  if (!parse_where_clause(cursor, &where)) return false;
   const Token* body = cursor.peek();
   if (body == nullptr || !body->is_group(Delimiter::Brace)) {
     return fail_expected(cursor, "`{` after the enum's name");
@@ -97,8 +101,8 @@ bool Parser::parse_enum_body(Cursor& cursor, Data& data) {
   return true;
 }
 
-bool Parser::parse_union_body(Cursor& cursor, Data& data) {
-  if (!parse_where_clause(cursor)) return false;
+bool Parser::parse_union_body(Cursor& cursor, TokenRange& where, Data& data) {
+  if (!parse_where_clause(cursor, &where)) return false;
   const Token* body = cursor.peek();
   if (body == nullptr || !body->is_group(Delimiter::Brace)) {
     return fail_expected(cursor, "`{` after the union's name");

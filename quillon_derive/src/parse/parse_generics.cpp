@@ -37,11 +37,15 @@ bool starts_bound(const Cursor& cursor) {
 
 }  // namespace
 
-bool Parser::parse_generic_params(Cursor& cursor) {
+bool Parser::parse_generic_params(Cursor& cursor, std::vector<GenericParam>* params) {
   cursor.consume_punct('<');
   for (;;) {
     if (cursor.consume_punct('>')) return true;
-    if (!parse_outer_attributes(cursor) || !parse_generic_param(cursor)) return false;
+    GenericParam param{};
+    if (!parse_outer_attributes(cursor) || !parse_generic_param(cursor, param)) {
+      return false;
+    }
+    if (params != nullptr) params->push_back(param);
     if (cursor.consume_punct(',')) continue;
     if (cursor.consume_punct('>')) return true;
     return fail_expected(cursor, "`,` or `>` after a generic parameter");
@@ -49,46 +53,69 @@ bool Parser::parse_generic_params(Cursor& cursor) {
 }
 
 // `'a: 'b + 'c`, `T: ?Sized + Into<u8> = u8`, `const N: usize = { 1 + 2 }`.
-bool Parser::parse_generic_param(Cursor& cursor) {
+bool Parser::parse_generic_param(Cursor& cursor, GenericParam& param) {
+  const Token* begin = cursor.position();
   if (cursor.consume_lifetime()) {
-    return !cursor.consume_lone(':') || parse_bounds(cursor, Plus::Allowed, false);
+    param.kind = GenericKind::Lifetime;
+    if (!record_range(begin, cursor, param.name, "a lifetime parameter")) return false;
+    if (!cursor.consume_lone(':')) return true;
+    begin = cursor.position();
+    return parse_bounds(cursor, Plus::Allowed, false) &&
+           record_range(begin, cursor, param.bounds, "a generic parameter's bounds");
   }
-  if (cursor.consume_keyword("const")) {
-    const Token* name = cursor.peek();
-    if (name == nullptr || !name->is_ident()) {
-      return fail_expected(cursor, "a name after `const` in generic parameters");
-    }
-    cursor.advance_past(name);
+  const bool is_const = cursor.consume_keyword("const");
+  param.kind = is_const ? GenericKind::Const : GenericKind::Type;
+  const Token* name = cursor.peek();
+  if (name == nullptr || !name->is_ident()) {
+    return fail_expected(cursor, is_const ? "a name after `const` in generic parameters"
+                                          : "a generic parameter");
+  }
+  cursor.advance_past(name);
+  param.name = TokenRange(name, 1);
+  if (is_const) {
     if (!cursor.consume_lone(':')) {
       return fail_expected(cursor, "`:` after a const parameter");
     }
-    if (!parse_type(cursor, Plus::Allowed)) return false;
-    return !cursor.consume_lone('=') || parse_const_or_type(cursor);
+    begin = cursor.position();
+    if (!parse_type(cursor, Plus::Allowed) ||
+        !record_range(begin, cursor, param.bounds, "a generic parameter's bounds")) {
+      return false;
+    }
+    if (!cursor.consume_lone('=')) return true;
+    begin = cursor.position();
+    return parse_const_or_type(cursor) && record_range(begin, cursor, param.default_value,
+                                                       "a generic parameter's default");
   }
-  const Token* name = cursor.peek();
-  if (name == nullptr || !name->is_ident()) {
-    return fail_expected(cursor, "a generic parameter");
+  if (cursor.consume_lone(':')) {
+    begin = cursor.position();
+    if (!parse_bounds(cursor, Plus::Allowed, false) ||
+        !record_range(begin, cursor, param.bounds, "a generic parameter's bounds")) {
+      return false;
+    }
   }
-  cursor.advance_past(name);
-  if (cursor.consume_lone(':') && !parse_bounds(cursor, Plus::Allowed, false)) {
-    return false;
-  }
-  return !cursor.consume_lone('=') || parse_type(cursor, Plus::Allowed);
+  if (!cursor.consume_lone('=')) return true;
+  begin = cursor.position();
+  return parse_type(cursor, Plus::Allowed) &&
+         record_range(begin, cursor, param.default_value,
+                      "a generic parameter's default");
 }
 
 // Ends before the body's `{`, before `;`, or at the end of the input.
-bool Parser::parse_where_clause(Cursor& cursor) {
+bool Parser::parse_where_clause(Cursor& cursor, TokenRange* predicates) {
   if (!cursor.consume_keyword("where")) return true;
+  const Token* begin = cursor.position();
   for (;;) {
     const Token* token = cursor.peek();
     if (token == nullptr || token->is_group(Delimiter::Brace) || token->is_punct(';')) {
-      return true;
+      break;
     }
     // `#[cfg(..)] T: Copy`: attributes on a predicate are gated after
     // expansion, so the compiler passes them on.
     if (!parse_outer_attributes(cursor) || !parse_where_predicate(cursor)) return false;
-    if (!cursor.consume_punct(',')) return true;
+    if (!cursor.consume_punct(',')) break;
   }
+  return predicates == nullptr ||
+         record_range(begin, cursor, *predicates, "a where clause");
 }
 
 // `for<'a> T: Trait<'a>`, `'a: 'b`, `<T as X>::Y: Copy`, and the equality

@@ -64,15 +64,8 @@ bool consume_mut_self(Cursor& cursor) {
 
 bool Parser::parse_field_type(Cursor& cursor, TypeTokens& type) {
   const Token* begin = cursor.position();
-  if (!parse_type(cursor, Plus::Allowed)) return false;
-  const Token* end = cursor.position();
-  // Stepping into invisible groups could end a type inside one; the range
-  // handed on must be whole trees so that copying it keeps groups intact.
-  if (!is_whole_trees(begin, end)) {
-    return fail("a field type ends inside a macro fragment's invisible group");
-  }
-  type = TypeTokens(begin, end);
-  return true;
+  return parse_type(cursor, Plus::Allowed) &&
+         record_range(begin, cursor, type, "a field type");
 }
 
 bool Parser::parse_type(Cursor& cursor, Plus plus) {

@@ -53,14 +53,19 @@ class Parser {
   bool parse_variants(const Token& group, std::vector<Variant>& variants);
 
   // parse_generics.cpp
-  bool parse_generic_params(Cursor& cursor);
-  bool parse_where_clause(Cursor& cursor);
+  // `params` and `predicates`, when given, receive the definition's own.
+  bool parse_generic_params(Cursor& cursor, std::vector<GenericParam>* params = nullptr);
+  bool parse_where_clause(Cursor& cursor, TokenRange* predicates = nullptr);
   bool parse_bounds(Cursor& cursor, Plus plus, bool required);
   bool parse_bound(Cursor& cursor);
 
   // parse_type.cpp
   bool parse_type(Cursor& cursor, Plus plus);
   bool parse_field_type(Cursor& cursor, TypeTokens& type);
+  // `range` becomes the trees from `begin` to the cursor, which must not end
+  // inside a macro fragment's invisible group: copies keep groups intact.
+  bool record_range(const Token* begin, const Cursor& cursor, TokenRange& range,
+                    std::string_view what);
 
   // parse_path.cpp
   bool parse_path(Cursor& cursor);
@@ -88,11 +93,12 @@ class Parser {
   bool parse_segment_arguments(Cursor& cursor);
   bool parse_parenthesized_arguments(Cursor& cursor);
   bool parse_generic_arg(Cursor& cursor);
-  bool parse_generic_param(Cursor& cursor);
+  bool parse_generic_param(Cursor& cursor, GenericParam& param);
   bool parse_where_predicate(Cursor& cursor);
-  bool parse_struct_body(Cursor& cursor, Data& data);
-  bool parse_enum_body(Cursor& cursor, Data& data);
-  bool parse_union_body(Cursor& cursor, Data& data);
+  // `where` receives the predicates of the definition's where clause.
+  bool parse_struct_body(Cursor& cursor, TokenRange& where, Data& data);
+  bool parse_enum_body(Cursor& cursor, TokenRange& where, Data& data);
+  bool parse_union_body(Cursor& cursor, TokenRange& where, Data& data);
   bool parse_variant_fields(Cursor& cursor, Fields& fields);
 
   std::string message_;

@@ -17,4 +17,14 @@ bool is_whole_trees(const Token* begin, const Token* end) {
   return tree == end;
 }
 
+bool Parser::record_range(const Token* begin, const Cursor& cursor, TokenRange& range,
+                          std::string_view what) {
+  const Token* end = cursor.position();
+  if (!is_whole_trees(begin, end)) {
+    return fail(std::string(what) + " ends inside a macro fragment's invisible group");
+  }
+  range = TokenRange(begin, end);
+  return true;
+}
+
 }  // namespace quillon::parse

@@ -60,16 +60,16 @@ TEST(LinearForm, EnumLayoutSearchAndFlatArms) {
   EXPECT_TOKENS(
       linear("enum E@1 { A@2, B@3(bool@4, T@5), C@6 { x@7: U@8 }, D@9 {} }").tokens(),
       "const _: () = {"
-      " trait QuillonLayout0 {"
+      " trait QuillonLayout {"
       "  const FIRST_FIELDS: [::quillon::usize; 5]; const LENGTHS: [::quillon::usize; 3];"
       "  const WEIGHTS: [::quillon::usize; 3]; const STARTS: [::quillon::usize; 5]; }"
-      " #[automatically_derived] impl QuillonLayout0 for E@1 {"
+      " #[automatically_derived] impl QuillonLayout for E@1 {"
       "  const FIRST_FIELDS: [::quillon::usize; 5] = [0, 0, 2, 3, 3];"
       "  const LENGTHS: [::quillon::usize; 3] = [<bool@4 as ::quillon::Enum> ::LENGTH,"
       "   <T@5 as ::quillon::Enum> ::LENGTH, <U@8 as ::quillon::Enum> ::LENGTH,];"
       "  const WEIGHTS: [::quillon::usize; 3] = { let mut weights = [0; 3];"
-      "   let first = <Self as QuillonLayout0>::FIRST_FIELDS;"
-      "   let lengths = <Self as QuillonLayout0>::LENGTHS;"
+      "   let first = <Self as QuillonLayout>::FIRST_FIELDS;"
+      "   let lengths = <Self as QuillonLayout>::LENGTHS;"
       "   let mut variant = 0; while variant < 4 {"
       "    let mut product = 1; let mut field = first[variant];"
       "    while field < first[variant + 1] { weights[field] = product;"
@@ -77,56 +77,56 @@ TEST(LinearForm, EnumLayoutSearchAndFlatArms) {
       "    variant +~= 1; }"
       "   weights };"
       "  const STARTS: [::quillon::usize; 5] = { let mut starts = [0; 5];"
-      "   let first = <Self as QuillonLayout0>::FIRST_FIELDS;"
-      "   let lengths = <Self as QuillonLayout0>::LENGTHS;"
+      "   let first = <Self as QuillonLayout>::FIRST_FIELDS;"
+      "   let lengths = <Self as QuillonLayout>::LENGTHS;"
       "   let mut variant = 0; while variant < 4 {"
       "    let mut product = 1; let mut field = first[variant];"
       "    while field < first[variant + 1] { product *~= lengths[field]; field +~= 1; }"
       "    starts[variant + 1] = starts[variant] + product; variant +~= 1; }"
       "   starts }; }"
-      " #[inline] fn quillon_digit0<T: ::quillon::Enum>(value: T, weight: "
+      " #[inline] fn quillon_digit<T: ::quillon::Enum>(value: T, weight: "
       "::quillon::usize)"
       "  -> ::quillon::usize { weight * ::quillon::Enum::into_usize(value) }"
-      " #[inline] fn quillon_field0<T: ::quillon::Enum>(offset: ::quillon::usize,"
+      " #[inline] fn quillon_field<T: ::quillon::Enum>(offset: ::quillon::usize,"
       "  weight: ::quillon::usize, length: ::quillon::usize) -> T {"
       "  <T as ::quillon::Enum> ::from_usize(offset / weight % length) }"
       " #[automatically_derived] impl ::quillon::Enum for E@1 {"
-      "  const LENGTH: ::quillon::usize = <Self as QuillonLayout0>::STARTS[4];"
+      "  const LENGTH: ::quillon::usize = <Self as QuillonLayout>::STARTS[4];"
       "  #[inline] fn from_usize(value: ::quillon::usize) -> Self {"
-      "   let quillon_starts0 = &<Self as QuillonLayout0>::STARTS;"
-      "   let quillon_weights0 = &<Self as QuillonLayout0>::WEIGHTS;"
-      "   let quillon_lengths0 = &<Self as QuillonLayout0>::LENGTHS;"
-      "   if value >~= quillon_starts0[4] { ::quillon::out_of_bounds() }"
-      "   let mut quillon_low0 = 0; let mut quillon_high0 = 4;"
-      "   while quillon_high0 - quillon_low0 > 1 {"
-      "    let quillon_middle0 = (quillon_low0 + quillon_high0) / 2;"
-      "    if value < quillon_starts0[quillon_middle0] { quillon_high0 = "
-      "quillon_middle0; }"
-      "    else { quillon_low0 = quillon_middle0; } }"
-      "   let quillon_offset0 = value - quillon_starts0[quillon_low0];"
-      "   match quillon_low0 {"
+      "   let quillon_starts = &<Self as QuillonLayout>::STARTS;"
+      "   let quillon_weights = &<Self as QuillonLayout>::WEIGHTS;"
+      "   let quillon_lengths = &<Self as QuillonLayout>::LENGTHS;"
+      "   if value >~= quillon_starts[4] { ::quillon::out_of_bounds() }"
+      "   let mut quillon_low = 0; let mut quillon_high = 4;"
+      "   while quillon_high - quillon_low > 1 {"
+      "    let quillon_middle = (quillon_low + quillon_high) / 2;"
+      "    if value < quillon_starts[quillon_middle] { quillon_high = "
+      "quillon_middle; }"
+      "    else { quillon_low = quillon_middle; } }"
+      "   let quillon_offset = value - quillon_starts[quillon_low];"
+      "   match quillon_low {"
       "    0 => Self::A@2,"
       "    1 => Self::B@3("
-      "     quillon_field0(quillon_offset0, quillon_weights0[0], quillon_lengths0[0]),"
-      "     quillon_field0(quillon_offset0, quillon_weights0[1], quillon_lengths0[1]),),"
+      "     quillon_field(quillon_offset, quillon_weights[0], quillon_lengths[0]),"
+      "     quillon_field(quillon_offset, quillon_weights[1], quillon_lengths[1]),),"
       "    2 => Self::C@6 {"
-      "     x@7: quillon_field0(quillon_offset0, quillon_weights0[2], "
-      "quillon_lengths0[2]), },"
+      "     x@7: quillon_field(quillon_offset, quillon_weights[2], "
+      "quillon_lengths[2]), },"
       "    3 => Self::D@9 {},"
       "    _ => ::quillon::out_of_bounds(), } }"
       "  #[inline] fn into_usize(self) -> ::quillon::usize {"
-      "   let quillon_starts0 = &<Self as QuillonLayout0>::STARTS;"
-      "   let quillon_weights0 = &<Self as QuillonLayout0>::WEIGHTS;"
+      "   let quillon_starts = &<Self as QuillonLayout>::STARTS;"
+      "   let quillon_weights = &<Self as QuillonLayout>::WEIGHTS;"
       "   match self {"
-      "    Self::A@2 => quillon_starts0[0],"
-      "    Self::B@3(p0, p1,) => { let mut quillon_index0 = quillon_starts0[1];"
-      "     quillon_index0 +~= quillon_digit0(p0, quillon_weights0[0]);"
-      "     quillon_index0 +~= quillon_digit0(p1, quillon_weights0[1]);"
-      "     quillon_index0 }"
-      "    Self::C@6 { x@7, } => { let mut quillon_index0 = quillon_starts0[2];"
-      "     quillon_index0 +~= quillon_digit0(x@7, quillon_weights0[2]);"
-      "     quillon_index0 }"
-      "    Self::D@9 {} => quillon_starts0[3], } } }"
+      "    Self::A@2 => quillon_starts[0],"
+      "    Self::B@3(p0, p1,) => { let mut quillon_index = quillon_starts[1];"
+      "     quillon_index +~= quillon_digit(p0, quillon_weights[0]);"
+      "     quillon_index +~= quillon_digit(p1, quillon_weights[1]);"
+      "     quillon_index }"
+      "    Self::C@6 { x@7, } => { let mut quillon_index = quillon_starts[2];"
+      "     quillon_index +~= quillon_digit(x@7, quillon_weights[2]);"
+      "     quillon_index }"
+      "    Self::D@9 {} => quillon_starts[3], } } }"
       " #[automatically_derived] impl<V> ::quillon::EnumArray<V> for E@1 {"
       "  type Array = [V; <E@1 as ::quillon::Enum> ::LENGTH]; }"
       "};");
@@ -135,14 +135,14 @@ TEST(LinearForm, EnumLayoutSearchAndFlatArms) {
 TEST(LinearForm, StructReadsItsWeightsFromTheLayout) {
   const std::string out = testing::describe(linear("struct S@1(bool@2, T@3);").tokens());
   const std::string from_usize = testing::describe(
-      tokens("Self(quillon_field0(value, quillon_weights0[0], quillon_lengths0[0]),"
-             " quillon_field0(value, quillon_weights0[1], quillon_lengths0[1]),)")
+      tokens("Self(quillon_field(value, quillon_weights[0], quillon_lengths[0]),"
+             " quillon_field(value, quillon_weights[1], quillon_lengths[1]),)")
           .tokens());
   const std::string into_usize = testing::describe(
-      tokens("let mut quillon_index0 = 0usize;"
-             " quillon_index0 +~= quillon_digit0(self.0, quillon_weights0[0]);"
-             " quillon_index0 +~= quillon_digit0(self.1, quillon_weights0[1]);"
-             " quillon_index0")
+      tokens("let mut quillon_index = 0usize;"
+             " quillon_index +~= quillon_digit(self.0, quillon_weights[0]);"
+             " quillon_index +~= quillon_digit(self.1, quillon_weights[1]);"
+             " quillon_index")
           .tokens());
   EXPECT_NE(out.find(from_usize), std::string::npos) << out;
   EXPECT_NE(out.find(into_usize), std::string::npos) << out;
@@ -193,19 +193,26 @@ TEST(LinearForm, KeepsTheInvariantsOfEveryExpansion) {
 }
 
 TEST(LinearForm, IntroducedNamesAvoidTheDefinitionsNames) {
-  // A field named like a local, a type named like the helper trait: every
-  // introduced name moves to the next free suffix.
-  const TokenStream out = linear(
-      "struct S { quillon_index0: QuillonLayout1, r#quillon_weights2: T, quillon_x: T,"
-      " quillon_low04: T }");
-  std::set<std::string> idents;
+  // A field named like a local, a type named like the helper trait: each
+  // introduced name the definition holds takes the first free number.
+  const std::string_view source =
+      "struct S { quillon_index: QuillonLayout, quillon_index0: T,"
+      " r#quillon_weights: T, quillon_lengths01: T, quillon_x: T }";
+  const TokenStream input = tokens(source);
+  std::set<std::string> user_names;
+  for (const Token& token : input.tokens()) user_names.insert(testing::token_text(token));
+  const TokenStream out = expand(input, OutputForm::Linear);
+  std::set<std::string> introduced;
   for (const Token& token : out.tokens()) {
-    if (token.is_ident() && token.is_numbered())
-      idents.insert(testing::token_text(token));
+    const std::string text = testing::token_text(token);
+    if (token.is_ident() && !user_names.contains(text) &&
+        (text.starts_with("quillon_") || text.starts_with("QuillonLayout"))) {
+      introduced.insert(text);
+    }
   }
-  EXPECT_EQ(idents, (std::set<std::string>{"QuillonLayout3", "quillon_index3",
-                                           "quillon_lengths3", "quillon_weights3",
-                                           "quillon_digit3", "quillon_field3"}));
+  EXPECT_EQ(introduced, (std::set<std::string>{"QuillonLayout0", "quillon_index1",
+                                               "quillon_lengths", "quillon_weights0",
+                                               "quillon_digit", "quillon_field"}));
 }
 
 }  // namespace

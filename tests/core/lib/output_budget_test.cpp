@@ -20,12 +20,15 @@
 namespace quillon {
 namespace {
 
-// The small form's output, generated whatever its size.
-TokenStream small_form(const Definition& definition) {
+// The small form's output of `definition`, parsed from `input`, generated
+// whatever its size.
+TokenStream small_form(const Definition& definition, TokenRange input) {
+  const DerivedType type =
+      derived_type(definition.name, definition.generics, definition.data, input);
   if (const auto* data = std::get_if<EnumData>(&definition.data)) {
-    return derive_enum::generate(definition.name, *data);
+    return derive_enum::generate(type, *data);
   }
-  return derive_struct::generate(definition.name, std::get<StructData>(definition.data));
+  return derive_struct::generate(type, std::get<StructData>(definition.data));
 }
 
 Definition parsed(std::span<const Token> input) {
@@ -37,7 +40,7 @@ Definition parsed(std::span<const Token> input) {
 bool takes_small_form(std::span<const Token> input) {
   const TokenStream out = std::get<TokenStream>(derive_quillon(input));
   return testing::describe(out.tokens()) ==
-         testing::describe(small_form(parsed(input)).tokens());
+         testing::describe(small_form(parsed(input), input).tokens());
 }
 
 std::string repeated(std::string_view head, std::string_view item, std::size_t count,
@@ -53,7 +56,7 @@ std::string repeated(std::string_view head, std::string_view item, std::size_t c
 // The estimate is meant to decide, not to count: within a factor of 1.5.
 void expect_estimate_near(std::span<const Token> input, const std::string& what) {
   const Definition definition = parsed(input);
-  const double actual = double(small_form(definition).size());
+  const double actual = double(small_form(definition, input).size());
   const double estimate = double(estimate_template(definition.data).tokens);
   EXPECT_GT(estimate, actual / 1.5) << what;
   EXPECT_LT(estimate, actual * 1.5) << what;

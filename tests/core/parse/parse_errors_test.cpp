@@ -1,6 +1,9 @@
 // Inputs that are no definition: each gets one clear message, never a crash.
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 #include "parse/parse_definition.h"
 #include "parse/parse_test_support.h"
 
@@ -104,18 +107,39 @@ TEST(ParseErrors, LongLiteralsAreCutInMessages) {
       "error: expected a type, found `\"012345678901234567890123456789012345678...`");
 }
 
+// Inputs the compiler rejects before any derive sees them, so that the
+// parser's exact reading of them may change.
+TEST(ParseErrors, InputsTheCompilerRejectsFirst) {
+  // Accepting these would drop the variant, or run a `<` that never closes
+  // to the end of the input.
+  for (std::string_view source : {"enum E { #![x] A }", "struct S< { a: u8 }"}) {
+    EXPECT_TRUE(parse_summary(source).starts_with("error: ")) << source;
+  }
+  // Whatever the outcome, read without a crash: a lifetime argument, a
+  // bounded one and a type macro without a body, each at the end of its group.
+  for (std::string_view source :
+       {"struct S(Foo<'a);", "struct S(Foo<'a: 'b>);", "struct S { a: m! }"}) {
+    EXPECT_FALSE(parse_summary(source).empty()) << source;
+  }
+}
+
 TEST(ParseErrors, MalformedTokenLayoutIsRejected) {
-  // A group entry whose content would run past the end of its parent.
-  const Token tokens[] = {Token::ident("struct"),
-                          Token::ident("S"),
-                          Token::group(Delimiter::Parenthesis, 2),
-                          Token::group(Delimiter::Parenthesis, 5),
-                          Token::ident("u8"),
-                          Token::punct(';', Spacing::Alone)};
-  auto parsed = parse_definition(tokens);
-  ASSERT_TRUE(std::holds_alternative<ParseError>(parsed));
-  EXPECT_EQ(std::get<ParseError>(parsed).messages.at(0),
-            "malformed token stream: a group's content runs past its end");
+  // Each has a group entry whose content would run past the end of its
+  // parent: past the end of the input too, or only past the parent's.
+  const std::vector<Token> layouts[] = {
+      {Token::ident("struct"), Token::ident("S"), Token::group(Delimiter::Parenthesis, 2),
+       Token::group(Delimiter::Parenthesis, 5), Token::ident("u8"),
+       Token::punct(';', Spacing::Alone)},
+      {Token::ident("struct"), Token::ident("S"), Token::group(Delimiter::Parenthesis, 2),
+       Token::group(Delimiter::Parenthesis, 2), Token::ident("u8"),
+       Token::punct(';', Spacing::Alone)},
+  };
+  for (const std::vector<Token>& tokens : layouts) {
+    auto parsed = parse_definition(tokens);
+    ASSERT_TRUE(std::holds_alternative<ParseError>(parsed));
+    EXPECT_EQ(std::get<ParseError>(parsed).messages.at(0),
+              "malformed token stream: a group's content runs past its end");
+  }
 }
 
 }  // namespace

@@ -30,6 +30,16 @@ const UNIT: FieldType = FieldType {
     name: "()",
     values: &["()"],
 };
+/// A type parameter, instantiated with `Small`.
+const PARAM: FieldType = FieldType {
+    name: "T",
+    values: SMALL.values,
+};
+/// An array sized by a const parameter, instantiated with 1.
+const SIZED: FieldType = FieldType {
+    name: "[bool; N]",
+    values: &["[false]", "[true]"],
+};
 const NEVER: FieldType = FieldType {
     name: "::core::convert::Infallible",
     values: &[],
@@ -45,6 +55,16 @@ struct Shape {
     name: String,
     is_struct: bool,
     variants: Vec<Fields>,
+    generics: Generics,
+}
+
+/// A generic definition's parameters and where clause, and the arguments of
+/// the instantiation checked.
+#[derive(Default)]
+struct Generics {
+    params: &'static str,
+    where_clause: &'static str,
+    args: &'static str,
 }
 
 impl Fields {
@@ -107,12 +127,17 @@ impl Shape {
                 ";"
             };
             return format!(
-                "{derive} struct {}{}{end}\n",
+                "{derive} struct {}{} {}{}{end}\n",
                 self.name,
+                self.generics.params,
+                self.generics.where_clause,
                 fields.declaration()
             );
         }
-        let mut out = format!("{derive} enum {} {{\n", self.name);
+        let mut out = format!(
+            "{derive} enum {}{} {} {{\n",
+            self.name, self.generics.params, self.generics.where_clause
+        );
         for (i, variant) in self.variants.iter().enumerate() {
             writeln!(out, "V{i}{},", variant.declaration()).unwrap();
         }
@@ -150,10 +175,15 @@ impl Shape {
 
     fn checks(&self) -> String {
         let (cases, length) = self.cases();
-        let name = &self.name;
+        let name = format!("{}{}", self.name, self.generics.args);
+        // A generic type has no array impl.
+        let array = if self.generics.args.is_empty() {
+            format!("assert_eq!(size_of::<<{name} as EnumArray<u8>>::Array>(), {length});\n")
+        } else {
+            String::new()
+        };
         format!(
-            "assert_eq!({name}::LENGTH, {length});\n\
-             assert_eq!(size_of::<<{name} as EnumArray<u8>>::Array>(), {length});\n\
+            "assert_eq!(<{name}>::LENGTH, {length});\n{array}\
              check::<{name}>(&[{cases}], {});\n",
             !self.is_struct
         )
@@ -188,6 +218,7 @@ fn enum_shape(name: &str, variants: Vec<Fields>) -> Shape {
         name: name.to_owned(),
         is_struct: false,
         variants,
+        generics: Generics::default(),
     }
 }
 
@@ -224,7 +255,46 @@ fn wide() -> Shape {
         name: "Wide".to_owned(),
         is_struct: true,
         variants: vec![Fields::Named(fields)],
+        generics: Generics::default(),
     }
+}
+
+/// Generic definitions past the budget: the helper trait's impl needs the
+/// generics, the where clause and the field bounds of the `Enum` impl.
+fn generic() -> Vec<Shape> {
+    let variants = (0..60)
+        .map(|i| match i % 2 {
+            0 => Fields::Unnamed(vec![&PARAM, &SIZED]),
+            _ => Fields::Named(vec![&BOOL, &PARAM]),
+        })
+        .collect();
+    let fields = (0..100)
+        .map(|i| match i % 50 {
+            0 => &PARAM,
+            25 => &SIZED,
+            _ => &UNIT,
+        })
+        .collect();
+    vec![
+        Shape {
+            generics: Generics {
+                params: "<T: Copy, const N: usize>",
+                where_clause: "where T: PartialEq + std::fmt::Debug",
+                args: "<Small, 1>",
+            },
+            ..enum_shape("GenericEnum", variants)
+        },
+        Shape {
+            name: "GenericStruct".to_owned(),
+            is_struct: true,
+            variants: vec![Fields::Named(fields)],
+            generics: Generics {
+                params: "<T, const N: usize>",
+                where_clause: "where T: Copy",
+                args: "<Small, 1>",
+            },
+        },
+    ]
 }
 
 /// The small form up to some size, the linear form past it: every size
@@ -266,9 +336,10 @@ fn enum_of_ten_thousand_variants_with_fields() {
 }
 
 #[test]
-fn wide_struct_mixed_enum_and_enums_across_the_budget() {
+fn wide_struct_mixed_enum_generic_types_and_enums_across_the_budget() {
     let mut shapes = vec![wide(), mixed()];
     shapes.extend(growing());
+    shapes.extend(generic());
     check_program("large_mixed", &shapes, ("", ""));
 }
 

@@ -26,7 +26,7 @@ pub fn compile(source: &Path, out: &str) -> String {
 /// The rustc command that `compile` runs. It runs in `source`'s directory,
 /// so that locations in its messages read `file.rs:line:column`.
 pub fn command(source: &Path, out: &str) -> Command {
-    let mut command = base_command(source, out);
+    let mut command = crate_command(rustc(), source, out);
     command.args(["--crate-type", "lib", "--emit", "metadata"]);
     command
 }
@@ -38,7 +38,7 @@ pub fn run_program(source: &Path, out: &str) -> String {
     let program = Path::new(env!("CARGO_TARGET_TMPDIR"))
         .join(out)
         .join("program");
-    let built = base_command(source, out)
+    let built = crate_command(rustc(), source, out)
         .args([
             "--crate-type",
             "bin",
@@ -65,14 +65,17 @@ pub fn run_program(source: &Path, out: &str) -> String {
     String::from_utf8_lossy(&ran.stdout).into_owned()
 }
 
-fn base_command(source: &Path, out: &str) -> Command {
+/// `program` (rustc, or a driver that takes rustc's arguments such as
+/// `clippy-driver`) on `source`, set up like `command` but for the crate
+/// type and the output, which the caller adds.
+pub fn crate_command(program: OsString, source: &Path, out: &str) -> Command {
     let deps = deps_dir();
     let quillon = newest(&deps, "libquillon-", ".rlib");
     let derive_prefix = format!("{}quillon_derive-", env::consts::DLL_PREFIX);
     let quillon_derive = newest(&deps, &derive_prefix, env::consts::DLL_SUFFIX);
     let out_dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join(out);
     fs::create_dir_all(&out_dir).expect("output directory for rustc");
-    let mut command = Command::new(env::var_os("RUSTC").unwrap_or_else(|| OsString::from("rustc")));
+    let mut command = Command::new(program);
     command
         .current_dir(source.parent().expect("the source's directory"))
         .arg(source.file_name().expect("the source's file name"))
@@ -87,6 +90,11 @@ fn base_command(source: &Path, out: &str) -> Command {
         .arg(joined("quillon_derive=", &quillon_derive))
         .env_remove("RUSTFLAGS");
     command
+}
+
+/// The compiler the tests run: `RUSTC`, else `rustc` from the `PATH`.
+pub fn rustc() -> OsString {
+    env::var_os("RUSTC").unwrap_or_else(|| OsString::from("rustc"))
 }
 
 /// Lines of rustc's output that tell of a failure of the derive itself
