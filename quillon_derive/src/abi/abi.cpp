@@ -9,6 +9,7 @@
 
 #include "abi/abi_codec.h"
 #include "abi/quillon_abi.h"
+#include "abi/runtime_check.h"
 #include "lib/derive_quillon.h"
 
 static_assert(sizeof(QuillonToken) == 20, "the Rust bridge mirrors this layout");
