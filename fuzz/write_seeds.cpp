@@ -33,7 +33,7 @@ constexpr std::string_view definitions[] = {
     "enum E { A = { 1 }, B(#[allow(x)] pub Vec<Box<[u8]>>), C { x: Self } }",
 };
 
-// Just past the parser's limit on type nesting.
+// A deeply nested type, which the parser skips in one loop.
 std::string deeply_nested_type() {
   constexpr int depth = 1100;
   return "struct S { a: " + std::string(depth, '(') + "u8" + std::string(depth, ')') +

@@ -62,10 +62,4 @@ bool Parser::fail_expected(const Cursor& cursor, const Token* found,
   return fail(std::move(message));
 }
 
-bool NestingLevel::within_limit() {
-  if (parser_.nesting_ <= max_nesting) return true;
-  return parser_.fail("type nesting exceeds the limit of " + std::to_string(max_nesting) +
-                      " levels");
-}
-
 }  // namespace quillon::parse

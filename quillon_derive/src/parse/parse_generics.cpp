@@ -1,47 +1,17 @@
-// Generic parameters, where clauses and bounds: parsed so that they can be
-// dropped, and so that a `>` or `=` that ends them is not taken for more.
+// Generic parameters and where clauses. Their bounds, defaults and types
+// are skipped (skip_type.cpp); what the parser reads is the parameters'
+// kinds and names and where each part ends.
 #include "parse/parser.h"
 
 namespace quillon::parse {
-namespace {
-
-// `[const]`, the modifier of a bound that holds in const contexts when
-// the caller's does.
-bool is_maybe_const(const Token* token) {
-  if (token == nullptr || !token->is_group(Delimiter::Bracket) ||
-      token->content_size() != 1) {
-    return false;
-  }
-  return token[1].is_ident("const");
-}
-
-bool starts_bound(const Cursor& cursor) {
-  if (is_fragment(cursor.peek_tree())) return true;
-  const Token* token = cursor.peek();
-  if (token == nullptr) return false;
-  if (token->is_ident()) return true;
-  if (token->is_group(Delimiter::Parenthesis) || is_maybe_const(token)) return true;
-  if (!token->is_punct()) return false;
-  switch (token->punct_char()) {
-    case '\'':
-    case '?':
-    case '~':
-    case '!':
-      return true;
-    case ':':
-      return cursor.peek_operator("::") != nullptr;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
 
 bool Parser::parse_generic_params(Cursor& cursor) {
   cursor.consume_punct('<');
   for (;;) {
     if (cursor.consume_punct('>')) return true;
-    if (!parse_outer_attributes(cursor) || !parse_generic_param(cursor)) return false;
+    GenericParam param;
+    if (!parse_outer_attributes(cursor) || !parse_generic_param(cursor, param))
+      return false;
     if (cursor.consume_punct(',')) continue;
     if (cursor.consume_punct('>')) return true;
     return fail_expected(cursor, "`,` or `>` after a generic parameter");
@@ -49,34 +19,44 @@ bool Parser::parse_generic_params(Cursor& cursor) {
 }
 
 // `'a: 'b + 'c`, `T: ?Sized + Into<u8> = u8`, `const N: usize = { 1 + 2 }`.
-bool Parser::parse_generic_param(Cursor& cursor) {
+bool Parser::parse_generic_param(Cursor& cursor, GenericParam& param) {
+  const Token* name = cursor.peek();
   if (cursor.consume_lifetime()) {
-    return !cursor.consume_lone(':') || parse_bounds(cursor, Plus::Allowed, false);
-  }
-  if (cursor.consume_keyword("const")) {
-    const Token* name = cursor.peek();
+    param.kind = GenericParam::Kind::Lifetime;
+  } else if (cursor.consume_keyword("const")) {
+    param.kind = GenericParam::Kind::Const;
+    name = cursor.peek();
     if (name == nullptr || !name->is_ident()) {
       return fail_expected(cursor, "a name after `const` in generic parameters");
     }
     cursor.advance_past(name);
-    if (!cursor.consume_lone(':')) {
+    if (!cursor.peek_lone(':'))
       return fail_expected(cursor, "`:` after a const parameter");
-    }
-    if (!parse_type(cursor, Plus::Allowed)) return false;
-    return !cursor.consume_lone('=') || parse_const_or_type(cursor);
-  }
-  const Token* name = cursor.peek();
-  if (name == nullptr || !name->is_ident()) {
+  } else if (name != nullptr && name->is_ident()) {
+    cursor.advance_past(name);
+  } else {
     return fail_expected(cursor, "a generic parameter");
   }
-  cursor.advance_past(name);
-  if (cursor.consume_lone(':') && !parse_bounds(cursor, Plus::Allowed, false)) {
-    return false;
+  param.name = name;
+  if (cursor.consume_lone(':') && !skip_type(cursor, param.bounds)) return false;
+  if (!cursor.consume_lone('=')) return true;
+  const Token* first = cursor.peek();
+  if (first != nullptr && first->is_group(Delimiter::Brace)) {
+    // `N = { 1 + 2 }`: a block is the whole default, not a body after it.
+    cursor.advance_past(first);
+    param.default_value = TypeTokens(first, cursor.position());
+    return true;
   }
-  return !cursor.consume_lone('=') || parse_type(cursor, Plus::Allowed);
+  if (!skip_type(cursor, param.default_value)) return false;
+  if (first == nullptr || first >= cursor.position()) {
+    return fail_expected(cursor, "a default after `=`");
+  }
+  return true;
 }
 
-// Ends before the body's `{`, before `;`, or at the end of the input.
+// `where T: Copy, 'a: 'b, for<'a> &'a T: Tr<'a>`, and the equality `T == U`
+// (or `T = U`), which the compiler parses and refuses after expansion. Ends
+// before the body's `{`, before `;`, or at the end of the input.
 bool Parser::parse_where_clause(Cursor& cursor) {
   if (!cursor.consume_keyword("where")) return true;
   for (;;) {
@@ -86,87 +66,21 @@ bool Parser::parse_where_clause(Cursor& cursor) {
     }
     // `#[cfg(..)] T: Copy`: attributes on a predicate are gated after
     // expansion, so the compiler passes them on.
-    if (!parse_outer_attributes(cursor) || !parse_where_predicate(cursor)) return false;
+    if (!parse_outer_attributes(cursor)) return false;
+    TypeTokens bounded;
+    TypeTokens bounds;
+    const bool lifetime = cursor.consume_lifetime();
+    if (!lifetime && !skip_type(cursor, bounded)) return false;
+    if (!lifetime && (cursor.consume_operator("==") || cursor.consume_lone('='))) {
+      if (!skip_type(cursor, bounds)) return false;
+    } else if (cursor.consume_lone(':')) {
+      if (!skip_type(cursor, bounds)) return false;
+    } else {
+      return fail_expected(cursor, lifetime ? "`:` after a lifetime in a where clause"
+                                            : "`:` after a type in a where clause");
+    }
     if (!cursor.consume_punct(',')) return true;
   }
-}
-
-// `for<'a> T: Trait<'a>`, `'a: 'b`, `<T as X>::Y: Copy`, and the equality
-// `T == U` (or `T = U`), which the compiler parses and refuses after
-// expansion.
-bool Parser::parse_where_predicate(Cursor& cursor) {
-  if (cursor.consume_keyword("for")) {
-    if (!cursor.peek_punct('<')) return fail_expected(cursor, "`<` after `for`");
-    if (!parse_generic_params(cursor)) return false;
-  }
-  if (cursor.consume_lifetime()) {
-    if (!cursor.consume_lone(':')) {
-      return fail_expected(cursor, "`:` after a lifetime in a where clause");
-    }
-  } else {
-    if (!parse_type(cursor, Plus::Forbidden)) return false;
-    if (cursor.consume_operator("==") || cursor.consume_lone('=')) {
-      return parse_type(cursor, Plus::Allowed);
-    }
-    if (!cursor.consume_lone(':')) {
-      return fail_expected(cursor, "`:` after a type in a where clause");
-    }
-  }
-  return parse_bounds(cursor, Plus::Allowed, false);
-}
-
-// Bounds joined by `+`; a trailing `+` is allowed, and with `Plus::Forbidden`
-// only one bound is read.
-bool Parser::parse_bounds(Cursor& cursor, Plus plus, bool required) {
-  if (!starts_bound(cursor)) {
-    return required ? fail_expected(cursor, "a trait or lifetime bound") : true;
-  }
-  for (;;) {
-    if (!parse_bound(cursor)) return false;
-    if (plus == Plus::Forbidden || !cursor.consume_punct('+')) return true;
-    if (!starts_bound(cursor)) return true;
-  }
-}
-
-// `'a`, `?Sized`, `~const Trait`, `[const] Trait`, `for<'a> Fn(&'a u8)`,
-// `(Trait)`, `use<'a, T>`.
-bool Parser::parse_bound(Cursor& cursor) {
-  NestingLevel level(*this);
-  if (!level.within_limit()) return false;
-  if (cursor.consume_lifetime()) return true;
-  if (is_fragment(cursor.peek_tree())) {
-    cursor.advance_past(cursor.peek_tree());
-    return true;
-  }
-  const Token* token = cursor.peek();
-  if (token != nullptr && token->is_group(Delimiter::Parenthesis)) {
-    cursor.advance_past(token);
-    Cursor inner = Cursor::content_of(*token);
-    if (!parse_bound(inner)) return false;
-    if (!inner.at_end()) return fail_expected(inner, "`)` after a parenthesised bound");
-    return true;
-  }
-  for (;;) {
-    if (is_maybe_const(cursor.peek())) {
-      cursor.advance_past(cursor.peek());
-    } else if (!(cursor.consume_punct('?') || cursor.consume_punct('~') ||
-                 cursor.consume_punct('!') || cursor.consume_keyword("const") ||
-                 cursor.consume_keyword("async"))) {
-      break;
-    }
-  }
-  if (cursor.consume_keyword("for")) {
-    if (!cursor.peek_punct('<')) return fail_expected(cursor, "`<` after `for`");
-    if (!parse_generic_params(cursor)) return false;
-  }
-  if (const Token* use = cursor.peek_keyword("use")) {
-    const Token* next = cursor.peek_after(use);
-    if (next != nullptr && next->is_punct('<')) {
-      cursor.advance_past(use);
-      return parse_generic_args(cursor);
-    }
-  }
-  return parse_path(cursor);
 }
 
 }  // namespace quillon::parse

@@ -11,10 +11,4 @@ std::size_t item_capacity(const Token& group) {
   return commas + 1;
 }
 
-bool is_whole_trees(const Token* begin, const Token* end) {
-  const Token* tree = begin;
-  while (tree < end) tree += tree->tree_size();
-  return tree == end;
-}
-
 }  // namespace quillon::parse

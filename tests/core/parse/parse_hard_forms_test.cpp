@@ -74,9 +74,10 @@ TEST(ParseHardForms, InvisibleGroupsFromMacroFragments) {
   for (const Case& c : cases) EXPECT_EQ(parse_summary(c.source), c.model) << c.source;
 }
 
-TEST(ParseHardForms, TypeEndingInsideAnInvisibleGroupIsRejected) {
-  EXPECT_EQ(parse_summary("struct S { a: Vec $(<u8>, b): u16 }"),
-            "error: a field type ends inside a macro fragment's invisible group");
+TEST(ParseHardForms, AnInvisibleGroupIsOnePieceOfAType) {
+  // Whatever it holds, a fragment is skipped whole: a type never ends inside one.
+  EXPECT_EQ(parse_summary("struct S { a: Vec $(<u8>, b), c: u16 }"),
+            "struct S { a: Vec $( < u8 >, b ); c: u16 }");
 }
 
 TEST(ParseHardForms, TypesKeepTheirInputTokensAndSpans) {
