@@ -51,12 +51,12 @@ void write(const std::string& path, std::span<const std::uint8_t> bytes) {
 bool write_seed(std::string_view definition, const std::string& name,
                 const char* derive_dir, const char* abi_dir) {
   auto lexed = quillon::lexer::lex(definition);
-  if (std::holds_alternative<quillon::lexer::LexError>(lexed)) {
+  if (holds_alternative<quillon::lexer::LexError>(lexed)) {
     std::fprintf(stderr, "does not lex: %.*s\n", static_cast<int>(definition.size()),
                  definition.data());
     return false;
   }
-  const auto& tokens = std::get<quillon::lexer::Lexed>(lexed).tokens;
+  const auto& tokens = get<quillon::lexer::Lexed>(lexed).tokens;
   const auto trees = quillon::fuzz::encode_token_trees(tokens);
   if (!trees) {
     std::fprintf(stderr, "outside the vocabulary: %.*s\n",

@@ -78,7 +78,7 @@ class FieldsBuilder {
 }  // namespace
 
 StructGenerator StructGenerator::from_fields(const Fields& fields) {
-  return std::visit(
+  return visit(
       [](const auto& kind) {
         using Kind = std::decay_t<decltype(kind)>;
         if constexpr (std::is_same_v<Kind, NamedFields>) {

@@ -19,7 +19,7 @@ TokenStream union_error() {
 }
 
 TokenStream generate(Definition definition) {
-  return std::visit(
+  return visit(
       [&](auto&& data) -> TokenStream {
         using Kind = std::decay_t<decltype(data)>;
         if constexpr (std::is_same_v<Kind, StructData>) {
@@ -35,12 +35,12 @@ TokenStream generate(Definition definition) {
 
 }  // namespace
 
-DeriveResult derive_quillon(std::span<const Token> input) {
+DeriveResult derive_quillon(Span<const Token> input) {
   auto parsed = parse_definition(input);
-  if (auto* error = std::get_if<ParseError>(&parsed)) {
+  if (auto* error = get_if<ParseError>(&parsed)) {
     return DeriveFailure{unwrap_failure_message(*error)};
   }
-  return generate(std::get<Definition>(std::move(parsed)));
+  return generate(get<Definition>(std::move(parsed)));
 }
 
 }  // namespace quillon

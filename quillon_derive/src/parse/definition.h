@@ -3,16 +3,13 @@
 // output can copy them with their spans; the input must outlive the model.
 #pragma once
 
-#include <span>
-#include <variant>
-#include <vector>
-
+#include "base/vocabulary.h"
 #include "tokens/token.h"
 
 namespace quillon {
 
 // A type as written: one or more consecutive token trees of the input.
-using TypeTokens = std::span<const Token>;
+using TypeTokens = Span<const Token>;
 
 struct NamedField {
   Token name;  // identifier, possibly raw (`r#type`)
@@ -24,11 +21,11 @@ struct UnnamedField {
 };
 
 struct UnitFields {};
-using NamedFields = std::vector<NamedField>;
-using UnnamedFields = std::vector<UnnamedField>;
+using NamedFields = Vector<NamedField>;
+using UnnamedFields = Vector<UnnamedField>;
 
 // The fields of a struct or of a variant.
-using Fields = std::variant<NamedFields, UnnamedFields, UnitFields>;
+using Fields = OneOf<NamedFields, UnnamedFields, UnitFields>;
 
 struct Variant {
   Token name;
@@ -40,14 +37,14 @@ struct StructData {
 };
 
 struct EnumData {
-  std::vector<Variant> variants;
+  Vector<Variant> variants;
 };
 
 struct UnionData {
   NamedFields fields;
 };
 
-using Data = std::variant<StructData, EnumData, UnionData>;
+using Data = OneOf<StructData, EnumData, UnionData>;
 
 // Attributes, visibility, generics and the where clause are checked by the
 // parser and then dropped: nothing downstream reads them.

@@ -2,7 +2,6 @@
 #include "parse/parse_definition.h"
 
 #include <utility>
-#include <vector>
 
 #include "parse/parser.h"
 #include "parse/well_formed.h"
@@ -11,47 +10,41 @@ namespace quillon {
 namespace parse {
 namespace {
 
-enum class Kind { Struct, Enum, Union };
+enum class Kind { None, Struct, Enum, Union };
 
-std::optional<Kind> kind_of(const Token* keyword) {
-  if (keyword == nullptr) return std::nullopt;
+Kind kind_of(const Token* keyword) {
+  if (keyword == nullptr) return Kind::None;
   if (keyword->is_ident("struct")) return Kind::Struct;
   if (keyword->is_ident("enum")) return Kind::Enum;
   if (keyword->is_ident("union")) return Kind::Union;
-  return std::nullopt;
+  return Kind::None;
 }
 
 }  // namespace
 
-std::optional<Definition> Parser::parse_definition(Cursor& cursor) {
-  if (!parse_outer_attributes(cursor)) return std::nullopt;
+bool Parser::parse_definition(Cursor& cursor, const Token*& name, Data& data) {
+  if (!parse_outer_attributes(cursor)) return false;
   consume_visibility(cursor);
   const Token* keyword = cursor.peek();
-  const std::optional<Kind> kind = kind_of(keyword);
-  if (!kind) {
-    fail_expected(cursor, "`struct`, `enum` or `union`");
-    return std::nullopt;
-  }
+  const Kind kind = kind_of(keyword);
+  if (kind == Kind::None) return fail_expected(cursor, "`struct`, `enum` or `union`");
   cursor.advance_past(keyword);
 
-  const Token* name = cursor.peek();
+  name = cursor.peek();
   if (name == nullptr || !name->is_ident()) {
-    fail_expected(cursor, "a name after `" + std::string(keyword->text()) + "`");
-    return std::nullopt;
+    return fail_expected(cursor, String("a name after `") + keyword->text() + "`");
   }
   cursor.advance_past(name);
-  if (cursor.peek_punct('<') && !parse_generic_params(cursor)) return std::nullopt;
+  if (cursor.peek_punct('<') && !parse_generic_params(cursor)) return false;
 
-  Data data;
-  const bool parsed = *kind == Kind::Struct ? parse_struct_body(cursor, data)
-                      : *kind == Kind::Enum ? parse_enum_body(cursor, data)
-                                            : parse_union_body(cursor, data);
-  if (!parsed) return std::nullopt;
+  const bool parsed = kind == Kind::Struct ? parse_struct_body(cursor, data)
+                      : kind == Kind::Enum ? parse_enum_body(cursor, data)
+                                           : parse_union_body(cursor, data);
+  if (!parsed) return false;
   if (!cursor.at_end()) {
-    fail("unexpected token after definition: " + describe(cursor, cursor.peek()));
-    return std::nullopt;
+    return fail("unexpected token after definition: " + describe(cursor, cursor.peek()));
   }
-  return Definition{*name, std::move(data)};
+  return true;
 }
 
 // `struct S { .. }`, `struct S(..);` or `struct S;`, each with an optional
@@ -112,15 +105,23 @@ bool Parser::parse_union_body(Cursor& cursor, Data& data) {
 
 }  // namespace parse
 
-std::variant<Definition, ParseError> parse_definition(std::span<const Token> input) {
+OneOf<Definition, ParseError> parse_definition(Span<const Token> input) {
   if (!parse::is_well_formed(input)) {
-    return ParseError{{"malformed token stream: a group's content runs past its end"}};
+    ParseError error;
+    error.messages.push_back(
+        "malformed token stream: a group's content runs past its end");
+    return error;
   }
   parse::Parser parser;
   parse::Cursor cursor = parse::Cursor::top_level(input);
-  std::optional<Definition> definition = parser.parse_definition(cursor);
-  if (!definition) return ParseError{{parser.take_message()}};
-  return std::move(*definition);
+  const Token* name = nullptr;
+  Data data;
+  if (!parser.parse_definition(cursor, name, data)) {
+    ParseError error;
+    error.messages.push_back(parser.take_message());
+    return error;
+  }
+  return Definition{*name, std::move(data)};
 }
 
 }  // namespace quillon

@@ -17,12 +17,12 @@ namespace quillon::parse {
 namespace {
 
 // Keywords after which an operand, not an operator, comes next.
-constexpr std::string_view operand_keywords[] = {
+constexpr StringView operand_keywords[] = {
     "if",   "match",  "while", "return", "break",  "in",    "let", "move", "mut",
     "else", "unsafe", "const", "async",  "static", "yield", "box", "for",  "loop"};
 
 bool expects_operand_after(const Token& keyword) {
-  for (const std::string_view word : operand_keywords) {
+  for (const StringView word : operand_keywords) {
     if (keyword.is_ident(word)) return true;
   }
   return false;
@@ -115,7 +115,7 @@ bool Parser::skip_unbounded_type(Cursor& cursor) {
   }
 }
 
-bool Parser::parse_expression(Cursor& cursor, std::string_view what) {
+bool Parser::parse_expression(Cursor& cursor, StringView what) {
   bool expect_operand = true;
   bool empty = true;
   bool after_let = false;

@@ -9,12 +9,9 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
-#include <string>
-#include <string_view>
 #include <utility>
-#include <vector>
 
+#include "base/vocabulary.h"
 #include "parse/cursor.h"
 #include "parse/definition.h"
 #include "tokens/token.h"
@@ -33,8 +30,8 @@ struct GenericParam {
 
 class Parser {
  public:
-  std::optional<Definition> parse_definition(Cursor& cursor);
-  std::string take_message() { return std::move(message_); }
+  bool parse_definition(Cursor& cursor, const Token*& name, Data& data);
+  String take_message() { return std::move(message_); }
 
   // parse_attributes.cpp
   bool parse_outer_attributes(Cursor& cursor);
@@ -43,7 +40,7 @@ class Parser {
   // parse_fields.cpp
   bool parse_named_fields(const Token& group, NamedFields& fields);
   bool parse_unnamed_fields(const Token& group, UnnamedFields& fields);
-  bool parse_variants(const Token& group, std::vector<Variant>& variants);
+  bool parse_variants(const Token& group, Vector<Variant>& variants);
 
   // parse_generics.cpp
   bool parse_generic_params(Cursor& cursor);
@@ -55,12 +52,12 @@ class Parser {
   bool parse_field_type(Cursor& cursor, TypeTokens& type);
 
   // parse_expression.cpp
-  bool parse_expression(Cursor& cursor, std::string_view what);
+  bool parse_expression(Cursor& cursor, StringView what);
 
   // parse_failure.cpp: each returns false, for `return fail_...;`.
-  bool fail(std::string message);
-  bool fail_expected(const Cursor& cursor, std::string_view expected);
-  bool fail_expected(const Cursor& cursor, const Token* found, std::string_view expected);
+  bool fail(String message);
+  bool fail_expected(const Cursor& cursor, StringView expected);
+  bool fail_expected(const Cursor& cursor, const Token* found, StringView expected);
 
  private:
   enum class Stops : bool { AfterItem, ClosingAngle };
@@ -73,7 +70,7 @@ class Parser {
   bool parse_union_body(Cursor& cursor, Data& data);
   bool parse_variant_fields(Cursor& cursor, Fields& fields);
 
-  std::string message_;
+  String message_;
 };
 
 // The number of items a list in `group` can hold at most: one more than its
@@ -81,6 +78,6 @@ class Parser {
 std::size_t item_capacity(const Token& group);
 
 // How a message names a token: `name`, `;`, or the end of its level.
-std::string describe(const Cursor& cursor, const Token* token);
+String describe(const Cursor& cursor, const Token* token);
 
 }  // namespace quillon::parse

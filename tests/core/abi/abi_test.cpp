@@ -17,11 +17,12 @@ using testing::tokens;
 
 std::vector<Token> decoded(const QuillonTokens& input) {
   auto result = decode_tokens(input);
-  if (auto* error = std::get_if<std::string>(&result)) {
+  if (auto* error = get_if<String>(&result)) {
     ADD_FAILURE() << "decoding failed: " << *error;
     return {};
   }
-  return std::get<std::vector<Token>>(std::move(result));
+  const Vector<Token>& tokens = get<Vector<Token>>(result);
+  return std::vector<Token>(tokens.begin(), tokens.end());
 }
 
 std::string_view record_text(const EncodedTokens& encoded, std::size_t index) {
@@ -158,18 +159,18 @@ TEST(AbiCodec, MalformedRecordsAreRejectedWithAReason) {
     const QuillonTokens input{c.records.data(), c.records.size(), text.data(),
                               text.size()};
     auto result = decode_tokens(input);
-    ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.name;
-    EXPECT_NE(std::get<std::string>(result).find(c.error), std::string::npos)
-        << c.name << ": " << std::get<std::string>(result);
+    ASSERT_TRUE(holds_alternative<String>(result)) << c.name;
+    EXPECT_NE(std::string(get<String>(result)).find(c.error), std::string::npos)
+        << c.name << ": " << std::string(get<String>(result));
   }
 }
 
 TEST(AbiCodec, MissingBuffersAreRejected) {
   const QuillonToken record = ident(0, 1);
-  EXPECT_TRUE(std::holds_alternative<std::string>(
-      decode_tokens(QuillonTokens{nullptr, 1, "a", 1})));
-  EXPECT_TRUE(std::holds_alternative<std::string>(
-      decode_tokens(QuillonTokens{&record, 1, nullptr, 1})));
+  EXPECT_TRUE(
+      holds_alternative<String>(decode_tokens(QuillonTokens{nullptr, 1, "a", 1})));
+  EXPECT_TRUE(
+      holds_alternative<String>(decode_tokens(QuillonTokens{&record, 1, nullptr, 1})));
 }
 
 TEST(AbiCodec, NestedGroupsEndingTogetherDecode) {

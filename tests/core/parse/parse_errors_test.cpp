@@ -114,8 +114,8 @@ TEST(ParseErrors, MalformedTokenLayoutIsRejected) {
                           Token::ident("u8"),
                           Token::punct(';', Spacing::Alone)};
   auto parsed = parse_definition(tokens);
-  ASSERT_TRUE(std::holds_alternative<ParseError>(parsed));
-  EXPECT_EQ(std::get<ParseError>(parsed).messages.at(0),
+  ASSERT_TRUE(holds_alternative<ParseError>(parsed));
+  EXPECT_EQ(get<ParseError>(parsed).messages.at(0),
             "malformed token stream: a group's content runs past its end");
 }
 

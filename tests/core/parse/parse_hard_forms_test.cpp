@@ -83,9 +83,9 @@ TEST(ParseHardForms, AnInvisibleGroupIsOnePieceOfAType) {
 TEST(ParseHardForms, TypesKeepTheirInputTokensAndSpans) {
   const parse_testing::Input input("struct S { a: Vec<u8>, b: &'a [u8; 3] }");
   auto parsed = parse_definition(input.tokens());
-  ASSERT_TRUE(std::holds_alternative<Definition>(parsed));
-  const auto& fields = std::get<NamedFields>(
-      std::get<StructData>(std::get<Definition>(parsed).data).fields);
+  ASSERT_TRUE(holds_alternative<Definition>(parsed));
+  const auto& fields =
+      get<NamedFields>(get<StructData>(get<Definition>(parsed).data).fields);
   ASSERT_EQ(fields.size(), 2u);
   const std::span<const Token> body = input.tokens().subspan(3);  // `struct S {` .. `}`
   EXPECT_EQ(fields[0].name.span(), body[0].span());

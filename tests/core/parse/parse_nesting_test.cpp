@@ -57,9 +57,9 @@ TEST(ParseNesting, ADeepTypeIsOneRangeOfItsTokens) {
   const std::string type = nested("Vec<", "u8", ">", deep);
   const parse_testing::Input input("struct S(" + type + ", u8);");
   auto parsed = parse_definition(input.tokens());
-  ASSERT_TRUE(std::holds_alternative<Definition>(parsed));
-  const auto& fields = std::get<UnnamedFields>(
-      std::get<StructData>(std::get<Definition>(parsed).data).fields);
+  ASSERT_TRUE(holds_alternative<Definition>(parsed));
+  const auto& fields =
+      get<UnnamedFields>(get<StructData>(get<Definition>(parsed).data).fields);
   ASSERT_EQ(fields.size(), 2u);
   EXPECT_EQ(fields[0].type.size(), 3 * deep + 1);
   EXPECT_EQ(fields[1].type.size(), 1u);

@@ -15,7 +15,7 @@ namespace {
 // derive's input as the compiler prints it.
 std::string find(std::string_view source) {
   auto lexed_or_error = lexer::lex(source);
-  const lexer::Lexed& lexed = std::get<lexer::Lexed>(lexed_or_error);
+  const lexer::Lexed& lexed = get<lexer::Lexed>(lexed_or_error);
   std::string out;
   for (const FoundDefinition& found : find_definitions(lexed.tokens)) {
     out += std::string(found.keyword) + " " + found.path +
