@@ -15,19 +15,26 @@ use std::io::{Read, Write};
 use std::path::{Path, PathBuf};
 use std::process::{Child, Command, Stdio};
 
-/// The core's directories under `src/`, grouped into the translation units
-/// the core is compiled as: each group becomes one generated file that
-/// `#include`s every `.cpp` of its directories, and the groups compile in
-/// parallel as far as cargo's jobs allow.
-const UNITS: &[&[&str]] = &[
-    &["parse"],
-    &["tokens", "lib", "derive_enum", "derive_struct", "abi"],
-];
-
-/// Optimisation of the core: -O0 runs expansions 6 to 13 times slower and
-/// -Og 15-40% slower, a cost every expansion pays again; -O2 compiles slower
-/// and runs no faster.
+/// Optimisation of the units whose work grows with the output: the token
+/// builder, the generators and the C interface. -O0 runs expansions 6 to 13
+/// times slower and -Og 5-10% slower, a cost every expansion pays again;
+/// -O2 compiles slower and runs no faster.
 const OPT_LEVEL: &str = "-O1";
+
+/// The parser's work grows with the input only: at -Og it runs as fast as
+/// at -O1 in the core benchmark, and compiles in half the time.
+const PARSER_OPT_LEVEL: &str = "-Og";
+
+/// The core's directories under `src/`, grouped into the translation units
+/// the core is compiled as, each with its optimisation. Each group becomes
+/// one generated file that `#include`s every `.cpp` of its directories
+/// (`base/` holds headers only), and the groups compile in parallel as far
+/// as cargo's jobs allow: three of about equal cost, the longest first.
+const UNITS: &[(&[&str], &str)] = &[
+    (&["lib", "derive_enum", "derive_struct"], OPT_LEVEL),
+    (&["parse"], PARSER_OPT_LEVEL),
+    (&["base", "tokens", "abi"], OPT_LEVEL),
+];
 
 const LIBRARY: &str = "quillon_core";
 
@@ -49,10 +56,10 @@ fn main() {
 
     let mut digest = Digest::new();
     let mut units = Vec::new();
-    for (index, dirs) in UNITS.iter().enumerate() {
+    for (index, (dirs, opt_level)) in UNITS.iter().enumerate() {
         let unit = out_dir.join(format!("core_{index}.cpp"));
         if write_unit(&src, dirs, &unit, &mut digest) {
-            units.push(unit);
+            units.push((unit, *opt_level));
         }
     }
     let objects = compile(&compiler, &flags, &src, &units);
@@ -215,14 +222,19 @@ fn write_unit(src: &Path, dirs: &[&str], unit: &Path, digest: &mut Digest) -> bo
 /// Compiles the units, as many at once as cargo's jobs allow, and returns
 /// their objects. The compilers' diagnostics go to this script's stderr,
 /// which cargo shows when the build fails.
-fn compile(compiler: &[String], flags: &[String], src: &Path, units: &[PathBuf]) -> Vec<PathBuf> {
+fn compile(
+    compiler: &[String],
+    flags: &[String],
+    src: &Path,
+    units: &[(PathBuf, &str)],
+) -> Vec<PathBuf> {
     let mut jobs = Jobs::from_cargo();
     let mut objects = Vec::new();
     // Running compilers, each with the job token it holds; `None` is the
     // token this script itself runs on.
     let mut running: Vec<(Child, Option<u8>, &PathBuf)> = Vec::new();
     let mut failures = Vec::new();
-    for unit in units {
+    for (unit, opt_level) in units {
         let mut token = None;
         if !running.is_empty() {
             token = jobs.try_acquire();
@@ -236,7 +248,7 @@ fn compile(compiler: &[String], flags: &[String], src: &Path, units: &[PathBuf])
         let mut command = Command::new(&compiler[0]);
         command
             .args(&compiler[1..])
-            .args(["-std=c++20", "-fPIC", OPT_LEVEL, "-DNDEBUG", "-I"])
+            .args(["-std=c++20", "-fPIC", opt_level, "-DNDEBUG", "-I"])
             .arg(src)
             .args(flags)
             .arg("-c")

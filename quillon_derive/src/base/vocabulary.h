@@ -230,12 +230,14 @@ class Vector {
   }
 
  private:
-  void grow(std::size_t needed) {
+  // Out of line: growing is rare, and inlined into every append it made up a
+  // tenth of the core's compile time.
+  [[gnu::noinline]] void grow(std::size_t needed) {
     const std::size_t doubled =
         capacity_ > max_capacity / 2 ? max_capacity : 2 * capacity_;
     reallocate(needed > doubled ? needed : (doubled < 8 ? 8 : doubled));
   }
-  void reallocate(std::size_t capacity) {
+  [[gnu::noinline]] void reallocate(std::size_t capacity) {
     if (capacity > max_capacity) throw std::bad_alloc();
     T* fresh = static_cast<T*>(::operator new(capacity * sizeof(T)));
     for (std::size_t i = 0; i < size_; ++i) {
