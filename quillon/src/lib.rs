@@ -31,6 +31,49 @@
 //! assert_eq!(counts.len(), Foo::LENGTH);
 //! ```
 //!
+//! # Tables, iteration and generic code
+//!
+//! [`Table<K, V>`] wraps `K`'s array into a map with a value for every key,
+//! indexed by the key; [`table!`] writes one out key by key, checked by the
+//! compiler. [`Enum::values`] iterates over every value of a type.
+//! `EnumArray::Array` is bound by [`Array`], so generic code over
+//! `K: EnumArray<V>` can build and iterate the array.
+//!
+//! ```
+//! use quillon::{table, Enum, Table};
+//!
+//! #[derive(Enum, Clone, Copy, Debug, PartialEq)]
+//! enum Light { Red, Amber, Green }
+//!
+//! let next: Table<Light, Light> = table! {
+//!     Light::Red => Light::Green,
+//!     Light::Green => Light::Amber,
+//!     Light::Amber => Light::Red,
+//! };
+//! let cycle: Vec<Light> = Light::values().map(|light| next[light]).collect();
+//! assert_eq!(cycle, [Light::Green, Light::Red, Light::Amber]);
+//! assert_eq!(format!("{next:?}"), "{Red: Green, Amber: Red, Green: Amber}");
+//! ```
+//!
+//! # Standard types
+//!
+//! `bool`, `()`, `u8`, `i8`, `u16`, `i16`, `char`, `core::cmp::Ordering` and
+//! `core::convert::Infallible` implement both traits. `Option<T>`, tuples of
+//! up to six elements and arrays `[T; N]` implement `Enum` only: their
+//! length is computed from a type parameter, which stable Rust cannot use as
+//! an array length. They serve as field types of a derived key.
+//!
+//! ```
+//! use quillon::{Enum, Table};
+//!
+//! #[derive(Enum, Clone, Copy, Debug, PartialEq)]
+//! struct Cell { pair: (bool, Option<bool>), corner: [bool; 2] }
+//!
+//! assert_eq!(Cell::LENGTH, 2 * 3 * 4);
+//! let table = Table::from_fn(|cell: Cell| cell.corner == [true, true]);
+//! assert_eq!(table.values().filter(|&&corner| corner).count(), 6);
+//! ```
+//!
 //! # The numbering
 //!
 //! - An enum's variants take consecutive ranges of indices in declaration
@@ -47,7 +90,8 @@
 //! An enum's `from_usize` panics (through [`out_of_bounds`]) for an index
 //! from `LENGTH` on. A struct's `from_usize` does not check: each field takes
 //! its digit modulo its type's length, so the index is taken modulo `LENGTH`
-//! and the most significant field wraps around.
+//! and the most significant field wraps around. [`Enum::try_from_usize`]
+//! checks the index for any type.
 //!
 //! ```
 //! use quillon::Enum;
@@ -61,15 +105,21 @@
 //!
 //! # Limits
 //!
-//! The derive does not support generic types, and rejects unions. Lengths
+//! A generic type gets `Enum` but no `EnumArray` impl: its array length
+//! would be a constant computed from a type parameter, which stable Rust
+//! cannot use as an array length; a non-generic derived type holding the
+//! instantiation gets its array. The derive rejects unions. Lengths
 //! are computed by the compiler as constants; a type with more values than
 //! `usize` can count fails to compile with an overflow.
 #![no_std]
 #![warn(missing_docs)]
 
+mod array;
 mod impls;
 mod out_of_bounds;
+pub mod table;
 mod traits;
+mod values;
 
 /// The index type of [`Enum`]: the primitive `usize`, under a path that
 /// generated code can name as `::quillon::usize` whatever the caller has in
@@ -82,8 +132,11 @@ mod traits;
 /// ```
 pub use core::primitive::usize;
 
-pub use out_of_bounds::out_of_bounds;
+pub use array::Array;
+pub use out_of_bounds::{out_of_bounds, out_of_range};
+pub use table::Table;
 pub use traits::{Enum, EnumArray};
+pub use values::Values;
 
 /// `#[derive(Enum)]`: implements [`Enum`] and [`EnumArray`] for a struct or
 /// an enum whose field types all implement [`Enum`].

@@ -24,8 +24,9 @@ const _CORE_DIGEST: &str = env!("QUILLON_CORE_DIGEST");
 ///
 /// Use it as `quillon::Enum`; the examples are in that crate's documentation.
 ///
-/// Unions are rejected with a compile error; generic types are not
-/// supported (the impls name the type without its parameters).
+/// A generic type gets `Enum` alone, bounded by its field types'
+/// implementations: stable Rust cannot size an array by a parameter's
+/// constant. Unions are rejected with a compile error.
 #[proc_macro_derive(Enum)]
 pub fn derive_quillon(input: TokenStream) -> TokenStream {
     bridge::expand(input)

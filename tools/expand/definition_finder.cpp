@@ -1,15 +1,37 @@
 #include "definition_finder.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace quillon::expand {
 namespace {
 
-// A level of token trees to search: the entries of its trees, and the path of
-// the modules around it.
+// A level of token trees to search: the entries of its trees, where it
+// stands and the attributes that decide whether it exists.
 struct Level {
   std::size_t begin, end;
-  std::string path;
+  std::size_t segment;    // the innermost `Segment` around it, or `kNone`
+  std::size_t enclosing;  // see `EnclosingAttributes`
+};
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// A module, or a function, `const` or `static` (a scope of local
+// definitions) around a level. Each names the next one out, so that nesting
+// costs one segment per level and paths are spelled only for definitions.
+struct Segment {
+  std::string_view name;
+  std::string_view scope_kind;  // empty for a module
+  std::size_t outer;
+};
+
+// What is known of the item being read at one level.
+struct Item {
+  std::optional<TokenRange> attributes;  // its outer attributes
+  std::string_view kind;                 // the keyword that tells what it is, once seen
+  std::string_view name;
+  std::size_t enclosing = kNoEnclosing;  // its attributes' entry, once made
+  std::size_t segment = kNone;           // its scope's segment, once made
 };
 
 std::vector<std::size_t> siblings(std::span<const Token> tokens, std::size_t begin,
@@ -19,18 +41,23 @@ std::vector<std::size_t> siblings(std::span<const Token> tokens, std::size_t beg
   return out;
 }
 
+bool is_arrow_end(const Token* before) {
+  return before && before->is_punct() && before->spacing() == Spacing::Joint &&
+         (before->punct_char() == '-' || before->punct_char() == '=');
+}
+
 class Finder {
  public:
   explicit Finder(std::span<const Token> tokens) : tokens_(tokens) {}
 
-  std::vector<FoundDefinition> find() {
-    std::vector<Level> pending{{0, tokens_.size(), {}}};
+  FoundDefinitions find() {
+    std::vector<Level> pending{{0, tokens_.size(), kNone, kNoEnclosing}};
     while (!pending.empty()) {
       Level level = std::move(pending.back());
       pending.pop_back();
       search(level, pending);
     }
-    std::sort(found_.begin(), found_.end(),
+    std::sort(found_.definitions.begin(), found_.definitions.end(),
               [](const auto& a, const auto& b) { return a.begin < b.begin; });
     return std::move(found_);
   }
@@ -40,21 +67,109 @@ class Finder {
     return tokens_[sib[k]];
   }
 
+  TokenRange range_of(const std::vector<std::size_t>& sib, std::size_t first,
+                      std::size_t past) const {
+    return {sib[first], sib[past - 1] + at(sib, past - 1).tree_size()};
+  }
+
+  // Past the attributes at `k`: `#` and `[...]`, with `!` between them for
+  // inner ones.
+  std::size_t skip_attributes(const std::vector<std::size_t>& sib, std::size_t k,
+                              bool inner) const {
+    const std::size_t width = inner ? 3 : 2;
+    while (k + width - 1 < sib.size() && at(sib, k).is_punct('#') &&
+           (!inner || at(sib, k + 1).is_punct('!')) &&
+           at(sib, k + width - 1).is_group(Delimiter::Bracket)) {
+      k += width;
+    }
+    return k;
+  }
+
+  // Items start at the level's start, after a `;` and after a body (a brace
+  // group outside angle brackets); their outer attributes come first.
   void search(const Level& level, std::vector<Level>& pending) {
     const std::vector<std::size_t> sib = siblings(tokens_, level.begin, level.end);
-    for (std::size_t k = 0; k < sib.size(); ++k) {
+    std::size_t enclosing = level.enclosing;
+    std::size_t k = skip_attributes(sib, 0, true);
+    if (k > 0) enclosing = add_enclosing(range_of(sib, 0, k), enclosing);
+    bool item_start = true;
+    int angles = 0;
+    Item item;
+    for (; k < sib.size(); ++k) {
+      if (item_start) {
+        item = {};
+        angles = 0;
+        item_start = false;
+        const std::size_t first = k;
+        k = skip_attributes(sib, k, false);
+        if (k > first) item.attributes = range_of(sib, first, k);
+        if (k == sib.size()) break;
+      }
       const Token& token = at(sib, k);
+      note_kind(sib, k, item);
       if (token.is_ident() && is_definition_keyword(sib, k)) {
-        record(sib, k, level.path);
+        record(sib, k, level, enclosing);
       } else if (token.is_group() && !is_macro_or_attribute_body(sib, k)) {
-        std::string path = level.path;
-        if (token.is_group(Delimiter::Brace) && k >= 2 && at(sib, k - 1).is_ident() &&
-            at(sib, k - 2).is_ident("mod")) {
-          path += std::string(at(sib, k - 1).text()) + "::";
-        }
-        pending.push_back({sib[k] + 1, sib[k] + token.tree_size(), std::move(path)});
+        pending.push_back(inner_level(sib, k, level, enclosing, item));
+      }
+      if (token.is_punct(';') || (token.is_group(Delimiter::Brace) && angles == 0)) {
+        item_start = true;
+      } else if (token.is_punct('<')) {
+        ++angles;
+      } else if (token.is_punct('>') &&
+                 !is_arrow_end(k > 0 ? &at(sib, k - 1) : nullptr)) {
+        angles = std::max(0, angles - 1);
       }
     }
+  }
+
+  // The first keyword that tells what an item is; `fn`, `const` and `static`
+  // with their names, as their bodies are scopes of local definitions.
+  void note_kind(const std::vector<std::size_t>& sib, std::size_t k, Item& item) const {
+    const Token& token = at(sib, k);
+    if (!item.kind.empty() || !token.is_ident() || k + 1 >= sib.size()) return;
+    const Token& next = at(sib, k + 1);
+    if (token.is_ident("fn") && next.is_ident()) {
+      item.kind = "fn";
+      item.name = next.text();
+    } else if (token.is_ident("const") || token.is_ident("static")) {
+      std::size_t name = k + 1;
+      if (at(sib, name).is_ident("mut")) ++name;
+      if (name + 1 < sib.size() && at(sib, name).is_ident() &&
+          at(sib, name + 1).is_punct(':') &&
+          at(sib, name + 1).spacing() == Spacing::Alone) {
+        item.kind = token.text();
+        item.name = at(sib, name).text();
+      }
+    } else if (token.is_ident("struct") || token.is_ident("enum") ||
+               token.is_ident("union") || token.is_ident("mod") ||
+               token.is_ident("impl") || token.is_ident("trait")) {
+      item.kind = token.text();
+    }
+  }
+
+  Level inner_level(const std::vector<std::size_t>& sib, std::size_t k,
+                    const Level& level, std::size_t enclosing, Item& item) {
+    const Token& group = at(sib, k);
+    Level inner{sib[k] + 1, sib[k] + group.tree_size(), level.segment, enclosing};
+    if (item.attributes) {
+      if (item.enclosing == kNoEnclosing) {
+        item.enclosing = add_enclosing(*item.attributes, enclosing);
+      }
+      inner.enclosing = item.enclosing;
+    }
+    if (group.is_group(Delimiter::Brace) && k >= 2 && at(sib, k - 1).is_ident() &&
+        at(sib, k - 2).is_ident("mod")) {
+      segments_.push_back({at(sib, k - 1).text(), {}, level.segment});
+      inner.segment = segments_.size() - 1;
+    } else if (!item.name.empty()) {
+      if (item.segment == kNone) {
+        segments_.push_back({item.name, item.kind, level.segment});
+        item.segment = segments_.size() - 1;
+      }
+      inner.segment = item.segment;
+    }
+    return inner;
   }
 
   bool is_definition_keyword(const std::vector<std::size_t>& sib, std::size_t k) const {
@@ -80,23 +195,39 @@ class Finder {
            at(sib, k - 3).is_ident("macro_rules");
   }
 
-  void record(const std::vector<std::size_t>& sib, std::size_t k,
-              const std::string& path) {
+  void record(const std::vector<std::size_t>& sib, std::size_t k, const Level& level,
+              std::size_t enclosing) {
     FoundDefinition found;
     found.keyword = at(sib, k).text();
-    found.path = path + std::string(at(sib, k + 1).text());
+    // The modules inside the innermost scope make the path; that scope and
+    // all around it, the scope's path.
+    std::vector<const Segment*> around;
+    for (std::size_t index = level.segment; index != kNone;
+         index = segments_[index].outer) {
+      around.push_back(&segments_[index]);
+    }
+    const auto scope =
+        std::find_if(around.begin(), around.end(),
+                     [](const Segment* segment) { return !segment->scope_kind.empty(); });
+    for (auto segment = std::make_reverse_iterator(scope); segment != around.rend();
+         ++segment) {
+      found.path.append((*segment)->name).append("::");
+    }
+    found.path += at(sib, k + 1).text();
+    if (scope != around.end()) {
+      found.scope = std::string((*scope)->scope_kind) + " ";
+      for (auto segment = around.rbegin();
+           segment != std::make_reverse_iterator(scope + 1); ++segment) {
+        found.scope.append((*segment)->name).append("::");
+      }
+      found.scope += (*scope)->name;
+    }
     found.keyword_at = sib[k];
-    const std::size_t first = first_of_definition(sib, k);
-    found.begin = sib[first];
+    found.begin = sib[first_of_definition(sib, k)];
     const std::size_t last = last_of_definition(sib, k);
     found.end = sib[last] + at(sib, last).tree_size();
-    for (std::size_t j = first; j < k; ++j) {
-      if (auto derive = derive_attribute(sib, j)) {
-        found.derive = derive;
-        break;
-      }
-    }
-    found_.push_back(std::move(found));
+    found.enclosing = enclosing;
+    found_.definitions.push_back(std::move(found));
   }
 
   // Back over the visibility and the outer attributes before the keyword.
@@ -123,13 +254,9 @@ class Finder {
     int angles = 0;
     for (std::size_t m = k + 2; m < sib.size(); ++m) {
       const Token& token = at(sib, m);
-      const Token* before = m > 0 ? &at(sib, m - 1) : nullptr;
-      const bool arrow = before && before->is_punct() &&
-                         before->spacing() == Spacing::Joint &&
-                         (before->punct_char() == '-' || before->punct_char() == '=');
       if (token.is_punct('<')) {
         ++angles;
-      } else if (token.is_punct('>') && !arrow) {
+      } else if (token.is_punct('>') && !is_arrow_end(&at(sib, m - 1))) {
         angles = std::max(0, angles - 1);
       } else if (angles == 0 &&
                  (token.is_punct(';') || token.is_group(Delimiter::Brace))) {
@@ -139,58 +266,19 @@ class Finder {
     return sib.size() - 1;
   }
 
-  // The attribute at sibling `j` (`#` followed by `[...]`) when it is a
-  // `derive(...)` naming `Enum` by itself or by a path ending in it.
-  std::optional<FoundDefinition::DeriveAttribute> derive_attribute(
-      const std::vector<std::size_t>& sib, std::size_t j) const {
-    if (j + 1 >= sib.size() || !at(sib, j).is_punct('#') ||
-        !at(sib, j + 1).is_group(Delimiter::Bracket)) {
-      return std::nullopt;
-    }
-    const std::size_t content = sib[j + 1] + 1;
-    const std::size_t content_end = sib[j + 1] + at(sib, j + 1).tree_size();
-    const std::vector<std::size_t> inner = siblings(tokens_, content, content_end);
-    if (inner.size() != 2 || !tokens_[inner[0]].is_ident("derive") ||
-        !tokens_[inner[1]].is_group(Delimiter::Parenthesis)) {
-      return std::nullopt;
-    }
-    const Token& list = tokens_[inner[1]];
-    const std::vector<std::size_t> paths =
-        siblings(tokens_, inner[1] + 1, inner[1] + list.tree_size());
-    std::size_t path_start = 0;
-    for (std::size_t p = 0; p <= paths.size(); ++p) {
-      const bool at_comma = p == paths.size() || tokens_[paths[p]].is_punct(',');
-      if (!at_comma) continue;
-      if (p > path_start && tokens_[paths[p - 1]].is_ident("Enum")) {
-        return FoundDefinition::DeriveAttribute{sib[j], content_end, paths[path_start]};
-      }
-      path_start = p + 1;
-    }
-    return std::nullopt;
+  std::size_t add_enclosing(TokenRange attributes, std::size_t outer) {
+    found_.enclosing.push_back({attributes, outer});
+    return found_.enclosing.size() - 1;
   }
 
   std::span<const Token> tokens_;
-  std::vector<FoundDefinition> found_;
+  std::vector<Segment> segments_;
+  FoundDefinitions found_;
 };
 
 }  // namespace
 
-std::vector<Token> FoundDefinition::derive_input(std::span<const Token> tokens) const {
-  std::vector<Token> input;
-  input.reserve(end - begin);
-  if (derive) {
-    input.insert(input.end(), tokens.begin() + static_cast<std::ptrdiff_t>(begin),
-                 tokens.begin() + static_cast<std::ptrdiff_t>(derive->pound));
-    input.insert(input.end(), tokens.begin() + static_cast<std::ptrdiff_t>(derive->end),
-                 tokens.begin() + static_cast<std::ptrdiff_t>(end));
-  } else {
-    input.insert(input.end(), tokens.begin() + static_cast<std::ptrdiff_t>(begin),
-                 tokens.begin() + static_cast<std::ptrdiff_t>(end));
-  }
-  return input;
-}
-
-std::vector<FoundDefinition> find_definitions(std::span<const Token> tokens) {
+FoundDefinitions find_definitions(std::span<const Token> tokens) {
   return Finder(tokens).find();
 }
 

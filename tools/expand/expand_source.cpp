@@ -1,10 +1,12 @@
 #include "expand_source.h"
 
+#include <algorithm>
 #include <chrono>
 #include <variant>
 #include <vector>
 
 #include "definition_finder.h"
+#include "derive_input.h"
 #include "lib/derive_quillon.h"
 #include "raw_printer.h"
 #include "readable_printer.h"
@@ -83,7 +85,7 @@ std::string print_readable_expansions(const std::vector<Expansion>& expansions,
 }  // namespace
 
 ExpandReport expand_source(std::string_view file_name, std::string_view source,
-                           const Options& options) {
+                           const Options& options, const Configuration& configuration) {
   ExpandReport report;
   auto lexed_or_error = lexer::lex(source);
   if (auto* error = get_if<lexer::LexError>(&lexed_or_error)) {
@@ -98,26 +100,47 @@ ExpandReport expand_source(std::string_view file_name, std::string_view source,
     return position(file_name, lexed.locations[tokens[entry].span()]);
   };
 
+  const auto entry_of = [&](const Token* token) {
+    return static_cast<std::size_t>(token - tokens.data());
+  };
+  std::vector<const Token*> reported;
   std::vector<std::vector<Token>> inputs;  // the expansions refer into them
   std::vector<Expansion> expansions;
-  const std::vector<FoundDefinition> definitions = find_definitions(tokens);
-  inputs.reserve(definitions.size());
-  for (const FoundDefinition& definition : definitions) {
-    if (!definition.derive && !options.all) continue;
-    inputs.push_back(definition.derive_input(tokens));
+  const FoundDefinitions found = find_definitions(tokens);
+  EnclosingItems around(tokens, found, configuration);
+  inputs.reserve(found.definitions.size());
+  for (const FoundDefinition& definition : found.definitions) {
+    auto configured =
+        derive_input(tokens, definition, configuration, around, options.all);
+    if (auto* problem = std::get_if<CfgProblem>(&configured)) {
+      ++report.failed;
+      // A problem in an enclosing item's attributes is reported once.
+      if (std::find(reported.begin(), reported.end(), problem->at) != reported.end()) {
+        continue;
+      }
+      reported.push_back(problem->at);
+      report.errors +=
+          location_of(entry_of(problem->at)) + ": error: " + problem->message + "\n";
+      ++report.failed;
+      continue;
+    }
+    DeriveInput& input = std::get<DeriveInput>(configured);
+    if (!input.exists || (!input.derive && !options.all)) continue;
+    inputs.push_back(std::move(input.tokens));
     DeriveResult result = derive_quillon(inputs.back());
     if (auto* failure = get_if<DeriveFailure>(&result)) {
       const std::size_t at =
-          definition.derive ? definition.derive->path : definition.keyword_at;
+          input.derive ? entry_of(input.derive) : definition.keyword_at;
       report.errors += location_of(at) + ": error: proc-macro derive panicked: " +
                        std::string(failure->message) + "\n";
       ++report.failed;
       continue;
     }
     ++report.expanded;
+    const std::string where = definition.scope.empty() ? "" : " in " + definition.scope;
     expansions.push_back({"// " + std::string(definition.keyword) + " " +
-                              definition.path + " (" + location_of(definition.begin) +
-                              ")",
+                              definition.path + where + " (" +
+                              location_of(definition.begin) + ")",
                           get<TokenStream>(std::move(result))});
   }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "cfg_predicate.h"
 #include "options.h"
 
 namespace quillon::expand {
@@ -17,8 +18,9 @@ struct ExpandReport {
   bool lex_failed = false;
 };
 
-// `file_name` only labels headers and errors.
+// `file_name` only labels headers and errors; `configuration` decides the
+// `cfg` predicates.
 ExpandReport expand_source(std::string_view file_name, std::string_view source,
-                           const Options& options);
+                           const Options& options, const Configuration& configuration);
 
 }  // namespace quillon::expand

@@ -11,6 +11,7 @@
 
 #include "expand_source.h"
 #include "options.h"
+#include "target_cfg.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ std::string read_input(const std::string& name, std::string& contents) {
 }
 
 int run(const Options& options) {
+  const quillon::expand::Configuration configuration(
+      options.build, [&] { return quillon::expand::query_target_cfg(options.target); });
   std::vector<std::string> files = options.files;
   if (files.empty()) files.emplace_back("-");
   int status = 0;
@@ -47,7 +50,8 @@ int run(const Options& options) {
       continue;
     }
     const std::string label = name == "-" ? "<stdin>" : name;
-    const auto report = quillon::expand::expand_source(label, source, options);
+    const auto report =
+        quillon::expand::expand_source(label, source, options, configuration);
     if (!report.output.empty()) {
       if (!first_output && !options.raw) std::cout << '\n';
       std::cout << report.output << std::flush;

@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "cfg_predicate.h"
+
 namespace quillon::expand {
 
 struct Options {
@@ -15,6 +17,8 @@ struct Options {
   bool rustfmt = true;   // format with rustfmt when it is on the PATH
   bool summary = false;  // counts on standard error at the end
   bool help = false;
+  BuildSettings build;  // what `#[cfg]` is evaluated against
+  std::string target;   // a target triple for `rustc --print cfg`; empty: the host
   std::vector<std::string> files;  // "-" is standard input; none means it too
 };
 

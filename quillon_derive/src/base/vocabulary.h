@@ -53,6 +53,10 @@ class StringView {
   constexpr const char* begin() const { return data_; }
   constexpr const char* end() const { return data_ + size_; }
   constexpr char operator[](std::size_t index) const { return data_[index]; }
+  constexpr void remove_prefix(std::size_t count) {
+    data_ += count;
+    size_ -= count;
+  }
   constexpr bool starts_with(StringView prefix) const {
     if (prefix.size_ > size_) return false;
     for (std::size_t i = 0; i < prefix.size_; ++i) {

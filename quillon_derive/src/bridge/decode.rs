@@ -66,7 +66,7 @@ pub fn decode(
 }
 
 fn close_groups_ending_at(open: &mut Vec<OpenGroup>, index: usize) {
-    while open.len() > 1 && open.last().is_some_and(|group| group.end == index) {
+    while open.len() > 1 && matches!(open.last(), Some(group) if group.end == index) {
         let finished = open.pop().expect("checked above");
         let mut group = Group::new(finished.delimiter, finished.trees.into_iter().collect());
         if let Some(span) = finished.span {

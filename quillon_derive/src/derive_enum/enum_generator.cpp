@@ -171,10 +171,10 @@ void EnumGenerator::handle_unnamed_variant(const Token& ident,
   append_fielded_variant(*this, ident, Delimiter::Parenthesis, variant, binds);
 }
 
-TokenStream EnumGenerator::finish(const Token& name) const {
+TokenStream EnumGenerator::finish(const DerivedType& type) const {
   const TokenStream rendered_length = length.rendered();
   return trait_impls(
-      name, rendered_length,
+      type, rendered_length,
       [&](TokenStream& body) {
         body.append(from_usize).group(Delimiter::Brace, [](TokenStream& fallback) {
           fallback.code("::quillon::out_of_bounds")
@@ -188,10 +188,10 @@ TokenStream EnumGenerator::finish(const Token& name) const {
 
 namespace derive_enum {
 
-TokenStream generate(Token name, EnumData data) {
+TokenStream generate(const DerivedType& type, EnumData data) {
   EnumGenerator generator = EnumGenerator::empty();
   for (const Variant& variant : data.variants) generator.handle_variant(variant);
-  return generator.finish(name);
+  return generator.finish(type);
 }
 
 }  // namespace derive_enum

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "lib/derived_type.h"
 #include "parse/definition.h"
 #include "tokens/token_stream.h"
 
@@ -38,13 +39,13 @@ struct EnumGenerator {
   void handle_named_variant(const Token& ident, const NamedFields& fields);
   void handle_unnamed_variant(const Token& ident, const UnnamedFields& fields);
 
-  // Both impls for the enum `name`.
-  TokenStream finish(const Token& name) const;
+  // The impls for the enum `type`.
+  TokenStream finish(const DerivedType& type) const;
 };
 
 namespace derive_enum {
 
-TokenStream generate(Token name, EnumData data);
+TokenStream generate(const DerivedType& type, EnumData data);
 
 }  // namespace derive_enum
 }  // namespace quillon

@@ -114,16 +114,16 @@ StructGenerator StructGenerator::from_unnamed_fields(const UnnamedFields& fields
   return std::move(builder).finish();
 }
 
-TokenStream StructGenerator::finish(const Token& name) const {
+TokenStream StructGenerator::finish(const DerivedType& type) const {
   return trait_impls(
-      name, length, [&](TokenStream& body) { body.append(from_usize); },
+      type, length, [&](TokenStream& body) { body.append(from_usize); },
       [&](TokenStream& body) { body.append(into_usize); });
 }
 
 namespace derive_struct {
 
-TokenStream generate(Token name, StructData data) {
-  return StructGenerator::from_fields(data.fields).finish(name);
+TokenStream generate(const DerivedType& type, StructData data) {
+  return StructGenerator::from_fields(data.fields).finish(type);
 }
 
 }  // namespace derive_struct

@@ -4,6 +4,7 @@
 // value.
 #pragma once
 
+#include "lib/derived_type.h"
 #include "parse/definition.h"
 #include "tokens/token_stream.h"
 
@@ -19,13 +20,13 @@ struct StructGenerator {
   static StructGenerator from_named_fields(const NamedFields& fields);
   static StructGenerator from_unnamed_fields(const UnnamedFields& fields);
 
-  // Both impls for the struct `name`.
-  TokenStream finish(const Token& name) const;
+  // The impls for the struct `type`.
+  TokenStream finish(const DerivedType& type) const;
 };
 
 namespace derive_struct {
 
-TokenStream generate(Token name, StructData data);
+TokenStream generate(const DerivedType& type, StructData data);
 
 }  // namespace derive_struct
 }  // namespace quillon

@@ -4,6 +4,7 @@
 
 #include "derive_enum/enum_generator.h"
 #include "derive_struct/struct_generator.h"
+#include "lib/derived_type.h"
 #include "lib/failure_message.h"
 #include "parse/parse_definition.h"
 
@@ -18,14 +19,16 @@ TokenStream union_error() {
   return out;
 }
 
-TokenStream generate(Definition definition) {
+TokenStream generate(Definition definition, TokenRange input) {
+  const DerivedType type = derived_type(definition.name, std::move(definition.generics),
+                                        definition.data, input);
   return visit(
       [&](auto&& data) -> TokenStream {
         using Kind = std::decay_t<decltype(data)>;
         if constexpr (std::is_same_v<Kind, StructData>) {
-          return derive_struct::generate(definition.name, std::move(data));
+          return derive_struct::generate(type, std::move(data));
         } else if constexpr (std::is_same_v<Kind, EnumData>) {
-          return derive_enum::generate(definition.name, std::move(data));
+          return derive_enum::generate(type, std::move(data));
         } else {
           return union_error();
         }
@@ -40,7 +43,7 @@ DeriveResult derive_quillon(Span<const Token> input) {
   if (auto* error = get_if<ParseError>(&parsed)) {
     return DeriveFailure{unwrap_failure_message(*error)};
   }
-  return generate(get<Definition>(std::move(parsed)));
+  return generate(get<Definition>(std::move(parsed)), input);
 }
 
 }  // namespace quillon

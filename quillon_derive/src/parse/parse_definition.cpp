@@ -22,7 +22,8 @@ Kind kind_of(const Token* keyword) {
 
 }  // namespace
 
-bool Parser::parse_definition(Cursor& cursor, const Token*& name, Data& data) {
+bool Parser::parse_definition(Cursor& cursor, const Token*& name, Generics& generics,
+                              Data& data) {
   if (!parse_outer_attributes(cursor)) return false;
   consume_visibility(cursor);
   const Token* keyword = cursor.peek();
@@ -35,11 +36,14 @@ bool Parser::parse_definition(Cursor& cursor, const Token*& name, Data& data) {
     return fail_expected(cursor, String("a name after `") + keyword->text() + "`");
   }
   cursor.advance_past(name);
-  if (cursor.peek_punct('<') && !parse_generic_params(cursor)) return false;
+  if (cursor.peek_punct('<') && !parse_generic_params(cursor, generics.params)) {
+    return false;
+  }
 
-  const bool parsed = kind == Kind::Struct ? parse_struct_body(cursor, data)
-                      : kind == Kind::Enum ? parse_enum_body(cursor, data)
-                                           : parse_union_body(cursor, data);
+  TokenRange& where = generics.where_predicates;
+  const bool parsed = kind == Kind::Struct ? parse_struct_body(cursor, where, data)
+                      : kind == Kind::Enum ? parse_enum_body(cursor, where, data)
+                                           : parse_union_body(cursor, where, data);
   if (!parsed) return false;
   if (!cursor.at_end()) {
     return fail("unexpected token after definition: " + describe(cursor, cursor.peek()));
@@ -49,8 +53,8 @@ bool Parser::parse_definition(Cursor& cursor, const Token*& name, Data& data) {
 
 // `struct S { .. }`, `struct S(..);` or `struct S;`, each with an optional
 // where clause: before the braces or the `;`, after the parentheses.
-bool Parser::parse_struct_body(Cursor& cursor, Data& data) {
-  if (!parse_where_clause(cursor)) return false;
+bool Parser::parse_struct_body(Cursor& cursor, TokenRange& where, Data& data) {
+  if (!parse_where_clause(cursor, where)) return false;
   const Token* body = cursor.peek();
   if (body != nullptr && body->is_group(Delimiter::Brace)) {
     cursor.advance_past(body);
@@ -63,7 +67,7 @@ bool Parser::parse_struct_body(Cursor& cursor, Data& data) {
     cursor.advance_past(body);
     UnnamedFields fields;
     if (!parse_unnamed_fields(*body, fields)) return false;
-    if (!parse_where_clause(cursor)) return false;
+    if (!parse_where_clause(cursor, where)) return false;
     if (!cursor.consume_punct(';')) {
       return fail_expected(cursor, "`;` after the fields of a tuple struct");
     }
@@ -77,8 +81,8 @@ bool Parser::parse_struct_body(Cursor& cursor, Data& data) {
   return fail_expected(cursor, "`{`, `(` or `;` after the struct's name");
 }
 
-bool Parser::parse_enum_body(Cursor& cursor, Data& data) {
-  if (!parse_where_clause(cursor)) return false;
+bool Parser::parse_enum_body(Cursor& cursor, TokenRange& where, Data& data) {
+  if (!parse_where_clause(cursor, where)) return false;
   const Token* body = cursor.peek();
   if (body == nullptr || !body->is_group(Delimiter::Brace)) {
     return fail_expected(cursor, "`{` after the enum's name");
@@ -90,8 +94,8 @@ bool Parser::parse_enum_body(Cursor& cursor, Data& data) {
   return true;
 }
 
-bool Parser::parse_union_body(Cursor& cursor, Data& data) {
-  if (!parse_where_clause(cursor)) return false;
+bool Parser::parse_union_body(Cursor& cursor, TokenRange& where, Data& data) {
+  if (!parse_where_clause(cursor, where)) return false;
   const Token* body = cursor.peek();
   if (body == nullptr || !body->is_group(Delimiter::Brace)) {
     return fail_expected(cursor, "`{` after the union's name");
@@ -115,13 +119,14 @@ OneOf<Definition, ParseError> parse_definition(Span<const Token> input) {
   parse::Parser parser;
   parse::Cursor cursor = parse::Cursor::top_level(input);
   const Token* name = nullptr;
+  Generics generics;
   Data data;
-  if (!parser.parse_definition(cursor, name, data)) {
+  if (!parser.parse_definition(cursor, name, generics, data)) {
     ParseError error;
     error.messages.push_back(parser.take_message());
     return error;
   }
-  return Definition{*name, std::move(data)};
+  return Definition{*name, std::move(generics), std::move(data)};
 }
 
 }  // namespace quillon

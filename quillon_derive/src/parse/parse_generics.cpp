@@ -1,17 +1,17 @@
-// Generic parameters and where clauses. Their bounds, defaults and types
-// are skipped (skip_type.cpp); what the parser reads is the parameters'
-// kinds and names and where each part ends.
+// The definition's generic parameters and where clause, recorded as token
+// ranges. Bounds, defaults and types are skipped (skip_type.cpp): what the
+// parser reads is the parameters' kinds and names and where each part ends.
 #include "parse/parser.h"
 
 namespace quillon::parse {
 
-bool Parser::parse_generic_params(Cursor& cursor) {
+bool Parser::parse_generic_params(Cursor& cursor, Vector<GenericParam>& params) {
   cursor.consume_punct('<');
   for (;;) {
     if (cursor.consume_punct('>')) return true;
-    GenericParam param;
-    if (!parse_outer_attributes(cursor) || !parse_generic_param(cursor, param))
-      return false;
+    GenericParam param{};
+    if (!parse_outer_attributes(cursor) || !parse_generic_param(cursor, param)) return false;
+    params.push_back(param);
     if (cursor.consume_punct(',')) continue;
     if (cursor.consume_punct('>')) return true;
     return fail_expected(cursor, "`,` or `>` after a generic parameter");
@@ -20,31 +20,31 @@ bool Parser::parse_generic_params(Cursor& cursor) {
 
 // `'a: 'b + 'c`, `T: ?Sized + Into<u8> = u8`, `const N: usize = { 1 + 2 }`.
 bool Parser::parse_generic_param(Cursor& cursor, GenericParam& param) {
-  const Token* name = cursor.peek();
+  const Token* begin = cursor.position();
   if (cursor.consume_lifetime()) {
-    param.kind = GenericParam::Kind::Lifetime;
-  } else if (cursor.consume_keyword("const")) {
-    param.kind = GenericParam::Kind::Const;
-    name = cursor.peek();
+    param.kind = GenericKind::Lifetime;
+    if (!record_range(begin, cursor, param.name, "a lifetime parameter")) return false;
+  } else {
+    const bool is_const = cursor.consume_keyword("const");
+    param.kind = is_const ? GenericKind::Const : GenericKind::Type;
+    const Token* name = cursor.peek();
     if (name == nullptr || !name->is_ident()) {
-      return fail_expected(cursor, "a name after `const` in generic parameters");
+      return fail_expected(cursor, is_const ? "a name after `const` in generic parameters"
+                                            : "a generic parameter");
     }
     cursor.advance_past(name);
-    if (!cursor.peek_lone(':'))
+    param.name = TokenRange(name, 1);
+    if (is_const && !cursor.peek_lone(':')) {
       return fail_expected(cursor, "`:` after a const parameter");
-  } else if (name != nullptr && name->is_ident()) {
-    cursor.advance_past(name);
-  } else {
-    return fail_expected(cursor, "a generic parameter");
+    }
   }
-  param.name = name;
   if (cursor.consume_lone(':') && !skip_type(cursor, param.bounds)) return false;
   if (!cursor.consume_lone('=')) return true;
   const Token* first = cursor.peek();
   if (first != nullptr && first->is_group(Delimiter::Brace)) {
     // `N = { 1 + 2 }`: a block is the whole default, not a body after it.
     cursor.advance_past(first);
-    param.default_value = TypeTokens(first, cursor.position());
+    param.default_value = TokenRange(first, cursor.position());
     return true;
   }
   if (!skip_type(cursor, param.default_value)) return false;
@@ -57,12 +57,13 @@ bool Parser::parse_generic_param(Cursor& cursor, GenericParam& param) {
 // `where T: Copy, 'a: 'b, for<'a> &'a T: Tr<'a>`, and the equality `T == U`
 // (or `T = U`), which the compiler parses and refuses after expansion. Ends
 // before the body's `{`, before `;`, or at the end of the input.
-bool Parser::parse_where_clause(Cursor& cursor) {
+bool Parser::parse_where_clause(Cursor& cursor, TokenRange& predicates) {
   if (!cursor.consume_keyword("where")) return true;
+  const Token* begin = cursor.position();
   for (;;) {
     const Token* token = cursor.peek();
     if (token == nullptr || token->is_group(Delimiter::Brace) || token->is_punct(';')) {
-      return true;
+      break;
     }
     // `#[cfg(..)] T: Copy`: attributes on a predicate are gated after
     // expansion, so the compiler passes them on.
@@ -79,8 +80,9 @@ bool Parser::parse_where_clause(Cursor& cursor) {
       return fail_expected(cursor, lifetime ? "`:` after a lifetime in a where clause"
                                             : "`:` after a type in a where clause");
     }
-    if (!cursor.consume_punct(',')) return true;
+    if (!cursor.consume_punct(',')) break;
   }
+  return record_range(begin, cursor, predicates, "a where clause");
 }
 
 }  // namespace quillon::parse

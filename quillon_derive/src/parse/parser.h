@@ -18,19 +18,9 @@
 
 namespace quillon::parse {
 
-// One generic parameter as written: `'a: 'b`, `T: Copy = u8`,
-// `const N: usize = 3`. For a const parameter `bounds` is its type.
-struct GenericParam {
-  enum class Kind { Lifetime, Type, Const };
-  Kind kind = Kind::Type;
-  const Token* name = nullptr;
-  TypeTokens bounds;
-  TypeTokens default_value;
-};
-
 class Parser {
  public:
-  bool parse_definition(Cursor& cursor, const Token*& name, Data& data);
+  bool parse_definition(Cursor& cursor, const Token*& name, Generics& generics, Data& data);
   String take_message() { return std::move(message_); }
 
   // parse_attributes.cpp
@@ -42,14 +32,20 @@ class Parser {
   bool parse_unnamed_fields(const Token& group, UnnamedFields& fields);
   bool parse_variants(const Token& group, Vector<Variant>& variants);
 
-  // parse_generics.cpp
-  bool parse_generic_params(Cursor& cursor);
-  bool parse_where_clause(Cursor& cursor);
+  // parse_generics.cpp: the definition's own parameters and where clause.
+  bool parse_generic_params(Cursor& cursor, Vector<GenericParam>& params);
+  bool parse_where_clause(Cursor& cursor, TokenRange& predicates);
 
   // skip_type.cpp
   bool skip_type(Cursor& cursor, TypeTokens& type);
   bool skip_angle_brackets(Cursor& cursor);
   bool parse_field_type(Cursor& cursor, TypeTokens& type);
+
+  // token_ranges.cpp: `range` becomes the trees from `begin` to the cursor,
+  // which must not end inside a macro fragment's invisible group, so that
+  // copies keep groups intact.
+  bool record_range(const Token* begin, const Cursor& cursor, TokenRange& range,
+                    StringView what);
 
   // parse_expression.cpp
   bool parse_expression(Cursor& cursor, StringView what);
@@ -65,9 +61,10 @@ class Parser {
   bool skip_unbounded_type(Cursor& cursor);
   bool parse_generic_param(Cursor& cursor, GenericParam& param);
   bool parse_where_predicate(Cursor& cursor);
-  bool parse_struct_body(Cursor& cursor, Data& data);
-  bool parse_enum_body(Cursor& cursor, Data& data);
-  bool parse_union_body(Cursor& cursor, Data& data);
+  // `where` receives the predicates of the definition's where clause.
+  bool parse_struct_body(Cursor& cursor, TokenRange& where, Data& data);
+  bool parse_enum_body(Cursor& cursor, TokenRange& where, Data& data);
+  bool parse_union_body(Cursor& cursor, TokenRange& where, Data& data);
   bool parse_variant_fields(Cursor& cursor, Fields& fields);
 
   String message_;

@@ -15,7 +15,8 @@ Variant unit(std::string_view name, SpanId span) {
 
 TEST(EnumGenerator, UnitVariantsGetIndicesInDeclarationOrder) {
   EnumData data{{unit("B", 2), unit("C", 3), unit("D", 4)}};
-  const TokenStream out = derive_enum::generate(Token::ident("A", 1), std::move(data));
+  const TokenStream out =
+      derive_enum::generate(DerivedType::plain(Token::ident("A", 1)), std::move(data));
   EXPECT_TOKENS(
       out.tokens(),
       "#[automatically_derived] impl ::quillon::Enum for A@1 {"
@@ -33,7 +34,8 @@ TEST(EnumGenerator, UnitVariantsGetIndicesInDeclarationOrder) {
 }
 
 TEST(EnumGenerator, EnumWithoutVariantsOnlyFallsBack) {
-  const TokenStream out = derive_enum::generate(Token::ident("E", 1), EnumData{});
+  const TokenStream out =
+      derive_enum::generate(DerivedType::plain(Token::ident("E", 1)), EnumData{});
   EXPECT_TOKENS(out.tokens(),
                 "#[automatically_derived] impl ::quillon::Enum for E@1 {"
                 " const LENGTH: ::quillon::usize = (0usize + 0);"

@@ -87,8 +87,8 @@ TEST_F(StructFields, TwoUnnamedFields) {
 }
 
 TEST(StructGenerator, UnitStructImpls) {
-  const TokenStream out =
-      derive_struct::generate(Token::ident("U", 1), StructData{UnitFields{}});
+  const TokenStream out = derive_struct::generate(
+      DerivedType::plain(Token::ident("U", 1)), StructData{UnitFields{}});
   EXPECT_TOKENS(out.tokens(),
                 "#[automatically_derived] impl ::quillon::Enum for U@1 {"
                 " const LENGTH: ::quillon::usize = 1usize;"

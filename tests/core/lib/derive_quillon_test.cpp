@@ -28,6 +28,38 @@ std::string failure(std::string_view input_text) {
   return {};
 }
 
+// The first impl's header: everything before its body.
+std::span<const Token> first_header(const TokenStream& out) {
+  const std::span<const Token> all = out.tokens();
+  for (std::size_t at = 0; at < all.size(); at += all[at].tree_size()) {
+    if (all[at].is_group(Delimiter::Brace)) return all.subspan(0, at);
+  }
+  ADD_FAILURE() << "no impl body";
+  return {};
+}
+
+// What follows the first impl: the array impl, or nothing.
+std::span<const Token> after_first_impl(const TokenStream& out) {
+  const std::span<const Token> header = first_header(out);
+  if (header.size() == out.size()) return {};
+  return out.tokens().subspan(header.size() + out.tokens()[header.size()].tree_size());
+}
+
+// The value of `LENGTH`: after `LENGTH: ::quillon::usize =`, up to `;`.
+std::span<const Token> length_of(const TokenStream& out) {
+  const std::span<const Token> all = out.tokens();
+  std::size_t at = 0;
+  while (at < all.size() && !all[at].is_ident("LENGTH")) ++at;
+  const std::size_t start = at + 9;
+  std::size_t end = start;
+  while (end < all.size() && !all[end].is_punct(';')) end += all[end].tree_size();
+  if (end >= all.size()) {
+    ADD_FAILURE() << "no `LENGTH`";
+    return {};
+  }
+  return all.subspan(start, end - start);
+}
+
 TEST(DeriveQuillon, UnionGetsACompileErrorAndNothingOfItsOwn) {
   // The error's tokens are all the call site's: the union's name and fields
   // (spans 1 to 5) appear nowhere.
@@ -50,13 +82,8 @@ TEST(DeriveQuillon, DispatchesByKindOfDefinition) {
   };
   for (const auto& c : cases) {
     const TokenStream out = expand(c.definition);
-    // `#[automatically_derived] impl ::quillon::Enum for «name» { const LENGTH:
-    // ::quillon::usize =` is 16 entries; the length follows.
-    ASSERT_GT(out.size(), 23u) << c.definition;
     const TokenStream expected = tokens(c.length);
-    EXPECT_EQ(describe(out.tokens().subspan(23, expected.size())),
-              describe(expected.tokens()))
-        << c.definition;
+    EXPECT_EQ(describe(length_of(out)), describe(expected.tokens())) << c.definition;
   }
 }
 
@@ -72,13 +99,124 @@ TEST(DeriveQuillon, AttributesVisibilityAndDocsChangeNothing) {
   }
 }
 
-TEST(DeriveQuillon, GenericsAndWhereClauseAreNotCarriedIntoTheImpls) {
-  const TokenStream out = expand("enum E@1<T> where T: Copy { A@2(T@3) }");
-  const TokenStream header =
-      tokens("#[automatically_derived] impl ::quillon::Enum for E@1");
-  ASSERT_GT(out.size(), header.size());
-  EXPECT_EQ(describe(out.tokens().subspan(0, header.size())), describe(header.tokens()));
-  EXPECT_TRUE(out.tokens()[header.size()].is_group(Delimiter::Brace));
+TEST(DeriveQuillon, GenericDefinitionsCarryTheirGenericsAndBoundTheirFieldTypes) {
+  // Defaults are dropped, bounds and the where clause kept with their spans,
+  // the field types bounded; no array impl follows.
+  const struct {
+    std::string_view definition;
+    std::string_view header;
+  } cases[] = {
+      {"enum E@1<T@2> { A@3(T@4), B@5 }",
+       "impl<T@2,> ::quillon::Enum for E@1<T@2,> where T@4: ::quillon::Enum,"},
+      {"struct S@1<'~a@2: '~b@3, '~b@4, T@5: Copy@6 + '~a@7 = u8@8,"
+       " const N@9: usize@10 = 3@11> { x@12: X@13<'~a@14, T@15, N@16> }",
+       "impl<'~a@2: '~b@3, '~b@4, T@5: Copy@6 + '~a@7, const N@9: usize@10,>"
+       " ::quillon::Enum for S@1<'~a@2, '~b@4, T@5, N@9,>"
+       " where X@13<'~a@14, T@15, N@16>: ::quillon::Enum,"},
+      // Only the field types that name a type or const parameter, or `Self`.
+      {"struct S@1<T@2>(T@3, bool@4) where T@5: Copy@6;",
+       "impl<T@2,> ::quillon::Enum for S@1<T@2,> where T@5: Copy@6, T@3: "
+       "::quillon::Enum,"},
+      {"struct S@1<'~a@2, const N@3: u8@4>(X@5<'~a@6>, [u8@7; N@8], <Self@9 as "
+       "I@10>::O@11);",
+       "impl<'~a@2, const N@3: u8@4,> ::quillon::Enum for S@1<'~a@2, N@3,>"
+       " where [u8@7; N@8]: ::quillon::Enum, <Self@9 as I@10>::O@11: ::quillon::Enum,"},
+      {"enum E@1<T@2> where T@3: Copy@4, { A@5 { a@6: T@7 }, B@8(T@9) }",
+       "impl<T@2,> ::quillon::Enum for E@1<T@2,>"
+       " where T@3: Copy@4, T@7: ::quillon::Enum, T@9: ::quillon::Enum,"},
+      // The last predicate ends in a group holding a comma: one is added.
+      {"struct S@1<F@2>(F@3) where F@4: Fn@5(u8@6,);",
+       "impl<F@2,> ::quillon::Enum for S@1<F@2,>"
+       " where F@4: Fn@5(u8@6,), F@3: ::quillon::Enum,"},
+      {"struct S@1<'~a@2>;", "impl<'~a@2,> ::quillon::Enum for S@1<'~a@2,>"},
+  };
+  for (const auto& c : cases) {
+    const TokenStream out = expand(c.definition);
+    const std::span<const Token> header = first_header(out);
+    ASSERT_GT(header.size(), 3u) << c.definition;
+    // `#[automatically_derived]` and the lint allowances come first.
+    std::size_t impl = 0;
+    while (impl < header.size() && !header[impl].is_ident("impl")) ++impl;
+    EXPECT_EQ(describe(header.subspan(impl)), describe(tokens(c.header).tokens()))
+        << c.definition;
+    EXPECT_TRUE(after_first_impl(out).empty()) << c.definition;
+  }
+}
+
+TEST(DeriveQuillon, WhereClauseWithoutParametersKeepsThePlainImpls) {
+  const TokenStream out = expand("struct S@1 where u8: Copy { a@2: bool@3 }");
+  EXPECT_EQ(describe(first_header(out)),
+            describe(tokens("#[automatically_derived] #[allow(clippy::modulo_one)]"
+                            " impl ::quillon::Enum for S@1")
+                         .tokens()));
+  EXPECT_EQ(
+      describe(after_first_impl(out)),
+      describe(tokens("#[automatically_derived] impl<V> ::quillon::EnumArray<V> for "
+                      "S@1 { type Array = [V; (<bool@3 as ::quillon::Enum> "
+                      "::LENGTH * 1usize)]; }")
+                   .tokens()));
+}
+
+TEST(DeriveQuillon, ArrayParameterAvoidsTheDefinitionsNames) {
+  const struct {
+    std::string_view definition;
+    std::string_view array_impl;
+  } cases[] = {
+      {"enum V@1 { A@2 }",
+       "#[automatically_derived] impl<V0> ::quillon::EnumArray<V0> for V@1"
+       " { type Array = [V0; (1usize + 0)]; }"},
+      {"enum E@1 { A@2 = { V }, B@3 }",
+       "#[automatically_derived] impl<V0> ::quillon::EnumArray<V0> for E@1"
+       " { type Array = [V0; (2usize + 0)]; }"},
+      {"struct S@1;",
+       "#[automatically_derived] impl<V> ::quillon::EnumArray<V> for S@1"
+       " { type Array = [V; 1usize]; }"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(describe(after_first_impl(expand(c.definition))),
+              describe(tokens(c.array_impl).tokens()))
+        << c.definition;
+  }
+}
+
+TEST(DeriveQuillon, ImplsAllowOnlyTheLintsTheDefinitionCanRaiseThere) {
+  const struct {
+    std::string_view definition;
+    std::string_view enum_attributes;
+    std::string_view array_attributes;
+  } cases[] = {
+      {"enum E@1 { A@2 }", "", ""},
+      {"struct S@1(bool@2);", "#[allow(clippy::modulo_one)]", ""},
+      {"enum E@1 { A@2, B@3 {} }", "", ""},
+      {"enum E@1 { A@2, B@3(bool@4) }", "#[allow(clippy::modulo_one)]", ""},
+      {"#[deprecated] enum E@1 { A@2 }", "#[allow(deprecated)]", "#[allow(deprecated)]"},
+      {"enum E@1 { #[deprecated] A@2 }", "#[allow(deprecated)]", "#[allow(deprecated)]"},
+      {"#[allow(unused_parens)] struct W@1(pub (bool@2));",
+       "#[allow(unused_parens, clippy::modulo_one)]", "#[allow(unused_parens)]"},
+      {"#[allow(unused)] struct S@1;", "#[allow(unused_braces, unused_parens)]",
+       "#[allow(unused_braces, unused_parens)]"},
+      {"#[allow(warnings)] struct S@1;",
+       "#[allow(deprecated, unused_braces, unused_parens)]",
+       "#[allow(deprecated, unused_braces, unused_parens)]"},
+  };
+  for (const auto& c : cases) {
+    const TokenStream out = expand(c.definition);
+    const std::span<const Token> header = first_header(out);
+    const std::span<const Token> array_impl = after_first_impl(out);
+    const std::size_t derived = tokens("#[automatically_derived]").size();
+    const TokenStream enum_expected = tokens(c.enum_attributes);
+    const TokenStream array_expected = tokens(c.array_attributes);
+    ASSERT_GT(array_impl.size(), derived + array_expected.size()) << c.definition;
+    EXPECT_EQ(describe(header.subspan(derived, enum_expected.size())),
+              describe(enum_expected.tokens()))
+        << c.definition;
+    EXPECT_TRUE(header[derived + enum_expected.size()].is_ident("impl")) << c.definition;
+    EXPECT_EQ(describe(array_impl.subspan(derived, array_expected.size())),
+              describe(array_expected.tokens()))
+        << c.definition;
+    EXPECT_TRUE(array_impl[derived + array_expected.size()].is_ident("impl"))
+        << c.definition;
+  }
 }
 
 TEST(DeriveQuillon, InputThatDoesNotParseFailsWithTheFramedParserError) {

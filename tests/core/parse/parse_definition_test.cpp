@@ -143,6 +143,48 @@ TEST(ParseDefinition, GenericParametersAndWhereClauses) {
   expect_models(cases);
 }
 
+// The recorded generics as one line: `<kind name: bounds = default; ...>
+// where predicates`, each part as its tokens.
+std::string generics_summary(std::string_view source) {
+  const parse_testing::Input input(source);
+  auto parsed = parse_definition(input.tokens());
+  if (holds_alternative<ParseError>(parsed)) return "error";
+  const Generics& generics = get<Definition>(parsed).generics;
+  using parse_testing::print;
+  std::string out = "<";
+  for (const GenericParam& param : generics.params) {
+    out += param.kind == GenericKind::Lifetime ? "lifetime "
+           : param.kind == GenericKind::Const  ? "const "
+                                               : "type ";
+    out += print(param.name);
+    if (!param.bounds.empty()) out += ": " + print(param.bounds);
+    if (!param.default_value.empty()) out += " = " + print(param.default_value);
+    out += "; ";
+  }
+  out += ">";
+  if (!generics.where_predicates.empty())
+    out += " where " + print(generics.where_predicates);
+  return out;
+}
+
+TEST(ParseDefinition, GenericsAreRecordedAsTokenRanges) {
+  const Case cases[] = {
+      {"struct S;", "<>"},
+      {"struct S<'a: 'b + 'c, 'b, T: ?Sized + Into<u8> = u8, const N: usize = { 1 + 2 "
+       "}>;",
+       "<lifetime 'a: 'b + 'c; lifetime 'b; type T: ? Sized + Into < u8 > = u8; "
+       "const N: usize = { 1 + 2 }; >"},
+      {"struct S<#[cfg(x)] T: A<B<u8>>=X, U:>(T, U);",
+       "<type T: A < B < u8 >> = X; type U; >"},
+      {"struct S<T>(T) where T: Copy, for<'b> &'b T: Tr<'b>,;",
+       "<type T; > where T : Copy , for < 'b > & 'b T : Tr < 'b >,"},
+      {"enum E<T> where T: Fn(u8,) { A(T) }", "<type T; > where T : Fn ( u8 , )"},
+      {"struct S where u8: Copy { a: u8 }", "<> where u8 : Copy"},
+      {"union U<T: Copy> where T: Clone { a: T }", "<type T: Copy; > where T : Clone"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(generics_summary(c.source), c.model) << c.source;
+}
+
 TEST(ParseDefinition, Discriminants) {
   const Case cases[] = {
       {"enum E { A = 1 << 0, B = 1 << 10, C = !0 }", "enum E { A | B | C }"},

@@ -1,6 +1,9 @@
 // Inputs that are no definition: each gets one clear message, never a crash.
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 #include "parse/parse_definition.h"
 #include "parse/parse_test_support.h"
 
@@ -37,7 +40,7 @@ TEST(ParseErrors, RejectedInputsAndTheirMessages) {
       {"struct S { a: u8; b: u8 }",
        "expected `,` or `}` after the type of field `a`, found `;`"},
       {"struct S { a: u8 b: u8 }",
-       "expected `,` or `}` after the type of field `a`, found `:`"},
+       "expected `,` or `}` after the type of field `a`, found `b`"},
       {"struct S(u8; u8);", "expected `,` or `)` after field type, found `;`"},
       {"struct S { a: Vec<u8 }", "expected `>` to close a `<`, found `}`"},
       {"struct S { a: Vec<u8>> }",
@@ -56,7 +59,7 @@ TEST(ParseErrors, RejectedInputsAndTheirMessages) {
        "expected a name after `const` in generic parameters, found `3`"},
       {"struct S<const N>;", "expected `:` after a const parameter, found `>`"},
       {"struct S<T> where T Copy;",
-       "expected `:` after a type in a where clause, found `;`"},
+       "expected `:` after a type in a where clause, found `Copy`"},
       {"struct S<'a> where 'a;",
        "expected `:` after a lifetime in a where clause, found `;`"},
       {"enum E { 1 }", "expected a variant name, found `1`"},
@@ -64,6 +67,7 @@ TEST(ParseErrors, RejectedInputsAndTheirMessages) {
       {"enum E { A = , B }", "expected a discriminant, found `,`"},
       {"enum E { A = }", "expected a discriminant, found `}`"},
       {"enum E { #[a] }", "expected a variant name, found `}`"},
+      {"enum E { A(u8 u8) }", "expected `,` or `)` after field type, found `u8`"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(parse_summary(c.source), "error: " + std::string(c.message)) << c.source;
@@ -81,7 +85,6 @@ TEST(ParseErrors, MalformedTypesAreCopiedAsWritten) {
        "struct S { a: * u8; b: < T as X >; c: Foo <- x > }"},
       {"struct S(fn, unsafe u8, dyn, for u8);", "struct S (fn; unsafe u8; dyn; for u8)"},
       {"struct S<T: (Copy Clone)>(T);", "struct S (T)"},
-      {"enum E { A(u8 u8) }", "enum E { A (u8 u8) }"},
   };
   for (const Case& c : cases) EXPECT_EQ(parse_summary(c.source), c.message) << c.source;
 }
@@ -105,18 +108,39 @@ TEST(ParseErrors, LongLiteralsAreCutInMessages) {
       "error: expected a type, found `\"012345678901234567890123456789012345678...`");
 }
 
+// Inputs the compiler rejects before any derive sees them, so that the
+// parser's exact reading of them may change.
+TEST(ParseErrors, InputsTheCompilerRejectsFirst) {
+  // Accepting these would drop the variant, or run a `<` that never closes
+  // to the end of the input.
+  for (std::string_view source : {"enum E { #![x] A }", "struct S< { a: u8 }"}) {
+    EXPECT_TRUE(parse_summary(source).starts_with("error: ")) << source;
+  }
+  // Whatever the outcome, read without a crash: a lifetime argument, a
+  // bounded one and a type macro without a body, each at the end of its group.
+  for (std::string_view source :
+       {"struct S(Foo<'a);", "struct S(Foo<'a: 'b>);", "struct S { a: m! }"}) {
+    EXPECT_FALSE(parse_summary(source).empty()) << source;
+  }
+}
+
 TEST(ParseErrors, MalformedTokenLayoutIsRejected) {
-  // A group entry whose content would run past the end of its parent.
-  const Token tokens[] = {Token::ident("struct"),
-                          Token::ident("S"),
-                          Token::group(Delimiter::Parenthesis, 2),
-                          Token::group(Delimiter::Parenthesis, 5),
-                          Token::ident("u8"),
-                          Token::punct(';', Spacing::Alone)};
-  auto parsed = parse_definition(tokens);
-  ASSERT_TRUE(holds_alternative<ParseError>(parsed));
-  EXPECT_EQ(get<ParseError>(parsed).messages.at(0),
-            "malformed token stream: a group's content runs past its end");
+  // Each has a group entry whose content would run past the end of its
+  // parent: past the end of the input too, or only past the parent's.
+  const std::vector<Token> layouts[] = {
+      {Token::ident("struct"), Token::ident("S"), Token::group(Delimiter::Parenthesis, 2),
+       Token::group(Delimiter::Parenthesis, 5), Token::ident("u8"),
+       Token::punct(';', Spacing::Alone)},
+      {Token::ident("struct"), Token::ident("S"), Token::group(Delimiter::Parenthesis, 2),
+       Token::group(Delimiter::Parenthesis, 2), Token::ident("u8"),
+       Token::punct(';', Spacing::Alone)},
+  };
+  for (const std::vector<Token>& tokens : layouts) {
+    auto parsed = parse_definition(tokens);
+    ASSERT_TRUE(holds_alternative<ParseError>(parsed));
+    EXPECT_EQ(get<ParseError>(parsed).messages.at(0),
+              "malformed token stream: a group's content runs past its end");
+  }
 }
 
 }  // namespace

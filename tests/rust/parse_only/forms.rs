@@ -1,5 +1,5 @@
 // Definitions that rustc parses and hands to the derive but rejects later:
-// generic types (the impls name them without arguments), forms that only
+// generic types whose bounds and fields do not type-check, forms that only
 // checks after expansion refuse, and syntax behind feature gates. Each
 // expansion must succeed (the one union's gives its error); what the
 // compiler says afterwards does not matter.
@@ -99,6 +99,11 @@ mod refused_after_expansion {
 
     #[derive(quillon::Enum)]
     enum Closures { A = || -> Result<u8, u8> { Ok(1) }, B = |x: u8| -> Option<(u8, u8)> { None }, C = for<'a> |_: &'a u8| -> Vec<u8, u8> { 0 } }
+
+    // `!=` after a cast's type is no macro invocation: `!` and `=` must not
+    // be read as `u8!` and a body.
+    #[derive(quillon::Enum)]
+    pub enum CastThenNotEqual { A = X as u8 != |a: u8, b: u8| 0, B }
 
     #[derive(quillon::Enum)]
     enum LeadingVert { A = if let | 1 = 1 { 1 } else { 0 }, B, C = match 1 { | 1 => 2, _ => 3 } }

@@ -1,7 +1,8 @@
 //! Definitions that rustc parses and hands to the derive, to refuse them
-//! only later: generic types, forms that its checks after expansion reject,
-//! and syntax behind feature gates (`parse_only/forms.rs`). Whatever the
-//! compiler says about them afterwards, the derive must not be what fails.
+//! only later: generic types that do not type-check, forms that its checks
+//! after expansion reject, and syntax behind feature gates
+//! (`parse_only/forms.rs`). Whatever the compiler says about them
+//! afterwards, the derive must not be what fails.
 //!
 //! The crate stops after expansion (a macro that expands forever reaches
 //! the recursion limit), so every error printed comes from parsing or

@@ -1,9 +1,5 @@
 //! Derived structs, compiled by rustc and checked at run time.
 
-// A field whose type has one value makes the generated decoding take a
-// remainder modulo 1, which clippy flags in the expansion.
-#![allow(clippy::modulo_one)]
-
 use quillon::{Enum, EnumArray};
 use std::cmp::Ordering;
 use std::convert::Infallible;

@@ -114,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"b'a' b'\\n' b'\\x7f'", "lit:b'a' lit:b'\\n' lit:b'\\x7f'"},
         Case{"'a' '\\'' '\\u{1F600}' 'é'", "lit:'a' lit:'\\'' lit:'\\u{1F600}' lit:'é'"},
         Case{"\"s\"suffix", "lit:\"s\"suffix"}, Case{"'\"'", "lit:'\"'"},
-        Case{"\"'\"", "lit:\"'\""}));
+        Case{"\"'\"", "lit:\"'\""},
+        // The highest hex escape a string or character may hold.
+        Case{"\"\\x7f\" '\\x7F'", "lit:\"\\x7f\" lit:'\\x7F'"}));
 
 INSTANTIATE_TEST_SUITE_P(Lifetimes, LexesTo,
                          testing::Values(Case{"'a", "'~ a"},
@@ -179,6 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"/* open /* */", "error 1:1 unterminated block comment"},
         Case{"/** open", "error 1:1 unterminated block doc-comment"},
         Case{"'ab'", "error 1:1 character literal may only contain one codepoint"},
+        // An escape after a multi-byte character ends where the escape ends.
+        Case{"'€\\n'", "error 1:1 character literal may only contain one codepoint"},
         Case{"''", "error 1:1 empty character literal"}, Case{"'a", "'~ a"},
         Case{"'\\q'", "error 1:2 unknown character escape: `q`"},
         Case{"\"\\x80\"", "error 1:2 out of range hex escape"},
@@ -194,6 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"r#self", "error 1:1 `self` cannot be a raw identifier"},
         Case{"a \\ b", "error 1:3 unknown start of token: \\"},
         Case{"a\n\xff", "error 2:1 stream did not contain valid UTF-8"},
+        // A three-byte lead whose third byte is no continuation.
+        Case{"/* \xE2\x82\x41 */", "error 1:4 stream did not contain valid UTF-8"},
         Case{"x\r y", "x y"}));
 
 TEST(Lexer, GroupsRecordTheirContentSize) {

@@ -26,26 +26,27 @@ pub fn compile(source: &Path, out: &str) -> String {
 /// The rustc command that `compile` runs. It runs in `source`'s directory,
 /// so that locations in its messages read `file.rs:line:column`.
 pub fn command(source: &Path, out: &str) -> Command {
+    let rustc = env::var_os("RUSTC").unwrap_or_else(|| OsString::from("rustc"));
+    let mut command = crate_command(rustc, source, out);
+    command.args(["--crate-type", "lib", "--emit", "metadata"]);
+    command
+}
+
+/// `program` (rustc, or a driver that takes rustc's arguments such as
+/// `clippy-driver`) on `source`, set up like `command` but for the crate
+/// type and the output, which the caller adds.
+pub fn crate_command(program: OsString, source: &Path, out: &str) -> Command {
     let deps = deps_dir();
     let quillon = newest(&deps, "libquillon-", ".rlib");
     let derive_prefix = format!("{}quillon_derive-", env::consts::DLL_PREFIX);
     let quillon_derive = newest(&deps, &derive_prefix, env::consts::DLL_SUFFIX);
     let out_dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join(out);
     fs::create_dir_all(&out_dir).expect("output directory for rustc");
-    let mut command = Command::new(env::var_os("RUSTC").unwrap_or_else(|| OsString::from("rustc")));
+    let mut command = Command::new(program);
     command
         .current_dir(source.parent().expect("the source's directory"))
         .arg(source.file_name().expect("the source's file name"))
-        .args([
-            "--edition",
-            "2021",
-            "--crate-type",
-            "lib",
-            "--emit",
-            "metadata",
-            "--color",
-            "never",
-        ])
+        .args(["--edition", "2021", "--color", "never"])
         .arg("--out-dir")
         .arg(&out_dir)
         .arg("-L")

@@ -9,3 +9,7 @@ struct Second {
 
 #[derive(Enum)]
 struct Third;
+
+// The error points at `Enum`, not at the derive before it.
+#[derive(Clone, quillon::Enum)]
+struct Fourth(bool bool);

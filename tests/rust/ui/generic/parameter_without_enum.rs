@@ -5,3 +5,5 @@ pub enum Wrapper<T> {
     Nothing,
     Something(T),
 }
+
+pub const LENGTH: usize = Wrapper::<u32>::LENGTH;

@@ -1,0 +1,87 @@
+//! `table!`: a table written out key by key.
+
+/// A [`Table`](crate::Table) written out key by key: `key => value` for each
+/// key, in any order.
+///
+/// ```
+/// use quillon::{table, Enum, Table};
+///
+/// #[derive(Enum, Clone, Copy, Debug, PartialEq)]
+/// enum Light { Red, Amber, Green }
+///
+/// let wait: Table<Light, u32> = table! {
+///     Light::Red => 30,
+///     Light::Green => 0,
+///     Light::Amber => 3,
+/// };
+/// assert_eq!(wait[Light::Amber], 3);
+/// assert_eq!(wait.as_slice(), [30, 3, 0]);
+/// ```
+///
+/// The compiler checks the keys: each key is a pattern of a `match` on the
+/// key type, so a missing key fails to build (`non-exhaustive patterns`,
+/// naming a key not covered), and a repeated key fails to build as an
+/// `unreachable pattern`, an error the macro turns on (`--cap-lints` lowers
+/// it to a warning in dependencies, and then the first of the repeated keys
+/// counts).
+///
+/// ```compile_fail,E0004
+/// # use quillon::{table, Enum, Table};
+/// # #[derive(Enum, Clone, Copy, Debug, PartialEq)]
+/// # enum Light { Red, Amber, Green }
+/// let wait: Table<Light, u32> = table! { Light::Red => 30, Light::Green => 0 };
+/// ```
+///
+/// ```compile_fail
+/// # use quillon::{table, Enum, Table};
+/// # #[derive(Enum, Clone, Copy, Debug, PartialEq)]
+/// # enum Light { Red, Amber, Green }
+/// let wait: Table<Light, u32> = table! {
+///     Light::Red => 30,
+///     Light::Amber => 3,
+///     Light::Green => 0,
+///     Light::Red => 20,
+/// };
+/// ```
+///
+/// Since keys are patterns, one entry may stand for several keys
+/// (`Light::Red | Light::Amber => 1`, `_ => 0`); its value is evaluated
+/// once for each of them, in index order, as `Table::from_fn` calls its
+/// function. A key that two entries' patterns match takes the first one's
+/// value; the build fails when a later entry matches no key left, but not
+/// when it overlaps an earlier one only in part. A key of a derived struct or variant with fields is written
+/// as its pattern:
+///
+/// ```
+/// use quillon::{table, Enum, Table};
+///
+/// #[derive(Enum, Clone, Copy, Debug, PartialEq)]
+/// enum Seat { North, South }
+///
+/// #[derive(Enum, Clone, Copy, Debug, PartialEq)]
+/// struct Hand { seat: Seat, dealer: bool }
+///
+/// let score: Table<Hand, i32> = table! {
+///     Hand { seat: Seat::North, dealer: true } => 2,
+///     Hand { seat: Seat::North, dealer: false } => 1,
+///     Hand { seat: Seat::South, .. } => 0,
+/// };
+/// assert_eq!(score.as_slice(), [1, 0, 2, 0]);
+/// ```
+#[macro_export]
+macro_rules! table {
+    // A key type without values: no arm, and no statement after the
+    // diverging `match`.
+    () => {
+        $crate::Table::from_fn(|key| match key {})
+    };
+    ($($key:pat => $value:expr),* $(,)?) => {
+        $crate::Table::from_fn(|key| {
+            #[deny(unreachable_patterns)]
+            let value = match key {
+                $($key => $value,)*
+            };
+            value
+        })
+    };
+}

@@ -1,0 +1,19 @@
+// Names the output introduces beside the template's own, chosen so that they
+// cannot meet a name of the user's.
+#pragma once
+
+
+#include "base/vocabulary.h"
+#include "parse/definition.h"
+#include "tokens/token.h"
+
+namespace quillon {
+
+// `base` when no identifier of `definition` (raw or not, inside groups too)
+// is `base`; otherwise `base` followed by the smallest number that makes an
+// identifier `definition` does not hold. Names in scope that the definition
+// does not mention cannot clash with a generic parameter, which shadows them.
+// `base` must outlive the token (a literal).
+Token unused_name(TokenRange definition, StringView base);
+
+}  // namespace quillon

@@ -1,0 +1,307 @@
+//! Small user crates that must build without a single warning, each
+//! compiled by rustc with `-D warnings` and run, then checked by clippy with
+//! `-D warnings -W clippy::pedantic`: the derive's output must compile
+//! wherever the definition does, whatever names the crate holds and under
+//! whatever lints it sets, and add no finding of its own.
+//!
+//! Without `clippy-driver` on the `PATH` (or in `CLIPPY_DRIVER`), the clippy
+//! runs are skipped with a note; rustc's still run.
+
+#[path = "support/rustc.rs"]
+mod rustc;
+
+use std::env;
+use std::ffi::OsString;
+use std::fs;
+use std::path::{Path, PathBuf};
+use std::process::{Command, Output};
+
+struct Case {
+    name: &'static str,
+    source: &'static str,
+}
+
+const CASES: &[Case] = &[
+    Case {
+        // The array impl's own parameter would be `V` and capture it.
+        name: "type_named_v",
+        source: r#"
+use quillon::{Enum, EnumArray};
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub enum V { A, B }
+
+fn main() {
+    assert_eq!(V::LENGTH, 2);
+    assert_eq!(V::B.into_usize(), 1);
+    let table: <V as EnumArray<u8>>::Array = [7, 8];
+    assert_eq!(table[V::from_usize(1).into_usize()], 8);
+}
+"#,
+    },
+    Case {
+        name: "field_types_named_v",
+        source: r#"
+use quillon::{Enum, EnumArray};
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub enum V { A, B }
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub struct S { pub v: V }
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub enum E { X(V), Y }
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub struct Both { pub v: V, pub v0: V0 }
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub struct V0(pub bool, pub bool, pub bool);
+
+fn main() {
+    assert_eq!(S::LENGTH, 2);
+    assert_eq!(E::Y.into_usize(), 2);
+    assert_eq!(E::from_usize(1), E::X(V::B));
+    assert_eq!(Both::LENGTH, 16);
+    assert_eq!(Both { v: V::B, v0: V0(true, false, false) }.into_usize(), 3);
+    let table: <Both as EnumArray<V>>::Array = [V::A; 16];
+    assert_eq!(table.len(), Both::LENGTH);
+    let _: <E as EnumArray<V0>>::Array = [V0(false, false, false); 3];
+}
+"#,
+    },
+    Case {
+        // A digit taken modulo 1: clippy's `modulo_one` is denied by default.
+        name: "fields_with_one_value",
+        source: r#"
+use quillon::Enum;
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub struct Unit;
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub struct S { pub a: bool, pub z: () }
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub struct T(pub Unit, pub bool);
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub enum E { A(Unit), B { z: (), b: bool } }
+
+fn main() {
+    assert_eq!(S::LENGTH, 2);
+    assert_eq!(S::from_usize(1), S { a: true, z: () });
+    assert_eq!(T(Unit, true).into_usize(), 1);
+    assert_eq!(E::from_usize(2), E::B { z: (), b: true });
+}
+"#,
+    },
+    Case {
+        name: "deprecated_items",
+        source: r#"
+#![deny(warnings)]
+use quillon::Enum;
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub enum Variants {
+    #[deprecated]
+    Old(bool),
+    New { #[deprecated] flag: bool },
+    #[deprecated]
+    Gone,
+}
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+#[deprecated]
+#[allow(deprecated)]
+pub enum Whole { A, B(bool) }
+
+#[deprecated]
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub struct OldType(pub bool);
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+#[allow(deprecated)]
+pub struct UsesOld { pub old: OldType, pub more: Option<OldType> }
+
+#[allow(deprecated)]
+fn main() {
+    assert_eq!(Variants::LENGTH, 5);
+    assert_eq!(Variants::Gone.into_usize(), 4);
+    assert_eq!(Variants::from_usize(3), Variants::New { flag: true });
+    assert_eq!(Whole::LENGTH, 3);
+    assert_eq!(UsesOld::LENGTH, 2 * 3);
+    assert_eq!(UsesOld::from_usize(5), UsesOld { old: OldType(true), more: Some(OldType(true)) });
+}
+"#,
+    },
+    Case {
+        // The impls copy the field types, out of reach of the type's `allow`.
+        name: "redundant_delimiters_in_field_types",
+        source: r#"
+#![deny(warnings)]
+use quillon::Enum;
+
+#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+pub struct Count<const N: usize>(pub usize);
+
+impl<const N: usize> Enum for Count<N> {
+    const LENGTH: usize = N;
+    fn from_usize(value: usize) -> Self { Count(value) }
+    fn into_usize(self) -> usize { self.0 }
+}
+
+#[allow(unused_parens)]
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub struct W(pub (bool));
+
+#[allow(unused_braces, unused_parens)]
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub enum E {
+    A(Option<(bool)>),
+    B(Count<{ 3 }>),
+}
+
+fn main() {
+    assert_eq!(W::LENGTH, 2);
+    assert_eq!(W::from_usize(1), W(true));
+    assert_eq!(E::LENGTH, 3 + 3);
+    assert_eq!(E::B(Count(2)).into_usize(), 5);
+}
+"#,
+    },
+    Case {
+        // An `allow` under the crate's `forbid` is an error: the impls of
+        // a definition that cannot raise a lint do not allow it.
+        name: "forbidden_lints",
+        source: r#"
+#![forbid(deprecated, unused_braces, unused_parens)]
+use quillon::{Enum, EnumArray};
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub enum E { A, B(bool, Option<bool>), C { x: bool } }
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub struct S(pub E, pub bool);
+
+fn main() {
+    assert_eq!(E::LENGTH, 1 + 6 + 2);
+    assert_eq!(S::from_usize(9), S(E::A, true));
+    let _: <S as EnumArray<()>>::Array = [(); 18];
+}
+"#,
+    },
+    Case {
+        name: "generic_definitions",
+        source: r#"
+#![deny(warnings)]
+use quillon::{Enum, EnumArray};
+use std::marker::PhantomData;
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub enum E<T> { A(T), B }
+
+#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+pub struct Marker<'a>(PhantomData<&'a ()>);
+
+impl Enum for Marker<'_> {
+    const LENGTH: usize = 1;
+    fn from_usize(_: usize) -> Self { Marker(PhantomData) }
+    fn into_usize(self) -> usize { 0 }
+}
+
+#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+pub struct Count<const N: usize>(pub usize);
+
+impl<const N: usize> Enum for Count<N> {
+    const LENGTH: usize = N;
+    fn from_usize(value: usize) -> Self { Count(value) }
+    fn into_usize(self) -> usize { self.0 }
+}
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub struct Full<'a, T: Copy + 'a, const N: usize, U = bool>
+where
+    U: Copy,
+{
+    pub t: T,
+    pub u: U,
+    pub marker: Marker<'a>,
+    pub count: Count<N>,
+}
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub struct Holder { pub e: E<bool>, pub full: Full<'static, E<bool>, 2> }
+
+fn main() {
+    assert_eq!(E::<bool>::LENGTH, 3);
+    assert_eq!(E::from_usize(1), E::A(true));
+    assert_eq!(<Full<'static, bool, 3>>::LENGTH, 2 * 2 * 3);
+    assert_eq!(Holder::LENGTH, 3 * (3 * 2 * 2));
+    let table: <Holder as EnumArray<u8>>::Array = [0; 36];
+    assert_eq!(table.len(), Holder::LENGTH);
+}
+"#,
+    },
+];
+
+#[test]
+fn user_crates_build_without_warnings_and_run() {
+    let clippy = clippy_driver();
+    if clippy.is_none() {
+        println!("note: no clippy-driver, so the crates are not checked by clippy");
+    }
+    let failures: Vec<String> = CASES
+        .iter()
+        .filter_map(|case| check(case, clippy.as_ref()).err())
+        .collect();
+    assert!(failures.is_empty(), "{}", failures.join("\n\n"));
+}
+
+fn check(case: &Case, clippy: Option<&OsString>) -> Result<(), String> {
+    let dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join("user_crates");
+    fs::create_dir_all(&dir).expect("directory for the user crates");
+    let source = dir.join(format!("{}.rs", case.name));
+    fs::write(&source, case.source).expect("writing a user crate");
+
+    let out = format!("user_crates/{}", case.name);
+    let rustc = env::var_os("RUSTC").unwrap_or_else(|| OsString::from("rustc"));
+    let mut build = rustc::crate_command(rustc, &source, &out);
+    build.args(["--crate-type", "bin", "-D", "warnings"]);
+    succeeds(case, "rustc", &mut build)?;
+    let exe: PathBuf = Path::new(env!("CARGO_TARGET_TMPDIR"))
+        .join(&out)
+        .join(case.name);
+    succeeds(case, "the program", &mut Command::new(exe))?;
+
+    if let Some(clippy) = clippy {
+        let mut lint = rustc::crate_command(clippy.clone(), &source, &format!("{out}-clippy"));
+        lint.args(["--crate-type", "bin", "--emit", "metadata"])
+            .args(["-D", "warnings", "-W", "clippy::pedantic"]);
+        succeeds(case, "clippy", &mut lint)?;
+    }
+    Ok(())
+}
+
+/// Runs `command`, which must succeed and print nothing on stderr.
+fn succeeds(case: &Case, what: &str, command: &mut Command) -> Result<(), String> {
+    let output: Output = command
+        .output()
+        .map_err(|error| format!("{}: cannot run {what}: {error}", case.name))?;
+    let stderr = String::from_utf8_lossy(&output.stderr);
+    if output.status.success() && stderr.trim().is_empty() {
+        Ok(())
+    } else {
+        Err(format!("{}: {what} failed:\n{stderr}", case.name))
+    }
+}
+
+fn clippy_driver() -> Option<OsString> {
+    let program = env::var_os("CLIPPY_DRIVER").unwrap_or_else(|| OsString::from("clippy-driver"));
+    let found = Command::new(&program)
+        .arg("--version")
+        .output()
+        .is_ok_and(|output| output.status.success());
+    found.then_some(program)
+}

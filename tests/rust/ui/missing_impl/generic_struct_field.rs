@@ -1,0 +1,7 @@
+use quillon::Enum;
+
+#[derive(Enum)]
+pub struct Counted<T> {
+    pub value: T,
+    pub count: u32,
+}
