@@ -26,7 +26,7 @@ struct AllowedLints {
 
 struct DerivedType {
   Token name;
-  Generics generics;                    // empty for a plain definition
+  Generics generics;               // empty for a plain definition
   Vector<TypeTokens> field_types;  // the generic impl bounds these
   Token array_element = Token::ident("V");
   AllowedLints allowed_lints;

@@ -2,7 +2,6 @@
 // cannot meet a name of the user's.
 #pragma once
 
-
 #include "base/vocabulary.h"
 #include "parse/definition.h"
 #include "tokens/token.h"

@@ -10,7 +10,8 @@ bool Parser::parse_generic_params(Cursor& cursor, Vector<GenericParam>& params) 
   for (;;) {
     if (cursor.consume_punct('>')) return true;
     GenericParam param{};
-    if (!parse_outer_attributes(cursor) || !parse_generic_param(cursor, param)) return false;
+    if (!parse_outer_attributes(cursor) || !parse_generic_param(cursor, param))
+      return false;
     params.push_back(param);
     if (cursor.consume_punct(',')) continue;
     if (cursor.consume_punct('>')) return true;

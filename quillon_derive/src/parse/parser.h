@@ -20,7 +20,8 @@ namespace quillon::parse {
 
 class Parser {
  public:
-  bool parse_definition(Cursor& cursor, const Token*& name, Generics& generics, Data& data);
+  bool parse_definition(Cursor& cursor, const Token*& name, Generics& generics,
+                        Data& data);
   String take_message() { return std::move(message_); }
 
   // parse_attributes.cpp
