@@ -21,19 +21,20 @@ use std::process::{Child, Command, Stdio};
 /// -O2 compiles slower and runs no faster.
 const OPT_LEVEL: &str = "-O1";
 
-/// The parser's work grows with the input only: at -Og it runs as fast as
-/// at -O1 in the core benchmark, and compiles in half the time.
-const PARSER_OPT_LEVEL: &str = "-Og";
+/// The parser's and the entry's work grows with the input only: at -Og they
+/// run as fast as at -O1 in the core benchmark, and compile in half the time.
+const INPUT_OPT_LEVEL: &str = "-Og";
 
 /// The core's directories under `src/`, grouped into the translation units
 /// the core is compiled as, each with its optimisation. Each group becomes
 /// one generated file that `#include`s every `.cpp` of its directories
 /// (`base/` holds headers only), and the groups compile in parallel as far
-/// as cargo's jobs allow: three of about equal cost, the longest first.
+/// as cargo's jobs allow: four of about equal cost, the longest first.
 const UNITS: &[(&[&str], &str)] = &[
-    (&["lib", "derive_enum", "derive_struct"], OPT_LEVEL),
-    (&["parse"], PARSER_OPT_LEVEL),
+    (&["parse"], INPUT_OPT_LEVEL),
     (&["base", "tokens", "abi"], OPT_LEVEL),
+    (&["derive_enum", "derive_struct"], OPT_LEVEL),
+    (&["lib"], INPUT_OPT_LEVEL),
 ];
 
 const LIBRARY: &str = "quillon_core";
