@@ -1,4 +1,3 @@
-
 #include "parse/parser.h"
 
 namespace quillon::parse {

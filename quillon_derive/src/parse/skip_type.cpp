@@ -93,8 +93,9 @@ bool Parser::parse_field_type(Cursor& cursor, TypeTokens& type) {
   const Token* first = cursor.peek();
   if (first != nullptr && first->is_literal()) return fail_expected(cursor, "a type");
   if (!skip_type(cursor, type)) return false;
-  if (first == nullptr || first >= cursor.position())
+  if (first == nullptr || first >= cursor.position()) {
     return fail_expected(cursor, "a type");
+  }
   return true;
 }
 
