@@ -33,7 +33,7 @@ constexpr std::string_view definitions[] = {
     "enum E { A = { 1 }, B(#[allow(x)] pub Vec<Box<[u8]>>), C { x: Self } }",
 };
 
-// Just past the parser's limit on type nesting.
+// A deeply nested type, which the parser skips in one loop.
 std::string deeply_nested_type() {
   constexpr int depth = 1100;
   return "struct S { a: " + std::string(depth, '(') + "u8" + std::string(depth, ')') +
@@ -51,12 +51,12 @@ void write(const std::string& path, std::span<const std::uint8_t> bytes) {
 bool write_seed(std::string_view definition, const std::string& name,
                 const char* derive_dir, const char* abi_dir) {
   auto lexed = quillon::lexer::lex(definition);
-  if (std::holds_alternative<quillon::lexer::LexError>(lexed)) {
+  if (holds_alternative<quillon::lexer::LexError>(lexed)) {
     std::fprintf(stderr, "does not lex: %.*s\n", static_cast<int>(definition.size()),
                  definition.data());
     return false;
   }
-  const auto& tokens = std::get<quillon::lexer::Lexed>(lexed).tokens;
+  const auto& tokens = get<quillon::lexer::Lexed>(lexed).tokens;
   const auto trees = quillon::fuzz::encode_token_trees(tokens);
   if (!trees) {
     std::fprintf(stderr, "outside the vocabulary: %.*s\n",

@@ -7,11 +7,18 @@ Builds, from an empty target directory and in the dev profile:
   syn stack   a scratch proc-macro crate with a one-line derive, depending on
               syn 1 (features derive, parsing, printing, proc-macro), quote
               and proc-macro2, taken offline from Debian's packaged sources
-              under /usr/share/cargo/registry through a `directory` source.
+              under /usr/share/cargo/registry through a `directory` source;
+  floor       a scratch proc-macro crate with a trivial derive and a one-line
+              build script: what any derive with a build script costs.
 
-The runs alternate; each reports wall time and the CPU time (user + sys) of
-all processes the build waited for. Prints medians with min-max and the
-ratios quillon / syn stack. The Debian packages are installed if missing
+Each is built in two configurations: `registry`, without incremental
+compilation anywhere (CARGO_INCREMENTAL=0), as a user gets a crate from a
+registry; and `workspace`, with cargo's defaults, as a developer builds it
+inside its workspace. The runs alternate; each reports wall time and the CPU
+time (user + sys) of all processes the build waited for. Prints medians with
+min-max and the ratios to the syn stack. Then, with --breakdown-runs, it
+builds quillon_derive again with every rustc and C++ compiler behind
+step_timer.py, and prints the median time of each step. The Debian packages are installed if missing
 (needs root); they serve this benchmark only.
 """
 
@@ -72,6 +79,39 @@ offline = true
 """
 
 
+FLOOR_MANIFEST = """\
+[package]
+name = "floor_derive"
+version = "0.0.0"
+edition = "2021"
+publish = false
+build = "build.rs"
+
+[lib]
+proc-macro = true
+
+[workspace]
+"""
+
+FLOOR_LIB = """\
+use proc_macro::TokenStream;
+
+#[proc_macro_derive(Named)]
+pub fn derive_named(_input: TokenStream) -> TokenStream {
+    TokenStream::new()
+}
+"""
+
+FLOOR_BUILD = """\
+fn main() {
+    println!("cargo:rerun-if-changed=build.rs");
+}
+"""
+
+CONFIGS = {"registry": {"CARGO_INCREMENTAL": "0"}, "workspace": {}}
+STEP_TIMER = Path(__file__).resolve().parent / "step_timer.py"
+
+
 def ensure_packages():
     present = [p for p in ("syn-1", "quote-1", "proc-macro2-1") if any(REGISTRY.glob(p + "*"))]
     if len(present) == 3:
@@ -93,12 +133,24 @@ def write_syn_stack(root):
     return crate
 
 
-def timed_build(command, cwd, target_dir):
+def write_floor(root):
+    crate = root / "floor_derive"
+    (crate / "src").mkdir(parents=True, exist_ok=True)
+    (crate / "Cargo.toml").write_text(FLOOR_MANIFEST)
+    (crate / "build.rs").write_text(FLOOR_BUILD)
+    (crate / "src" / "lib.rs").write_text(FLOOR_LIB)
+    return crate
+
+
+def timed_build(command, cwd, target_dir, config, extra_env=None):
     """Wall and CPU seconds of one build from an empty target directory."""
     shutil.rmtree(target_dir, ignore_errors=True)
     env = {**os.environ, "CARGO_TARGET_DIR": str(target_dir)}
-    for name in ("RUSTFLAGS", "CARGO_BUILD_RUSTFLAGS", "CARGO_INCREMENTAL"):
+    for name in ("RUSTFLAGS", "CARGO_BUILD_RUSTFLAGS", "CARGO_INCREMENTAL", "RUSTC_WRAPPER",
+                 "CXX", "CXXFLAGS"):
         env.pop(name, None)
+    env.update(CONFIGS[config])
+    env.update(extra_env or {})
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
     run = subprocess.run(command, cwd=cwd, env=env, capture_output=True, text=True)
@@ -115,40 +167,86 @@ def cell(values, digits=2):
             f"({min(values):.{digits}f}-{max(values):.{digits}f})")
 
 
+def breakdown(build, config, runs, log):
+    """Median wall and CPU seconds of each compiler step of `build`."""
+    steps = {}
+    for _ in range(runs):
+        log.unlink(missing_ok=True)
+        timed_build(*build, config, {
+            "QUILLON_STEP_LOG": str(log),
+            "RUSTC_WRAPPER": str(STEP_TIMER),
+            "CXX": f"{STEP_TIMER} {os.environ.get('CXX', 'c++')}",
+        })
+        for line in log.read_text().splitlines():
+            wall, cpu, name = line.split(" ", 2)
+            steps.setdefault(name, []).append((float(wall), float(cpu)))
+    return {name: (statistics.median(w for w, _ in values),
+                   statistics.median(c for _, c in values))
+            for name, values in steps.items()}
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--breakdown-runs", type=int, default=3)
+    parser.add_argument("--configs", default="registry,workspace")
     parser.add_argument("--build-dir", type=Path, default=REPO / "build" / "bench-cold")
+    parser.add_argument("--repo", type=Path, default=REPO,
+                        help="the checkout whose quillon_derive is built (default: this one)")
     args = parser.parse_args()
     args.build_dir = args.build_dir.resolve()
+    configs = args.configs.split(",")
 
     ensure_packages()
     args.build_dir.mkdir(parents=True, exist_ok=True)
     syn_crate = write_syn_stack(args.build_dir)
+    floor_crate = write_floor(args.build_dir)
     builds = {
-        "quillon_derive": (["cargo", "build", "--offline", "-p", "quillon_derive"], REPO,
+        "quillon_derive": (["cargo", "build", "--offline", "-p", "quillon_derive"], args.repo.resolve(),
                            args.build_dir / "target-quillon"),
         "syn stack": (["cargo", "build", "--offline"], syn_crate, args.build_dir / "target-syn"),
+        "floor": (["cargo", "build", "--offline"], floor_crate, args.build_dir / "target-floor"),
     }
-    samples = {name: [] for name in builds}
+    samples = {(config, name): [] for config in configs for name in builds}
     for run in range(args.runs):
-        names = list(builds) if run % 2 == 0 else list(reversed(builds))
-        for name in names:
-            samples[name].append(timed_build(*builds[name]))
+        for config in configs:
+            names = list(builds) if run % 2 == 0 else list(reversed(builds))
+            for name in names:
+                samples[config, name].append(timed_build(*builds[name], config))
         print(f"  run {run + 1}/{args.runs} done", file=sys.stderr)
 
-    print(f"\ncold dev build, median (min-max) of {args.runs} runs, {os.cpu_count()} CPUs\n")
-    print("| crate | wall s | CPU s (user+sys) |")
-    print("|---|---|---|")
+    print(f"\ncold dev build, median (min-max) of {args.runs} runs, {os.cpu_count()} CPUs, "
+          f"load {os.getloadavg()[0]:.1f}\n")
+    print("| configuration | crate | wall s | CPU s (user+sys) |")
+    print("|---|---|---|---|")
     medians = {}
-    for name, values in samples.items():
+    for (config, name), values in samples.items():
         walls = [w for w, _ in values]
         cpus = [c for _, c in values]
-        medians[name] = (statistics.median(walls), statistics.median(cpus))
-        print(f"| {name} | {cell(walls)} | {cell(cpus)} |")
-    ours, theirs = medians["quillon_derive"], medians["syn stack"]
-    print(f"\nquillon_derive / syn stack: wall {ours[0] / theirs[0]:.2f}, "
-          f"CPU {ours[1] / theirs[1]:.2f}")
+        medians[config, name] = (statistics.median(walls), statistics.median(cpus))
+        print(f"| {config} | {name} | {cell(walls)} | {cell(cpus)} |")
+    print()
+    for config in configs:
+        ours, theirs = medians[config, "quillon_derive"], medians[config, "syn stack"]
+        print(f"{config}: quillon_derive / syn stack: wall {ours[0] / theirs[0]:.2f}, "
+              f"CPU {ours[1] / theirs[1]:.2f}")
+
+    if args.breakdown_runs <= 0:
+        return
+    steps = {config: breakdown(builds["quillon_derive"], config, args.breakdown_runs,
+                               args.build_dir / "steps.log")
+             for config in configs}
+    print(f"\nsteps of quillon_derive, median of {args.breakdown_runs} runs "
+          "(each compiler process timed alone)\n")
+    print("| step | " + " | ".join(f"{c} wall s | {c} CPU s" for c in configs) + " |")
+    print("|---|" + "---|---|" * len(configs))
+    names = sorted({name for config in configs for name in steps[config]})
+    for name in names:
+        if name == "rustc ___":  # cargo's probe of the compiler
+            continue
+        cells = [f"{steps[c][name][0]:.2f} | {steps[c][name][1]:.2f}" if name in steps[c]
+                 else "- | -" for c in configs]
+        print(f"| {name} | " + " | ".join(cells) + " |")
 
 
 if __name__ == "__main__":

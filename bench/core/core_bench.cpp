@@ -50,11 +50,11 @@ class Workload {
     prepared_ = true;
     source_ = make_source_();
     auto lexed = quillon::lexer::lex(source_);
-    if (auto* error = std::get_if<quillon::lexer::LexError>(&lexed)) {
+    if (auto* error = get_if<quillon::lexer::LexError>(&lexed)) {
       fail("does not lex: " + error->message);
       return;
     }
-    lexed_ = std::get<quillon::lexer::Lexed>(std::move(lexed));
+    lexed_ = get<quillon::lexer::Lexed>(std::move(lexed));
     items_ = bench::split_items(lexed_.tokens);
     for (auto item : items_) {
       input_tokens_ += item.size();
@@ -69,11 +69,11 @@ class Workload {
     if (!outputs_.empty() || !error_.empty()) return;
     for (auto item : items_) {
       auto result = quillon::derive_quillon(item);
-      if (auto* failure = std::get_if<quillon::DeriveFailure>(&result)) {
+      if (auto* failure = get_if<quillon::DeriveFailure>(&result)) {
         fail("does not derive: " + failure->message);
         return;
       }
-      outputs_.push_back(std::get<TokenStream>(std::move(result)));
+      outputs_.push_back(get<TokenStream>(std::move(result)));
     }
   }
   void release_outputs() { outputs_ = {}; }

@@ -129,32 +129,32 @@ std::string repeats_problem(const QuillonResult& result) {
 std::string ok_result_problem(const QuillonTokens& input, const QuillonResult& result) {
   if (result.message_length != 0) return "successful result with a message";
   auto output = abi::decode_tokens(result.output);
-  if (auto* error = std::get_if<std::string>(&output)) {
+  if (auto* error = get_if<String>(&output)) {
     return "successful result whose records do not decode: " + *error;
   }
   std::vector<std::uint32_t> spans;
   for (std::size_t i = 0; i < input.token_count; ++i)
     spans.push_back(input.tokens[i].span);
   std::sort(spans.begin(), spans.end());
-  for (const Token& token : std::get<std::vector<Token>>(output)) {
+  for (const Token& token : get<Vector<Token>>(output)) {
     if (token.span() != call_site &&
         !std::binary_search(spans.begin(), spans.end(), token.span())) {
       return "output record with a span handle that no input record has";
     }
   }
-  return nesting_problem(std::get<std::vector<Token>>(output));
+  return nesting_problem(get<Vector<Token>>(output));
 }
 
 // The exported function must agree with the entry it wraps.
 std::string agreement_problem(const QuillonTokens& input, const QuillonResult& result) {
   auto decoded = abi::decode_tokens(input);
-  if (std::holds_alternative<std::string>(decoded)) {
+  if (holds_alternative<String>(decoded)) {
     return result.status == QUILLON_INVALID_INPUT
                ? std::string()
                : "malformed records were not reported as invalid input";
   }
-  const DeriveResult derived = derive_quillon(std::get<std::vector<Token>>(decoded));
-  if (const auto* failure = std::get_if<DeriveFailure>(&derived)) {
+  const DeriveResult derived = derive_quillon(get<Vector<Token>>(decoded));
+  if (const auto* failure = get_if<DeriveFailure>(&derived)) {
     const std::string_view message(result.message, result.message_length);
     return result.status == QUILLON_FAILED && message == failure->message
                ? std::string()
@@ -162,7 +162,7 @@ std::string agreement_problem(const QuillonTokens& input, const QuillonResult& r
   }
   if (result.status != QUILLON_OK) return "successful derive not passed on";
   const abi::EncodedTokens expected =
-      abi::encode_tokens(std::get<TokenStream>(derived).tokens());
+      abi::encode_tokens(get<TokenStream>(derived).tokens());
   const bool same_records =
       expected.tokens.size() == result.output.token_count &&
       std::equal(expected.tokens.begin(), expected.tokens.end(), result.output.tokens,
@@ -202,10 +202,10 @@ std::string result_problem(const QuillonTokens& input, const QuillonResult& resu
 // `input`'s token k carries span k + 1.
 std::string check_spanned_derive(std::span<const Token> input) {
   const DeriveResult result = derive_quillon(input);
-  if (const auto* failure = std::get_if<DeriveFailure>(&result)) {
+  if (const auto* failure = get_if<DeriveFailure>(&result)) {
     return failure_problem(failure->message);
   }
-  const TokenStream& output = std::get<TokenStream>(result);
+  const TokenStream& output = get<TokenStream>(result);
   return success_problem(input, output.tokens());
 }
 
@@ -247,7 +247,7 @@ std::string check_source(std::span<const std::uint8_t> bytes) {
   const std::string_view source(reinterpret_cast<const char*>(bytes.data()),
                                 bytes.size());
   const auto lexed = lexer::lex(source);
-  const auto* tokens = std::get_if<lexer::Lexed>(&lexed);
+  const auto* tokens = get_if<lexer::Lexed>(&lexed);
   return tokens == nullptr ? std::string() : check_derive_tokens(tokens->tokens);
 }
 

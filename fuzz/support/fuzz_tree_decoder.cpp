@@ -241,9 +241,9 @@ std::optional<std::uint8_t> encode_leaf(const Token& token) {
   if (token.is_numbered()) return std::nullopt;
   switch (token.kind()) {
     case TokenKind::Ident:
-      return index_in(identifiers, token.text());
+      return index_in(identifiers, std::string_view(token.text()));
     case TokenKind::Literal:
-      if (auto index = index_in(literals, token.text())) {
+      if (auto index = index_in(literals, std::string_view(token.text()))) {
         return static_cast<std::uint8_t>(literal_first + *index);
       }
       return std::nullopt;

@@ -88,13 +88,13 @@ ExpandReport expand_source(std::string_view file_name, std::string_view source,
                            const Options& options, const Configuration& configuration) {
   ExpandReport report;
   auto lexed_or_error = lexer::lex(source);
-  if (auto* error = std::get_if<lexer::LexError>(&lexed_or_error)) {
+  if (auto* error = get_if<lexer::LexError>(&lexed_or_error)) {
     report.errors +=
         position(file_name, error->location) + ": error: " + error->message + "\n";
     report.lex_failed = true;
     return report;
   }
-  const lexer::Lexed& lexed = std::get<lexer::Lexed>(lexed_or_error);
+  const lexer::Lexed& lexed = get<lexer::Lexed>(lexed_or_error);
   const std::span<const Token> tokens = lexed.tokens;
   const auto location_of = [&](std::size_t entry) {
     return position(file_name, lexed.locations[tokens[entry].span()]);
@@ -128,11 +128,11 @@ ExpandReport expand_source(std::string_view file_name, std::string_view source,
     if (!input.exists || (!input.derive && !options.all)) continue;
     inputs.push_back(std::move(input.tokens));
     DeriveResult result = derive_quillon(inputs.back());
-    if (auto* failure = std::get_if<DeriveFailure>(&result)) {
+    if (auto* failure = get_if<DeriveFailure>(&result)) {
       const std::size_t at =
           input.derive ? entry_of(input.derive) : definition.keyword_at;
-      report.errors += location_of(at) +
-                       ": error: proc-macro derive panicked: " + failure->message + "\n";
+      report.errors += location_of(at) + ": error: proc-macro derive panicked: " +
+                       std::string(failure->message) + "\n";
       ++report.failed;
       continue;
     }
@@ -141,7 +141,7 @@ ExpandReport expand_source(std::string_view file_name, std::string_view source,
     expansions.push_back({"// " + std::string(definition.keyword) + " " +
                               definition.path + where + " (" +
                               location_of(definition.begin) + ")",
-                          std::get<TokenStream>(std::move(result))});
+                          get<TokenStream>(std::move(result))});
   }
 
   if (options.raw) {

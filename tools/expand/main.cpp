@@ -80,12 +80,12 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string_view> args(argv + 1, argv + argc);
   auto parsed = quillon::expand::parse_options(args);
-  if (auto* error = std::get_if<quillon::expand::UsageError>(&parsed)) {
+  if (auto* error = get_if<quillon::expand::UsageError>(&parsed)) {
     std::cerr << "quillon-expand: " << error->message
               << "\nTry 'quillon-expand --help' for more information.\n";
     return kExitUsageOrIo;
   }
-  const Options& options = std::get<Options>(parsed);
+  const Options& options = get<Options>(parsed);
   if (options.help) {
     std::cout << quillon::expand::kHelpText;
     return 0;

@@ -1,14 +1,12 @@
 // The exported C functions: decode, derive, encode, and never let an
 // exception cross into the caller.
-#include <exception>
 #include <new>
-#include <string>
-#include <string_view>
 #include <utility>
-#include <variant>
 
 #include "abi/abi_codec.h"
 #include "abi/quillon_abi.h"
+#include "abi/runtime_check.h"
+#include "base/vocabulary.h"
 #include "lib/derive_quillon.h"
 
 static_assert(sizeof(QuillonToken) == 20, "the Rust bridge mirrors this layout");
@@ -19,14 +17,14 @@ namespace {
 // Everything a result points into; `QuillonResult::owner` holds one.
 struct ResultStorage {
   EncodedTokens output;
-  std::string message;
+  String message;
 };
 
-constexpr std::string_view out_of_memory = "out of memory while deriving Enum";
-constexpr std::string_view unknown_failure = "unknown C++ exception while deriving Enum";
+constexpr StringView out_of_memory = "out of memory while deriving Enum";
+constexpr StringView unknown_failure = "unknown C++ exception while deriving Enum";
 
 // A result that owns nothing, for failures where storage may be unavailable.
-void set_static(QuillonResult& result, int status, std::string_view message) noexcept {
+void set_static(QuillonResult& result, int status, StringView message) noexcept {
   result = QuillonResult{};
   result.status = status;
   result.message = message.data();
@@ -47,23 +45,23 @@ void set_owned(QuillonResult& result, int status, ResultStorage* storage) noexce
   result.owner = storage;
 }
 
-void set_message(QuillonResult& result, int status, std::string message) {
+void set_message(QuillonResult& result, int status, String message) {
   set_owned(result, status, new ResultStorage{{}, std::move(message)});
 }
 
 void derive(const QuillonTokens& input, QuillonResult& result) {
   auto decoded = decode_tokens(input);
-  if (auto* error = std::get_if<std::string>(&decoded)) {
+  if (auto* error = get_if<String>(&decoded)) {
     set_message(result, QUILLON_INVALID_INPUT, std::move(*error));
     return;
   }
-  const auto& tokens = std::get<std::vector<Token>>(decoded);
+  const auto& tokens = get<Vector<Token>>(decoded);
   auto derived = derive_quillon(tokens);
-  if (auto* failure = std::get_if<DeriveFailure>(&derived)) {
+  if (auto* failure = get_if<DeriveFailure>(&derived)) {
     set_message(result, QUILLON_FAILED, std::move(failure->message));
     return;
   }
-  EncodedTokens output = encode_tokens(std::get<TokenStream>(derived).tokens());
+  EncodedTokens output = encode_tokens(get<TokenStream>(derived).tokens());
   set_owned(result, QUILLON_OK, new ResultStorage{std::move(output), {}});
 }
 
@@ -82,10 +80,10 @@ extern "C" void quillon_derive(const QuillonTokens* input,
     derive(*input, *result);
   } catch (const std::bad_alloc&) {
     set_static(*result, QUILLON_INTERNAL_ERROR, out_of_memory);
-  } catch (const std::exception& error) {
+  } catch (const quillon::InternalError& error) {
     try {
       set_message(*result, QUILLON_INTERNAL_ERROR,
-                  std::string("internal error while deriving Enum: ") + error.what());
+                  quillon::String("internal error while deriving Enum: ") + error.what);
     } catch (...) {
       set_static(*result, QUILLON_INTERNAL_ERROR, out_of_memory);
     }

@@ -3,13 +3,8 @@
 // exported functions so that tests, fuzzers and benchmarks can drive them.
 #pragma once
 
-#include <cstdint>
-#include <span>
-#include <string>
-#include <variant>
-#include <vector>
-
 #include "abi/quillon_abi.h"
+#include "base/vocabulary.h"
 #include "tokens/token.h"
 
 namespace quillon::abi {
@@ -17,14 +12,14 @@ namespace quillon::abi {
 // Checks every record of `input` and turns it into tokens whose texts view
 // `input.text`. A malformed record gives a message naming the record and what
 // is wrong with it instead; nothing is read out of bounds.
-std::variant<std::vector<Token>, std::string> decode_tokens(const QuillonTokens& input);
+OneOf<Vector<Token>, String> decode_tokens(const QuillonTokens& input);
 
 // The records and the one text buffer they index. `view()` is valid while the
 // struct lives and is not modified.
 struct EncodedTokens {
-  std::vector<QuillonToken> tokens;
-  std::string text;
-  std::vector<std::uint32_t> repeats;  // pairs, as `QuillonResult::repeats`
+  Vector<QuillonToken> tokens;
+  String text;
+  Vector<std::uint32_t> repeats;  // pairs, as `QuillonResult::repeats`
 
   QuillonTokens view() const {
     return {tokens.data(), tokens.size(), text.data(), text.size()};
@@ -33,12 +28,12 @@ struct EncodedTokens {
 
 // Writes `tokens` as records. Numbered tokens get their full text: an
 // identifier's prefix followed by the number, a literal's number followed by
-// its suffix. Throws `std::length_error` if the text outgrows 32-bit offsets.
-EncodedTokens encode_tokens(std::span<const Token> tokens);
+// its suffix. Throws `InternalError` if the text outgrows 32-bit offsets.
+EncodedTokens encode_tokens(Span<const Token> tokens);
 
 // The outermost groups of `tokens` that repeat an earlier group token for
 // token (kinds, texts, spans, spacing, delimiters and sizes), as pairs of
 // indices: repeat, then the first occurrence.
-std::vector<std::uint32_t> find_repeats(std::span<const Token> tokens);
+Vector<std::uint32_t> find_repeats(Span<const Token> tokens);
 
 }  // namespace quillon::abi

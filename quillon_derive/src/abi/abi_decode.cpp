@@ -1,8 +1,8 @@
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 #include "abi/abi_codec.h"
+#include "base/vocabulary.h"
 
 namespace quillon::abi {
 namespace {
@@ -14,16 +14,16 @@ bool is_ascii_punctuation(std::uint8_t ch) {
          (ch >= 0x5b && ch <= 0x60) || (ch >= 0x7b && ch <= 0x7e);
 }
 
-std::string record_error(std::size_t index, std::string_view what) {
-  std::string message = "token record ";
-  message += std::to_string(index);
+String record_error(std::size_t index, StringView what) {
+  String message = "token record ";
+  message.append_decimal(index);
   message += ": ";
   message += what;
   return message;
 }
 
 // What is wrong with a record taken alone, or an empty view if nothing.
-std::string_view record_problem(const QuillonToken& record, std::size_t text_length) {
+StringView record_problem(const QuillonToken& record, std::size_t text_length) {
   if (record.reserved != 0) return "reserved byte is not zero";
   const std::uint64_t text_end =
       std::uint64_t{record.text_offset} + std::uint64_t{record.text_length};
@@ -58,10 +58,9 @@ std::string_view record_problem(const QuillonToken& record, std::size_t text_len
 }
 
 Token make_token(const QuillonToken& record, const char* text) {
-  const std::string_view record_text =
-      record.text_length == 0
-          ? std::string_view{}
-          : std::string_view{text + record.text_offset, record.text_length};
+  const StringView record_text =
+      record.text_length == 0 ? StringView{}
+                              : StringView{text + record.text_offset, record.text_length};
   switch (record.kind) {
     case QUILLON_IDENT:
       return Token::ident(record_text, record.span);
@@ -78,18 +77,19 @@ Token make_token(const QuillonToken& record, const char* text) {
 
 }  // namespace
 
-std::variant<std::vector<Token>, std::string> decode_tokens(const QuillonTokens& input) {
+OneOf<Vector<Token>, String> decode_tokens(const QuillonTokens& input) {
   if (input.token_count != 0 && input.tokens == nullptr) {
-    return std::string("token records are missing");
+    return String("token records are missing");
   }
   if (input.text_length != 0 && input.text == nullptr) {
-    return std::string("text buffer is missing");
+    return String("text buffer is missing");
   }
-  std::vector<Token> tokens;
+  Vector<Token> tokens;
   tokens.reserve(input.token_count);
   // Ends (one past the last record) of the groups that enclose the current
   // record, innermost last; the whole input is the outermost.
-  std::vector<std::size_t> group_ends{input.token_count};
+  Vector<std::size_t> group_ends;
+  group_ends.push_back(input.token_count);
   for (std::size_t index = 0; index < input.token_count; ++index) {
     while (group_ends.back() == index) group_ends.pop_back();
     const QuillonToken& record = input.tokens[index];

@@ -1,46 +1,47 @@
-#include <charconv>
 #include <cstdint>
-#include <limits>
-#include <stdexcept>
-#include <string_view>
 
 #include "abi/abi_codec.h"
+#include "base/vocabulary.h"
 
 namespace quillon::abi {
 namespace {
 
 // Appends `text` and returns its offset, keeping offsets within 32 bits.
-std::uint32_t append_text(std::string& buffer, std::string_view text) {
-  constexpr std::size_t limit = std::numeric_limits<std::uint32_t>::max();
+std::uint32_t append_text(String& buffer, StringView text) {
+  constexpr std::size_t limit = UINT32_MAX;
   if (text.size() > limit - buffer.size()) {
-    throw std::length_error("expansion text exceeds 4 GiB");
+    internal_error("expansion text exceeds 4 GiB");
   }
   const auto offset = static_cast<std::uint32_t>(buffer.size());
   buffer += text;
   return offset;
 }
 
-std::string_view decimal(std::uint32_t number, char (&digits)[16]) {
-  const auto result = std::to_chars(digits, digits + sizeof digits, number);
-  return {digits, static_cast<std::size_t>(result.ptr - digits)};
+StringView decimal(std::uint32_t number, char (&digits)[16]) {
+  std::size_t at = sizeof digits;
+  do {
+    digits[--at] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  return {digits + at, sizeof digits - at};
 }
 
 // The full text of an identifier or literal, written at the buffer's end.
-void encode_text(const Token& token, QuillonToken& record, std::string& buffer) {
+void encode_text(const Token& token, QuillonToken& record, String& buffer) {
   if (!token.is_numbered()) {
     record.text_offset = append_text(buffer, token.text());
     record.text_length = static_cast<std::uint32_t>(token.text().size());
     return;
   }
   char digits[16];
-  const std::string_view number = decimal(token.number(), digits);
+  const StringView number = decimal(token.number(), digits);
   const bool prefix = token.is_ident();
   record.text_offset = append_text(buffer, prefix ? token.text() : number);
   append_text(buffer, prefix ? number : token.text());
   record.text_length = static_cast<std::uint32_t>(buffer.size() - record.text_offset);
 }
 
-QuillonToken encode_token(const Token& token, std::string& buffer) {
+QuillonToken encode_token(const Token& token, String& buffer) {
   QuillonToken record{};
   record.span = token.span();
   switch (token.kind()) {
@@ -68,7 +69,7 @@ QuillonToken encode_token(const Token& token, std::string& buffer) {
 
 }  // namespace
 
-EncodedTokens encode_tokens(std::span<const Token> tokens) {
+EncodedTokens encode_tokens(Span<const Token> tokens) {
   EncodedTokens encoded;
   encoded.tokens.reserve(tokens.size());
   // Generated code is mostly punctuation and short words: under two bytes

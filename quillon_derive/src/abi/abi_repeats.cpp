@@ -4,10 +4,9 @@
 // clone a group it has built instead.
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
-#include <vector>
 
 #include "abi/abi_codec.h"
+#include "base/vocabulary.h"
 
 namespace quillon::abi {
 namespace {
@@ -47,7 +46,7 @@ bool same_token(const Token& a, const Token& b) {
   return true;
 }
 
-bool same_trees(std::span<const Token> tokens, std::size_t a, std::size_t b,
+bool same_trees(Span<const Token> tokens, std::size_t a, std::size_t b,
                 std::size_t size) {
   for (std::size_t k = 0; k < size; ++k) {
     if (!same_token(tokens[a + k], tokens[b + k])) return false;
@@ -55,24 +54,64 @@ bool same_trees(std::span<const Token> tokens, std::size_t a, std::size_t b,
   return true;
 }
 
+// The first group seen with each key: open addressing in a table of at least
+// twice as many slots as groups, so that probes stay short.
+class FirstByKey {
+ public:
+  explicit FirstByKey(std::size_t groups) {
+    std::size_t slots = 8;
+    while (slots < 2 * groups) slots *= 2;
+    slots_.resize(slots);
+  }
+
+  // The index of the first group with `key`; `index` when there is none yet,
+  // and then it is recorded.
+  std::uint32_t find_or_insert(std::uint64_t key, std::uint32_t index) {
+    const std::size_t mask = slots_.size() - 1;
+    // Fibonacci hashing: the high bits of the product mix all of the key's.
+    std::size_t at = static_cast<std::size_t>((key * base) >> 32) & mask;
+    for (;; at = (at + 1) & mask) {
+      Slot& slot = slots_[at];
+      if (!slot.used) {
+        slot = {key, index, true};
+        return index;
+      }
+      if (slot.key == key) return slot.index;
+    }
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t key = 0;
+    std::uint32_t index = 0;
+    bool used = false;
+  };
+  Vector<Slot> slots_;
+};
+
 }  // namespace
 
-std::vector<std::uint32_t> find_repeats(std::span<const Token> tokens) {
+Vector<std::uint32_t> find_repeats(Span<const Token> tokens) {
   // prefix[k]: the sum of token_hash(j) * base^j for j < k.
-  std::vector<std::uint64_t> prefix(tokens.size() + 1, 0);
+  Vector<std::uint64_t> prefix;
+  prefix.resize(tokens.size() + 1);
+  std::size_t groups = 0;
   std::uint64_t power = 1;
   for (std::size_t k = 0; k < tokens.size(); ++k) {
     prefix[k + 1] = prefix[k] + token_hash(tokens[k]) * power;
+    if (tokens[k].is_group()) ++groups;
     power *= base;
   }
-  std::vector<std::uint64_t> inverse_powers(tokens.size() + 1, 1);
+  Vector<std::uint64_t> inverse_powers;
+  inverse_powers.resize(tokens.size() + 1);
+  inverse_powers[0] = 1;
   const std::uint64_t inverse_base = inverse(base);
   for (std::size_t k = 1; k <= tokens.size(); ++k) {
     inverse_powers[k] = inverse_powers[k - 1] * inverse_base;
   }
 
-  std::vector<std::uint32_t> repeats;
-  std::unordered_map<std::uint64_t, std::uint32_t> first_by_key;
+  Vector<std::uint32_t> repeats;
+  FirstByKey first_by_key(groups);
   std::size_t index = 0;
   while (index < tokens.size()) {
     if (!tokens[index].is_group()) {
@@ -82,11 +121,11 @@ std::vector<std::uint32_t> find_repeats(std::span<const Token> tokens) {
     const std::size_t size = tokens[index].tree_size();
     const std::uint64_t key =
         (prefix[index + size] - prefix[index]) * inverse_powers[index] + size;
-    const auto [found, inserted] =
-        first_by_key.try_emplace(key, static_cast<std::uint32_t>(index));
-    if (!inserted && same_trees(tokens, found->second, index, size)) {
-      repeats.push_back(static_cast<std::uint32_t>(index));
-      repeats.push_back(found->second);
+    const auto at = static_cast<std::uint32_t>(index);
+    const std::uint32_t first = first_by_key.find_or_insert(key, at);
+    if (first != at && same_trees(tokens, first, index, size)) {
+      repeats.push_back(at);
+      repeats.push_back(first);
       index += size;  // its groups repeat those of the first as well
     } else {
       ++index;

@@ -1,7 +1,5 @@
 #include "derive_enum/enum_generator.h"
 
-#include <limits>
-#include <stdexcept>
 #include <utility>
 
 #include "lib/mixed_radix.h"
@@ -27,8 +25,8 @@ TokenStream Length::rendered() const {
 }
 
 void Length::advance() {
-  if (units == std::numeric_limits<std::uint32_t>::max()) {
-    throw std::length_error("too many enum variants");
+  if (units == UINT32_MAX) {
+    internal_error("too many enum variants");
   }
   ++units;
 }
@@ -47,7 +45,7 @@ void Length::fold(const TokenStream& term) {
 EnumGenerator EnumGenerator::empty() { return EnumGenerator{Length::initial(), {}, {}}; }
 
 void EnumGenerator::handle_variant(const Variant& variant) {
-  std::visit(
+  visit(
       [&](const auto& fields) {
         using Kind = std::decay_t<decltype(fields)>;
         if constexpr (std::is_same_v<Kind, NamedFields>) {

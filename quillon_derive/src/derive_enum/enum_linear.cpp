@@ -2,8 +2,6 @@
 // variants' start indices in `from_usize`, and the layout's arrays for every
 // start, weight and length, so that the output grows with the input and
 // nests no deeper for more variants or fields.
-#include <variant>
-
 #include "derive_enum/enum_generator.h"
 #include "lib/linear_layout.h"
 #include "lib/mixed_radix.h"
@@ -22,9 +20,9 @@ bool has_fields(const EnumData& data) {
 // `Self::«variant»`, with `{}` or `()` when it is declared so.
 void fieldless_path(TokenStream& out, const Variant& variant) {
   out.code("Self::").append(variant.name);
-  if (std::holds_alternative<NamedFields>(variant.fields)) {
+  if (holds_alternative<NamedFields>(variant.fields)) {
     out.group(Delimiter::Brace, TokenStream{});
-  } else if (std::holds_alternative<UnnamedFields>(variant.fields)) {
+  } else if (holds_alternative<UnnamedFields>(variant.fields)) {
     out.group(Delimiter::Parenthesis, TokenStream{});
   }
 }
@@ -109,7 +107,7 @@ TokenStream fielded_variants(const DerivedType& type, const EnumData& data,
     array_element(start, names.starts, number);
     from_arms.unsuffixed_literal(number).code("=> Self::").append(variant.name);
     into_arms.code("Self::").append(variant.name);
-    if (std::holds_alternative<UnitFields>(variant.fields)) {
+    if (holds_alternative<UnitFields>(variant.fields)) {
       layout.add_variant();
       from_arms.punct(',');
       into_arms.code("=>").append(start).punct(',');

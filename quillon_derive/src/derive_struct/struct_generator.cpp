@@ -34,7 +34,7 @@ StructGenerator from_radix_fields(const RadixFields& fields) {
 }  // namespace
 
 StructGenerator StructGenerator::from_fields(const Fields& fields) {
-  return std::visit(
+  return visit(
       [](const auto& kind) {
         using Kind = std::decay_t<decltype(kind)>;
         if constexpr (std::is_same_v<Kind, NamedFields>) {

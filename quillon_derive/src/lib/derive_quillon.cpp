@@ -26,7 +26,7 @@ TokenStream union_error() {
 TokenStream generate(Definition definition, TokenRange input, bool linear) {
   const DerivedType type = derived_type(definition.name, std::move(definition.generics),
                                         definition.data, input);
-  return std::visit(
+  return visit(
       [&](auto&& data) -> TokenStream {
         using Kind = std::decay_t<decltype(data)>;
         if constexpr (std::is_same_v<Kind, StructData>) {
@@ -44,12 +44,12 @@ TokenStream generate(Definition definition, TokenRange input, bool linear) {
 
 }  // namespace
 
-DeriveResult derive_quillon(std::span<const Token> input, OutputForm form) {
+DeriveResult derive_quillon(Span<const Token> input, OutputForm form) {
   auto parsed = parse_definition(input);
-  if (auto* error = std::get_if<ParseError>(&parsed)) {
+  if (auto* error = get_if<ParseError>(&parsed)) {
     return DeriveFailure{unwrap_failure_message(*error)};
   }
-  Definition definition = std::get<Definition>(std::move(parsed));
+  Definition definition = get<Definition>(std::move(parsed));
   const bool linear =
       form == OutputForm::Linear ||
       !OutputBudget::admits(estimate_template(definition.data), input.size());

@@ -1,10 +1,7 @@
 // The derive entry: one definition's tokens in, the two impls out.
 #pragma once
 
-#include <span>
-#include <string>
-#include <variant>
-
+#include "base/vocabulary.h"
 #include "tokens/token.h"
 #include "tokens/token_stream.h"
 
@@ -12,10 +9,10 @@ namespace quillon {
 
 // The expansion cannot go on: `message` is the text the compiler reports.
 struct DeriveFailure {
-  std::string message;
+  String message;
 };
 
-using DeriveResult = std::variant<TokenStream, DeriveFailure>;
+using DeriveResult = OneOf<TokenStream, DeriveFailure>;
 
 // `ByBudget` keeps the small form while lib/output_budget.h admits it; tests
 // of the core force the linear form on small definitions with `Linear`.
@@ -24,7 +21,7 @@ enum class OutputForm { ByBudget, Linear };
 // Parses `input` and dispatches to the generator for its kind. A union gets a
 // `compile_error!` as its normal result; only an input that does not parse
 // fails. The output refers into `input`'s text.
-DeriveResult derive_quillon(std::span<const Token> input,
+DeriveResult derive_quillon(Span<const Token> input,
                             OutputForm form = OutputForm::ByBudget);
 
 }  // namespace quillon

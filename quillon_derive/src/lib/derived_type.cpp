@@ -1,8 +1,8 @@
 #include "lib/derived_type.h"
 
-#include <string_view>
 #include <utility>
 
+#include "base/vocabulary.h"
 #include "lib/unused_name.h"
 
 namespace quillon {
@@ -10,7 +10,7 @@ namespace {
 
 template <typename Visit>
 void for_each_field_type(const Fields& fields, Visit& visit) {
-  std::visit(
+  quillon::visit(
       [&](const auto& kind) {
         using Kind = std::decay_t<decltype(kind)>;
         if constexpr (!std::is_same_v<Kind, UnitFields>) {
@@ -22,16 +22,16 @@ void for_each_field_type(const Fields& fields, Visit& visit) {
 
 template <typename Visit>
 void for_each_field_type(const Data& data, Visit&& visit) {
-  if (const auto* struct_data = std::get_if<StructData>(&data)) {
+  if (const auto* struct_data = get_if<StructData>(&data)) {
     for_each_field_type(struct_data->fields, visit);
-  } else if (const auto* enum_data = std::get_if<EnumData>(&data)) {
+  } else if (const auto* enum_data = get_if<EnumData>(&data)) {
     for (const Variant& variant : enum_data->variants) {
       for_each_field_type(variant.fields, visit);
     }
   }
 }
 
-std::string_view unraw(std::string_view name) {
+StringView unraw(StringView name) {
   return name.starts_with("r#") ? name.substr(2) : name;
 }
 
@@ -54,8 +54,8 @@ bool mentions_parameters(TypeTokens type, const Generics& generics) {
 // to lifetimes and are checked where the impl uses them, as in a plain
 // definition; bounding them could only hurt: `X<'a>: Enum` beside
 // `X<'b>: Enum` leaves the compiler two candidates for every `X<'_>`.
-std::vector<TypeTokens> bounded_field_types(const Data& data, const Generics& generics) {
-  std::vector<TypeTokens> types;
+Vector<TypeTokens> bounded_field_types(const Data& data, const Generics& generics) {
+  Vector<TypeTokens> types;
   for_each_field_type(data, [&](TypeTokens type) {
     if (mentions_parameters(type, generics)) types.push_back(type);
   });
@@ -76,7 +76,7 @@ AllowedLints allowed_lints(TokenRange input, const Data& data) {
   AllowedLints allowed;
   for (const Token& token : input) {
     if (!token.is_ident()) continue;
-    const std::string_view name = token.text();
+    const StringView name = token.text();
     const bool all = name == "warnings";
     const bool unused = all || name == "unused";
     allowed.deprecated |= all || name == "deprecated";
@@ -104,7 +104,7 @@ DerivedType derived_type(Token name, Generics generics, const Data& data,
 
 void append_lint_allowances(TokenStream& out, const AllowedLints& allowed,
                             bool with_numbering) {
-  const std::pair<bool, std::string_view> lints[] = {
+  const std::pair<bool, StringView> lints[] = {
       {allowed.deprecated, "deprecated"},
       {allowed.unused_braces, "unused_braces"},
       {allowed.unused_parens, "unused_parens"},

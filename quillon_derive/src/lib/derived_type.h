@@ -3,8 +3,7 @@
 // the array impl's element type.
 #pragma once
 
-#include <vector>
-
+#include "base/vocabulary.h"
 #include "parse/definition.h"
 #include "tokens/token_stream.h"
 
@@ -27,8 +26,8 @@ struct AllowedLints {
 
 struct DerivedType {
   Token name;
-  Generics generics;                    // empty for a plain definition
-  std::vector<TypeTokens> field_types;  // the generic impl bounds these
+  Generics generics;               // empty for a plain definition
+  Vector<TypeTokens> field_types;  // the generic impl bounds these
   Token array_element = Token::ident("V");
   AllowedLints allowed_lints;
 

@@ -1,12 +1,10 @@
 #include "lib/failure_message.h"
 
-#include <string_view>
-
 namespace quillon {
 namespace {
 
-void append_hex_escape(std::string& out, unsigned char ch) {
-  constexpr std::string_view digits = "0123456789abcdef";
+void append_hex_escape(String& out, unsigned char ch) {
+  constexpr StringView digits = "0123456789abcdef";
   out += "\\u{";
   if (ch >= 0x10) out += digits[ch >> 4];
   out += digits[ch & 0xf];
@@ -15,7 +13,7 @@ void append_hex_escape(std::string& out, unsigned char ch) {
 
 // A string in the quoted form of Rust's `Debug`, for the ASCII range; other
 // UTF-8 bytes pass through unchanged, as printable characters do there.
-void append_debug_quoted(std::string& out, std::string_view text) {
+void append_debug_quoted(String& out, StringView text) {
   out += '"';
   for (const char ch : text) {
     switch (ch) {
@@ -51,8 +49,8 @@ void append_debug_quoted(std::string& out, std::string_view text) {
 
 }  // namespace
 
-std::string unwrap_failure_message(const ParseError& error) {
-  std::string out = "called `Result::unwrap()` on an `Err` value: Error(";
+String unwrap_failure_message(const ParseError& error) {
+  String out = "called `Result::unwrap()` on an `Err` value: Error(";
   if (error.messages.size() == 1) {
     append_debug_quoted(out, error.messages.front());
   } else {

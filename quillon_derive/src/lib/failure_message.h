@@ -2,14 +2,13 @@
 // derive that unwraps its parser's result reports it.
 #pragma once
 
-#include <string>
-
+#include "base/vocabulary.h"
 #include "parse/parse_definition.h"
 
 namespace quillon {
 
 // "called `Result::unwrap()` on an `Err` value: Error(\"message\")", or
 // `Error(["first", "second"])` for several messages.
-std::string unwrap_failure_message(const ParseError& error);
+String unwrap_failure_message(const ParseError& error);
 
 }  // namespace quillon

@@ -1,9 +1,6 @@
 #include "lib/linear_layout.h"
 
-#include <limits>
-#include <stdexcept>
-#include <string_view>
-
+#include "base/vocabulary.h"
 #include "lib/type_length.h"
 
 namespace quillon {
@@ -15,26 +12,26 @@ void usize_array_type(TokenStream& out, std::uint32_t size) {
   });
 }
 
-void declare(TokenStream& out, std::string_view name, std::uint32_t size) {
+void declare(TokenStream& out, StringView name, std::uint32_t size) {
   out.ident("const").ident(name).punct(':');
   usize_array_type(out, size);
   out.punct(';');
 }
 
-void define(TokenStream& out, std::string_view name, std::uint32_t size) {
+void define(TokenStream& out, StringView name, std::uint32_t size) {
   out.ident("const").ident(name).punct(':');
   usize_array_type(out, size);
   out.punct('=');
 }
 
 void bind(TokenStream& out, const Token& local, const FreshNames& names,
-          std::string_view array) {
+          StringView array) {
   out.code("let").append(local).code("= &<Self as").append(names.layout_trait);
   out.code(">::").ident(array).punct(';');
 }
 
 // `«array»[«index»]`, both fixed code.
-void indexed(TokenStream& out, std::string_view array, std::string_view index) {
+void indexed(TokenStream& out, StringView array, StringView index) {
   out.ident(array).group(Delimiter::Bracket, [&](TokenStream& at) { at.code(index); });
 }
 
@@ -43,7 +40,7 @@ void zeros(TokenStream& out, std::uint32_t size) {
             [&](TokenStream& array) { array.code("0;").unsuffixed_literal(size); });
 }
 
-void layout_array(TokenStream& out, const FreshNames& names, std::string_view array) {
+void layout_array(TokenStream& out, const FreshNames& names, StringView array) {
   out.code("<Self as").append(names.layout_trait).code(">::").ident(array);
 }
 
@@ -68,9 +65,7 @@ std::uint32_t LinearLayout::add_variant() {
 }
 
 std::uint32_t LinearLayout::add_field(TypeTokens type) {
-  if (fields_ == std::numeric_limits<std::uint32_t>::max()) {
-    throw std::length_error("too many fields");
-  }
+  if (fields_ == UINT32_MAX) internal_error("too many fields");
   lengths_.append(type_length(type)).punct(',');
   return fields_++;
 }

@@ -15,8 +15,8 @@ Token RadixField::member() const {
 }
 
 std::size_t field_count(const Fields& fields) {
-  if (const auto* named = std::get_if<NamedFields>(&fields)) return named->size();
-  if (const auto* unnamed = std::get_if<UnnamedFields>(&fields)) return unnamed->size();
+  if (const auto* named = get_if<NamedFields>(&fields)) return named->size();
+  if (const auto* unnamed = get_if<UnnamedFields>(&fields)) return unnamed->size();
   return 0;
 }
 
@@ -25,7 +25,7 @@ RadixFields radix_fields(const NamedFields& fields) {
   out.fields.reserve(fields.size());
   for (const NamedField& field : fields) {
     const auto position = static_cast<std::uint32_t>(out.fields.size());
-    out.fields.push_back({field.name, position, field.type});
+    out.fields.push_back({&field.name, position, field.type});
   }
   return out;
 }
@@ -35,15 +35,14 @@ RadixFields radix_fields(const UnnamedFields& fields) {
   out.fields.reserve(fields.size());
   for (const UnnamedField& field : fields) {
     const auto position = static_cast<std::uint32_t>(out.fields.size());
-    out.fields.push_back({std::nullopt, position, field.type});
+    out.fields.push_back({nullptr, position, field.type});
   }
   return out;
 }
 
 RadixFields radix_fields(const Fields& fields) {
-  if (const auto* named = std::get_if<NamedFields>(&fields)) return radix_fields(*named);
-  if (const auto* unnamed = std::get_if<UnnamedFields>(&fields))
-    return radix_fields(*unnamed);
+  if (const auto* named = get_if<NamedFields>(&fields)) return radix_fields(*named);
+  if (const auto* unnamed = get_if<UnnamedFields>(&fields)) return radix_fields(*unnamed);
   return RadixFields{Delimiter::Parenthesis, {}};
 }
 
@@ -72,7 +71,7 @@ TemplateRadix::TemplateRadix(const TokenStream& base, TokenStream dividend,
   index_.append(base);
 }
 
-void TemplateRadix::add_field(std::span<const Token> read, const RadixField& field) {
+void TemplateRadix::add_field(Span<const Token> read, const RadixField& field) {
   const TokenStream type_len = type_length(field.type);
 
   index_.punct('+').append(product_).code("* ::quillon::Enum::into_usize");
@@ -101,7 +100,7 @@ LinearRadix::LinearRadix(LinearLayout& layout, const FreshNames& names,
   steps_.code("let mut").append(names_.index).punct('=').append(base).punct(';');
 }
 
-void LinearRadix::add_field(std::span<const Token> read, const RadixField& field) {
+void LinearRadix::add_field(Span<const Token> read, const RadixField& field) {
   const std::uint32_t number = layout_.add_field(field.type);
 
   steps_.append(names_.index);

@@ -7,10 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <span>
-#include <vector>
 
+#include "base/vocabulary.h"
 #include "lib/linear_layout.h"
 #include "lib/unused_name.h"
 #include "parse/definition.h"
@@ -19,8 +17,8 @@
 namespace quillon {
 
 struct RadixField {
-  std::optional<Token> label;  // a named field's identifier
-  std::uint32_t position;      // its place among the fields, from 0
+  const Token* label;      // a named field's identifier, in the definition
+  std::uint32_t position;  // its place among the fields, from 0
   TypeTokens type;
 
   // How a match pattern binds the field: its name, or `p«position»`.
@@ -31,7 +29,7 @@ struct RadixField {
 
 struct RadixFields {
   Delimiter delimiter;  // of the constructor: braces for named fields
-  std::vector<RadixField> fields;
+  Vector<RadixField> fields;
 };
 
 std::size_t field_count(const Fields& fields);
@@ -53,7 +51,7 @@ class TemplateRadix {
                 std::size_t field_count);
 
   // `read` is how the index computation reaches the field's value.
-  void add_field(std::span<const Token> read, const RadixField& field);
+  void add_field(Span<const Token> read, const RadixField& field);
 
   // The number of values: the product of the field types' lengths.
   const TokenStream& size() const { return product_; }
@@ -80,7 +78,7 @@ class LinearRadix {
   LinearRadix(LinearLayout& layout, const FreshNames& names, const TokenStream& base,
               TokenStream dividend);
 
-  void add_field(std::span<const Token> read, const RadixField& field);
+  void add_field(Span<const Token> read, const RadixField& field);
 
   // `{ let mut «index» = «base»; «index» += ...; «index» }`'s content.
   TokenStream index() const;

@@ -1,8 +1,5 @@
 #include "lib/output_budget.h"
 
-#include <algorithm>
-#include <variant>
-
 #include "lib/mixed_radix.h"
 
 namespace quillon {
@@ -36,8 +33,8 @@ FieldCost field_cost(const FieldList& fields, std::uint64_t start) {
 
 template <typename Visit>
 void visit_field_list(const Fields& fields, Visit&& visit) {
-  if (const auto* named = std::get_if<NamedFields>(&fields)) visit(*named);
-  if (const auto* unnamed = std::get_if<UnnamedFields>(&fields)) visit(*unnamed);
+  if (const auto* named = get_if<NamedFields>(&fields)) visit(*named);
+  if (const auto* unnamed = get_if<UnnamedFields>(&fields)) visit(*unnamed);
 }
 
 TemplateEstimate estimate_enum(const EnumData& data) {
@@ -46,7 +43,7 @@ TemplateEstimate estimate_enum(const EnumData& data) {
   std::uint64_t folds = 0;
   std::uint64_t widest = 0;
   for (const Variant& variant : data.variants) {
-    if (std::holds_alternative<UnitFields>(variant.fields)) {
+    if (holds_alternative<UnitFields>(variant.fields)) {
       estimate.tokens += 2 * rendered + 16;
       continue;
     }
@@ -58,7 +55,7 @@ TemplateEstimate estimate_enum(const EnumData& data) {
     estimate.tokens += cost.tokens + 2 * fields + rendered + 12;
     rendered += cost.product + 5;  // folding the variant's size into the length
     estimate.tokens += rendered;   // the `if value <` test
-    widest = std::max<std::uint64_t>(widest, fields);
+    if (fields > widest) widest = fields;
     ++folds;
   }
   estimate.tokens += 2 * rendered + 64;
@@ -82,9 +79,8 @@ TemplateEstimate estimate_struct(const StructData& data) {
 }  // namespace
 
 TemplateEstimate estimate_template(const Data& data) {
-  if (const auto* enum_data = std::get_if<EnumData>(&data))
-    return estimate_enum(*enum_data);
-  if (const auto* struct_data = std::get_if<StructData>(&data)) {
+  if (const auto* enum_data = get_if<EnumData>(&data)) return estimate_enum(*enum_data);
+  if (const auto* struct_data = get_if<StructData>(&data)) {
     return estimate_struct(*struct_data);
   }
   return {};  // a union's output is one error

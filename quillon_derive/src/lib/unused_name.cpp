@@ -1,17 +1,18 @@
 #include "lib/unused_name.h"
 
 #include <cstdint>
-#include <vector>
+
+#include "base/vocabulary.h"
 
 namespace quillon {
 namespace {
 
 // The number `n` when `text` is `base` followed by `n` in decimal, written
 // the way `numbered_ident` writes it; -1 for `base` itself; -2 otherwise.
-std::int64_t suffix_number(std::string_view text, std::string_view base) {
+std::int64_t suffix_number(StringView text, StringView base) {
   if (text.starts_with("r#")) text.remove_prefix(2);
   if (!text.starts_with(base)) return -2;
-  const std::string_view digits = text.substr(base.size());
+  const StringView digits = text.substr(base.size());
   if (digits.empty()) return -1;
   if (digits.size() > 10 || (digits.size() > 1 && digits[0] == '0')) return -2;
   std::int64_t number = 0;
@@ -24,10 +25,10 @@ std::int64_t suffix_number(std::string_view text, std::string_view base) {
 
 }  // namespace
 
-Token unused_name(TokenRange definition, std::string_view base) {
+Token unused_name(TokenRange definition, StringView base) {
   bool base_used = false;
   // Of the first `definition.size() + 1` numbers one is always free.
-  std::vector<bool> taken;
+  Vector<bool> taken;
   for (const Token& token : definition) {
     if (!token.is_ident()) continue;
     const std::int64_t number = token.is_numbered()
@@ -47,7 +48,7 @@ Token unused_name(TokenRange definition, std::string_view base) {
 }
 
 FreshNames FreshNames::avoiding(TokenRange definition) {
-  const auto name = [&](std::string_view base) { return unused_name(definition, base); };
+  const auto name = [&](StringView base) { return unused_name(definition, base); };
   return FreshNames{
       .layout_trait = name("QuillonLayout"),
       .starts = name("quillon_starts"),

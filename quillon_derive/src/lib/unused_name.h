@@ -4,8 +4,7 @@
 // neither capture nor shadow one.
 #pragma once
 
-#include <string_view>
-
+#include "base/vocabulary.h"
 #include "parse/definition.h"
 #include "tokens/token.h"
 
@@ -16,7 +15,7 @@ namespace quillon {
 // identifier `definition` does not hold. Names in scope that the definition
 // does not mention cannot clash with a generic parameter, which shadows them.
 // `base` must outlive the token (a literal).
-Token unused_name(TokenRange definition, std::string_view base);
+Token unused_name(TokenRange definition, StringView base);
 
 // The linear form's names: a helper trait, two helper functions and the
 // locals of the method bodies, each an `unused_name` of `definition` (the

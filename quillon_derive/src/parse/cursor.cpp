@@ -13,7 +13,7 @@ const Token* Cursor::peek_punct(char ch) const {
   return token != nullptr && token->is_punct(ch) ? token : nullptr;
 }
 
-const Token* Cursor::peek_keyword(std::string_view keyword) const {
+const Token* Cursor::peek_keyword(StringView keyword) const {
   const Token* token = peek();
   return token != nullptr && token->is_ident(keyword) ? token : nullptr;
 }
@@ -24,13 +24,13 @@ bool Cursor::consume_punct(char ch) {
   return token != nullptr;
 }
 
-bool Cursor::consume_keyword(std::string_view keyword) {
+bool Cursor::consume_keyword(StringView keyword) {
   const Token* token = peek_keyword(keyword);
   if (token != nullptr) advance_past(token);
   return token != nullptr;
 }
 
-const Token* Cursor::peek_operator(std::string_view op) const {
+const Token* Cursor::peek_operator(StringView op) const {
   const Token* token = peek();
   for (std::size_t i = 0; i < op.size(); ++i) {
     if (token == nullptr || !token->is_punct(op[i])) return nullptr;
@@ -41,7 +41,7 @@ const Token* Cursor::peek_operator(std::string_view op) const {
   return token;
 }
 
-bool Cursor::consume_operator(std::string_view op) {
+bool Cursor::consume_operator(StringView op) {
   const Token* last = peek_operator(op);
   if (last != nullptr) advance_past(last);
   return last != nullptr;

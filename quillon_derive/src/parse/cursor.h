@@ -1,9 +1,7 @@
 // A read position in one level of token trees, for the definition parser.
 #pragma once
 
-#include <span>
-#include <string_view>
-
+#include "base/vocabulary.h"
 #include "tokens/token.h"
 
 namespace quillon::parse {
@@ -19,7 +17,7 @@ namespace quillon::parse {
 // fragment stands for a complete type, path, expression or visibility.
 class Cursor {
  public:
-  static Cursor top_level(std::span<const Token> input) {
+  static Cursor top_level(Span<const Token> input) {
     return Cursor(input.data(), input.data() + input.size(), '\0');
   }
   // The content of `group`, an entry of the input that a cursor returned.
@@ -45,14 +43,14 @@ class Cursor {
   // Single-token checks, transparent like `peek`. `consume_*` advance only
   // when they match.
   const Token* peek_punct(char ch) const;
-  const Token* peek_keyword(std::string_view keyword) const;
+  const Token* peek_keyword(StringView keyword) const;
   bool consume_punct(char ch);
-  bool consume_keyword(std::string_view keyword);
+  bool consume_keyword(StringView keyword);
 
   // A multi-character operator such as `::` or `->`: its characters as
   // punctuation, each but the last joined to the next. Returns the last one.
-  const Token* peek_operator(std::string_view op) const;
-  bool consume_operator(std::string_view op);
+  const Token* peek_operator(StringView op) const;
+  bool consume_operator(StringView op);
 
   // `:` or `=` standing for itself, not the start of `::`, `==` or `=>`.
   const Token* peek_lone(char ch) const;

@@ -4,16 +4,14 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
-#include <variant>
-#include <vector>
 
+#include "base/vocabulary.h"
 #include "tokens/token.h"
 
 namespace quillon {
 
 // Consecutive whole token trees of the input, possibly none.
-using TokenRange = std::span<const Token>;
+using TokenRange = Span<const Token>;
 
 // A type as written: one or more consecutive token trees of the input.
 using TypeTokens = TokenRange;
@@ -28,11 +26,11 @@ struct UnnamedField {
 };
 
 struct UnitFields {};
-using NamedFields = std::vector<NamedField>;
-using UnnamedFields = std::vector<UnnamedField>;
+using NamedFields = Vector<NamedField>;
+using UnnamedFields = Vector<UnnamedField>;
 
 // The fields of a struct or of a variant.
-using Fields = std::variant<NamedFields, UnnamedFields, UnitFields>;
+using Fields = OneOf<NamedFields, UnnamedFields, UnitFields>;
 
 struct Variant {
   Token name;
@@ -44,14 +42,14 @@ struct StructData {
 };
 
 struct EnumData {
-  std::vector<Variant> variants;
+  Vector<Variant> variants;
 };
 
 struct UnionData {
   NamedFields fields;
 };
 
-using Data = std::variant<StructData, EnumData, UnionData>;
+using Data = OneOf<StructData, EnumData, UnionData>;
 
 enum class GenericKind : std::uint8_t { Lifetime, Type, Const };
 
@@ -64,7 +62,7 @@ struct GenericParam {
 };
 
 struct Generics {
-  std::vector<GenericParam> params;
+  Vector<GenericParam> params;
   TokenRange where_predicates;  // between `where` and the body, `,` kept
 
   // Without parameters, a where clause can only bound concrete types, which

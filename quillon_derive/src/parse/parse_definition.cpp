@@ -2,7 +2,6 @@
 #include "parse/parse_definition.h"
 
 #include <utility>
-#include <vector>
 
 #include "parse/parser.h"
 #include "parse/well_formed.h"
@@ -11,57 +10,51 @@ namespace quillon {
 namespace parse {
 namespace {
 
-enum class Kind { Struct, Enum, Union };
+enum class Kind { None, Struct, Enum, Union };
 
-std::optional<Kind> kind_of(const Token* keyword) {
-  if (keyword == nullptr) return std::nullopt;
+Kind kind_of(const Token* keyword) {
+  if (keyword == nullptr) return Kind::None;
   if (keyword->is_ident("struct")) return Kind::Struct;
   if (keyword->is_ident("enum")) return Kind::Enum;
   if (keyword->is_ident("union")) return Kind::Union;
-  return std::nullopt;
+  return Kind::None;
 }
 
 }  // namespace
 
-std::optional<Definition> Parser::parse_definition(Cursor& cursor) {
-  if (!parse_outer_attributes(cursor)) return std::nullopt;
+bool Parser::parse_definition(Cursor& cursor, const Token*& name, Generics& generics,
+                              Data& data) {
+  if (!parse_outer_attributes(cursor)) return false;
   consume_visibility(cursor);
   const Token* keyword = cursor.peek();
-  const std::optional<Kind> kind = kind_of(keyword);
-  if (!kind) {
-    fail_expected(cursor, "`struct`, `enum` or `union`");
-    return std::nullopt;
-  }
+  const Kind kind = kind_of(keyword);
+  if (kind == Kind::None) return fail_expected(cursor, "`struct`, `enum` or `union`");
   cursor.advance_past(keyword);
 
-  const Token* name = cursor.peek();
+  name = cursor.peek();
   if (name == nullptr || !name->is_ident()) {
-    fail_expected(cursor, "a name after `" + std::string(keyword->text()) + "`");
-    return std::nullopt;
+    return fail_expected(cursor, String("a name after `") + keyword->text() + "`");
   }
   cursor.advance_past(name);
-  Generics generics;
-  if (cursor.peek_punct('<') && !parse_generic_params(cursor, &generics.params)) {
-    return std::nullopt;
+  if (cursor.peek_punct('<') && !parse_generic_params(cursor, generics.params)) {
+    return false;
   }
 
-  Data data;
   TokenRange& where = generics.where_predicates;
-  const bool parsed = *kind == Kind::Struct ? parse_struct_body(cursor, where, data)
-                      : *kind == Kind::Enum ? parse_enum_body(cursor, where, data)
-                                            : parse_union_body(cursor, where, data);
-  if (!parsed) return std::nullopt;
+  const bool parsed = kind == Kind::Struct ? parse_struct_body(cursor, where, data)
+                      : kind == Kind::Enum ? parse_enum_body(cursor, where, data)
+                                           : parse_union_body(cursor, where, data);
+  if (!parsed) return false;
   if (!cursor.at_end()) {
-    fail("unexpected token after definition: " + describe(cursor, cursor.peek()));
-    return std::nullopt;
+    return fail("unexpected token after definition: " + describe(cursor, cursor.peek()));
   }
-  return Definition{*name, std::move(generics), std::move(data)};
+  return true;
 }
 
 // `struct S { .. }`, `struct S(..);` or `struct S;`, each with an optional
 // where clause: before the braces or the `;`, after the parentheses.
 bool Parser::parse_struct_body(Cursor& cursor, TokenRange& where, Data& data) {
-  if (!parse_where_clause(cursor, &where)) return false;
+  if (!parse_where_clause(cursor, where)) return false;
   const Token* body = cursor.peek();
   if (body != nullptr && body->is_group(Delimiter::Brace)) {
     cursor.advance_past(body);
@@ -74,7 +67,7 @@ bool Parser::parse_struct_body(Cursor& cursor, TokenRange& where, Data& data) {
     cursor.advance_past(body);
     UnnamedFields fields;
     if (!parse_unnamed_fields(*body, fields)) return false;
-    if (!parse_where_clause(cursor, &where)) return false;
+    if (!parse_where_clause(cursor, where)) return false;
     if (!cursor.consume_punct(';')) {
       return fail_expected(cursor, "`;` after the fields of a tuple struct");
     }
@@ -89,7 +82,7 @@ bool Parser::parse_struct_body(Cursor& cursor, TokenRange& where, Data& data) {
 }
 
 bool Parser::parse_enum_body(Cursor& cursor, TokenRange& where, Data& data) {
-  if (!parse_where_clause(cursor, &where)) return false;
+  if (!parse_where_clause(cursor, where)) return false;
   const Token* body = cursor.peek();
   if (body == nullptr || !body->is_group(Delimiter::Brace)) {
     return fail_expected(cursor, "`{` after the enum's name");
@@ -102,7 +95,7 @@ bool Parser::parse_enum_body(Cursor& cursor, TokenRange& where, Data& data) {
 }
 
 bool Parser::parse_union_body(Cursor& cursor, TokenRange& where, Data& data) {
-  if (!parse_where_clause(cursor, &where)) return false;
+  if (!parse_where_clause(cursor, where)) return false;
   const Token* body = cursor.peek();
   if (body == nullptr || !body->is_group(Delimiter::Brace)) {
     return fail_expected(cursor, "`{` after the union's name");
@@ -116,15 +109,24 @@ bool Parser::parse_union_body(Cursor& cursor, TokenRange& where, Data& data) {
 
 }  // namespace parse
 
-std::variant<Definition, ParseError> parse_definition(std::span<const Token> input) {
+OneOf<Definition, ParseError> parse_definition(Span<const Token> input) {
   if (!parse::is_well_formed(input)) {
-    return ParseError{{"malformed token stream: a group's content runs past its end"}};
+    ParseError error;
+    error.messages.push_back(
+        "malformed token stream: a group's content runs past its end");
+    return error;
   }
   parse::Parser parser;
   parse::Cursor cursor = parse::Cursor::top_level(input);
-  std::optional<Definition> definition = parser.parse_definition(cursor);
-  if (!definition) return ParseError{{parser.take_message()}};
-  return std::move(*definition);
+  const Token* name = nullptr;
+  Generics generics;
+  Data data;
+  if (!parser.parse_definition(cursor, name, generics, data)) {
+    ParseError error;
+    error.messages.push_back(parser.take_message());
+    return error;
+  }
+  return Definition{*name, std::move(generics), std::move(data)};
 }
 
 }  // namespace quillon

@@ -2,11 +2,7 @@
 // derive receives.
 #pragma once
 
-#include <span>
-#include <string>
-#include <variant>
-#include <vector>
-
+#include "base/vocabulary.h"
 #include "parse/definition.h"
 #include "tokens/token.h"
 
@@ -15,11 +11,11 @@ namespace quillon {
 // Why the input is not a definition. Usually one message; several when the
 // parser reports more than one problem at once.
 struct ParseError {
-  std::vector<std::string> messages;
+  Vector<String> messages;
 };
 
 // The whole input must be one definition: leftover tokens are an error.
 // Never throws on bad input; the result refers into `input`.
-std::variant<Definition, ParseError> parse_definition(std::span<const Token> input);
+OneOf<Definition, ParseError> parse_definition(Span<const Token> input);
 
 }  // namespace quillon

@@ -2,12 +2,13 @@
 // only to find where they end: at the next `,` of their level or at the end
 // of it. Groups are opaque, so their nesting costs nothing.
 //
-// `<` and `>` are comparison and shift operators, except in three places
-// the compiler reads them as brackets: after `::` (`f::<A, B>()`, whose comma
-// does not end the expression), in the type after `as` (`x as Foo<A, B>`),
-// where an operand starts (`<T as Trait>::N`), and after the `for` of a
-// closure's binder (`for<'a> |x: &'a u8| ..`). There the type grammar reads
-// them; everywhere else `a < b, c` is `a < b` followed by a comma.
+// `<` and `>` are comparison and shift operators, except in the places the
+// compiler reads them as brackets: after `::` (`f::<A, B>()`, whose comma
+// does not end the expression), in the type after `as` (`x as Foo<A, B>`) or
+// a closure's `->`, where an operand starts (`<T as Trait>::N`), and after
+// the `for` of a closure's binder (`for<'a> |x: &'a u8| ..`). There they are
+// skipped as brackets; everywhere else `a < b, c` is `a < b` followed by a
+// comma.
 #include <utility>
 
 #include "parse/parser.h"
@@ -16,12 +17,12 @@ namespace quillon::parse {
 namespace {
 
 // Keywords after which an operand, not an operator, comes next.
-constexpr std::string_view operand_keywords[] = {
+constexpr StringView operand_keywords[] = {
     "if",   "match",  "while", "return", "break",  "in",    "let", "move", "mut",
     "else", "unsafe", "const", "async",  "static", "yield", "box", "for",  "loop"};
 
 bool expects_operand_after(const Token& keyword) {
-  for (const std::string_view word : operand_keywords) {
+  for (const StringView word : operand_keywords) {
     if (keyword.is_ident(word)) return true;
   }
   return false;
@@ -44,9 +45,77 @@ void skip_closure_parameters(Cursor& cursor) {
   }
 }
 
+bool starts_fn_pointer(const Token* token) {
+  return token != nullptr && (token->is_ident("fn") || token->is_ident("unsafe") ||
+                              token->is_ident("extern") || token->is_ident("for"));
+}
+
 }  // namespace
 
-bool Parser::parse_expression(Cursor& cursor, std::string_view what) {
+// A type that nothing delimits: the one after `as`, or after a closure's
+// `->` (before its braced body). References and pointers, then a group, `!`,
+// `_`, a function pointer or a path whose angle brackets are skipped; a
+// function pointer's return type is another such type, so it loops.
+bool Parser::skip_unbounded_type(Cursor& cursor) {
+  for (;;) {
+    if (is_fragment(cursor.peek_tree())) {
+      cursor.advance_past(cursor.peek_tree());  // a `$t:ty`
+      return true;
+    }
+    while (cursor.consume_punct('&') || cursor.consume_punct('*') ||
+           cursor.consume_lifetime() || cursor.consume_keyword("mut") ||
+           cursor.consume_keyword("const")) {
+    }
+    const Token* token = cursor.peek();
+    if (token == nullptr) return fail_expected(cursor, "a type");
+    if (token->is_group() || token->is_punct('!') || token->is_ident("_")) {
+      cursor.advance_past(token);
+      return true;
+    }
+    if (starts_fn_pointer(token)) {
+      // `for<'a> unsafe extern "C" fn(..) -> T`
+      while (!cursor.consume_keyword("fn")) {
+        const Token* next = cursor.peek();
+        if (next == nullptr)
+          return fail_expected(cursor, "`fn` in a function pointer type");
+        if (next->is_punct('<')) {
+          if (!skip_angle_brackets(cursor)) return false;
+        } else {
+          cursor.advance_past(next);
+        }
+      }
+      const Token* params = cursor.peek();
+      if (params == nullptr || !params->is_group(Delimiter::Parenthesis)) {
+        return fail_expected(cursor, "`(` after `fn`");
+      }
+      cursor.advance_past(params);
+      if (!cursor.consume_operator("->")) return true;
+      continue;
+    }
+    // A path: `a::B<C>::D`, `Vec::<u8>`, `<T as Tr>::X`, then `Fn(A) -> B`.
+    bool expect_segment = true;
+    for (;;) {
+      const Token* next = cursor.peek();
+      if (next != nullptr && next->is_punct('<')) {
+        if (!skip_angle_brackets(cursor)) return false;
+        expect_segment = false;
+      } else if (cursor.consume_operator("::")) {
+        expect_segment = true;
+      } else if (expect_segment && next != nullptr && next->is_ident()) {
+        cursor.advance_past(next);
+        expect_segment = false;
+      } else {
+        break;
+      }
+    }
+    const Token* params = cursor.peek();
+    if (params == nullptr || !params->is_group(Delimiter::Parenthesis)) return true;
+    cursor.advance_past(params);
+    if (!cursor.consume_operator("->")) return true;
+  }
+}
+
+bool Parser::parse_expression(Cursor& cursor, StringView what) {
   bool expect_operand = true;
   bool empty = true;
   bool after_let = false;
@@ -60,24 +129,23 @@ bool Parser::parse_expression(Cursor& cursor, std::string_view what) {
       expect_operand = false;
     } else if (token->is_ident("as") && !expect_operand) {
       cursor.advance_past(token);
-      if (!parse_type(cursor, Plus::Forbidden)) return false;
+      if (!skip_unbounded_type(cursor)) return false;
     } else if (const Token* colons = cursor.peek_operator("::")) {
       cursor.advance_past(colons);
       const bool turbofish = cursor.peek_punct('<') != nullptr;
-      if (turbofish && !parse_generic_args(cursor)) return false;
+      if (turbofish && !skip_angle_brackets(cursor)) return false;
       expect_operand = !turbofish;
     } else if (starts_closure_binder(cursor, *token)) {
       cursor.advance_past(token);
-      if (!parse_generic_params(cursor)) return false;
+      if (!skip_angle_brackets(cursor)) return false;
       expect_operand = true;
     } else if (token->is_punct('<') && expect_operand) {
-      if (!parse_qualified_path(cursor)) return false;
+      if (!skip_angle_brackets(cursor)) return false;
       expect_operand = false;
     } else if (token->is_punct('|') && expect_operand && !starts_pattern) {
       skip_closure_parameters(cursor);
       // `|x| -> Result<A, B> { .. }`: the type's `,` ends nothing.
-      if (cursor.consume_operator("->") && !parse_type(cursor, Plus::Allowed))
-        return false;
+      if (cursor.consume_operator("->") && !skip_unbounded_type(cursor)) return false;
     } else if (token->is_punct('\'') && cursor.consume_lifetime()) {
       expect_operand = false;  // a label or a loop's lifetime
     } else if (token->is_punct()) {

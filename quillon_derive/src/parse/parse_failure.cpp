@@ -1,5 +1,3 @@
-#include <string>
-
 #include "parse/parser.h"
 
 namespace quillon::parse {
@@ -8,8 +6,8 @@ namespace {
 // Long literals are cut so that a message stays one readable line.
 constexpr std::size_t max_quoted_text = 40;
 
-std::string quoted(std::string_view text) {
-  std::string out = "`";
+String quoted(StringView text) {
+  String out = "`";
   if (text.size() > max_quoted_text) {
     out.append(text.substr(0, max_quoted_text)).append("...");
   } else {
@@ -20,52 +18,46 @@ std::string quoted(std::string_view text) {
 
 }  // namespace
 
-std::string describe(const Cursor& cursor, const Token* token) {
+String describe(const Cursor& cursor, const Token* token) {
   if (token == nullptr) {
     const char closing = cursor.closing();
     if (closing == '\0') return "end of input";
-    return quoted(std::string_view(&closing, 1));
+    return quoted(StringView(&closing, 1));
   }
   switch (token->kind()) {
     case TokenKind::Ident:
     case TokenKind::Literal:
       if (token->is_numbered()) {
-        return quoted(std::string(token->text()) + std::to_string(token->number()));
+        return quoted(String(token->text()).append_decimal(token->number()));
       }
       return quoted(token->text());
     case TokenKind::Punct: {
       const char ch = token->punct_char();
-      return quoted(std::string_view(&ch, 1));
+      return quoted(StringView(&ch, 1));
     }
     case TokenKind::Group: {
       const char ch = opening_char(token->delimiter());
       if (ch == '\0') return "an invisible group";
-      return quoted(std::string_view(&ch, 1));
+      return quoted(StringView(&ch, 1));
     }
   }
   return "a token";
 }
 
-bool Parser::fail(std::string message) {
+bool Parser::fail(String message) {
   if (message_.empty()) message_ = std::move(message);
   return false;
 }
 
-bool Parser::fail_expected(const Cursor& cursor, std::string_view expected) {
+bool Parser::fail_expected(const Cursor& cursor, StringView expected) {
   return fail_expected(cursor, cursor.peek(), expected);
 }
 
 bool Parser::fail_expected(const Cursor& cursor, const Token* found,
-                           std::string_view expected) {
-  std::string message = "expected ";
+                           StringView expected) {
+  String message = "expected ";
   message.append(expected).append(", found ").append(describe(cursor, found));
   return fail(std::move(message));
-}
-
-bool NestingLevel::within_limit() {
-  if (parser_.nesting_ <= max_nesting) return true;
-  return parser_.fail("type nesting exceeds the limit of " + std::to_string(max_nesting) +
-                      " levels");
 }
 
 }  // namespace quillon::parse

@@ -4,8 +4,8 @@
 namespace quillon::parse {
 namespace {
 
-std::string after_named(std::string_view what, const Token& name) {
-  std::string text(what);
+String after_named(StringView what, const Token& name) {
+  String text(what);
   return text.append(" `").append(name.text()).append("`");
 }
 
@@ -68,7 +68,7 @@ bool Parser::parse_unnamed_fields(const Token& group, UnnamedFields& fields) {
   return true;
 }
 
-bool Parser::parse_variants(const Token& group, std::vector<Variant>& variants) {
+bool Parser::parse_variants(const Token& group, Vector<Variant>& variants) {
   Cursor cursor = Cursor::content_of(group);
   variants.reserve(item_capacity(group));
   while (!cursor.at_end()) {

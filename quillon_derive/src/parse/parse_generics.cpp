@@ -1,51 +1,18 @@
-// Generic parameters, where clauses and bounds: parsed so that they can be
-// dropped, and so that a `>` or `=` that ends them is not taken for more.
+// The definition's generic parameters and where clause, recorded as token
+// ranges. Bounds, defaults and types are skipped (skip_type.cpp): what the
+// parser reads is the parameters' kinds and names and where each part ends.
 #include "parse/parser.h"
 
 namespace quillon::parse {
-namespace {
 
-// `[const]`, the modifier of a bound that holds in const contexts when
-// the caller's does.
-bool is_maybe_const(const Token* token) {
-  if (token == nullptr || !token->is_group(Delimiter::Bracket) ||
-      token->content_size() != 1) {
-    return false;
-  }
-  return token[1].is_ident("const");
-}
-
-bool starts_bound(const Cursor& cursor) {
-  if (is_fragment(cursor.peek_tree())) return true;
-  const Token* token = cursor.peek();
-  if (token == nullptr) return false;
-  if (token->is_ident()) return true;
-  if (token->is_group(Delimiter::Parenthesis) || is_maybe_const(token)) return true;
-  if (!token->is_punct()) return false;
-  switch (token->punct_char()) {
-    case '\'':
-    case '?':
-    case '~':
-    case '!':
-      return true;
-    case ':':
-      return cursor.peek_operator("::") != nullptr;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
-
-bool Parser::parse_generic_params(Cursor& cursor, std::vector<GenericParam>* params) {
+bool Parser::parse_generic_params(Cursor& cursor, Vector<GenericParam>& params) {
   cursor.consume_punct('<');
   for (;;) {
     if (cursor.consume_punct('>')) return true;
     GenericParam param{};
-    if (!parse_outer_attributes(cursor) || !parse_generic_param(cursor, param)) {
+    if (!parse_outer_attributes(cursor) || !parse_generic_param(cursor, param))
       return false;
-    }
-    if (params != nullptr) params->push_back(param);
+    params.push_back(param);
     if (cursor.consume_punct(',')) continue;
     if (cursor.consume_punct('>')) return true;
     return fail_expected(cursor, "`,` or `>` after a generic parameter");
@@ -58,50 +25,40 @@ bool Parser::parse_generic_param(Cursor& cursor, GenericParam& param) {
   if (cursor.consume_lifetime()) {
     param.kind = GenericKind::Lifetime;
     if (!record_range(begin, cursor, param.name, "a lifetime parameter")) return false;
-    if (!cursor.consume_lone(':')) return true;
-    begin = cursor.position();
-    return parse_bounds(cursor, Plus::Allowed, false) &&
-           record_range(begin, cursor, param.bounds, "a generic parameter's bounds");
-  }
-  const bool is_const = cursor.consume_keyword("const");
-  param.kind = is_const ? GenericKind::Const : GenericKind::Type;
-  const Token* name = cursor.peek();
-  if (name == nullptr || !name->is_ident()) {
-    return fail_expected(cursor, is_const ? "a name after `const` in generic parameters"
-                                          : "a generic parameter");
-  }
-  cursor.advance_past(name);
-  param.name = TokenRange(name, 1);
-  if (is_const) {
-    if (!cursor.consume_lone(':')) {
+  } else {
+    const bool is_const = cursor.consume_keyword("const");
+    param.kind = is_const ? GenericKind::Const : GenericKind::Type;
+    const Token* name = cursor.peek();
+    if (name == nullptr || !name->is_ident()) {
+      return fail_expected(cursor, is_const ? "a name after `const` in generic parameters"
+                                            : "a generic parameter");
+    }
+    cursor.advance_past(name);
+    param.name = TokenRange(name, 1);
+    if (is_const && !cursor.peek_lone(':')) {
       return fail_expected(cursor, "`:` after a const parameter");
     }
-    begin = cursor.position();
-    if (!parse_type(cursor, Plus::Allowed) ||
-        !record_range(begin, cursor, param.bounds, "a generic parameter's bounds")) {
-      return false;
-    }
-    if (!cursor.consume_lone('=')) return true;
-    begin = cursor.position();
-    return parse_const_or_type(cursor) && record_range(begin, cursor, param.default_value,
-                                                       "a generic parameter's default");
   }
-  if (cursor.consume_lone(':')) {
-    begin = cursor.position();
-    if (!parse_bounds(cursor, Plus::Allowed, false) ||
-        !record_range(begin, cursor, param.bounds, "a generic parameter's bounds")) {
-      return false;
-    }
-  }
+  if (cursor.consume_lone(':') && !skip_type(cursor, param.bounds)) return false;
   if (!cursor.consume_lone('=')) return true;
-  begin = cursor.position();
-  return parse_type(cursor, Plus::Allowed) &&
-         record_range(begin, cursor, param.default_value,
-                      "a generic parameter's default");
+  const Token* first = cursor.peek();
+  if (first != nullptr && first->is_group(Delimiter::Brace)) {
+    // `N = { 1 + 2 }`: a block is the whole default, not a body after it.
+    cursor.advance_past(first);
+    param.default_value = TokenRange(first, cursor.position());
+    return true;
+  }
+  if (!skip_type(cursor, param.default_value)) return false;
+  if (first == nullptr || first >= cursor.position()) {
+    return fail_expected(cursor, "a default after `=`");
+  }
+  return true;
 }
 
-// Ends before the body's `{`, before `;`, or at the end of the input.
-bool Parser::parse_where_clause(Cursor& cursor, TokenRange* predicates) {
+// `where T: Copy, 'a: 'b, for<'a> &'a T: Tr<'a>`, and the equality `T == U`
+// (or `T = U`), which the compiler parses and refuses after expansion. Ends
+// before the body's `{`, before `;`, or at the end of the input.
+bool Parser::parse_where_clause(Cursor& cursor, TokenRange& predicates) {
   if (!cursor.consume_keyword("where")) return true;
   const Token* begin = cursor.position();
   for (;;) {
@@ -111,89 +68,22 @@ bool Parser::parse_where_clause(Cursor& cursor, TokenRange* predicates) {
     }
     // `#[cfg(..)] T: Copy`: attributes on a predicate are gated after
     // expansion, so the compiler passes them on.
-    if (!parse_outer_attributes(cursor) || !parse_where_predicate(cursor)) return false;
+    if (!parse_outer_attributes(cursor)) return false;
+    TypeTokens bounded;
+    TypeTokens bounds;
+    const bool lifetime = cursor.consume_lifetime();
+    if (!lifetime && !skip_type(cursor, bounded)) return false;
+    if (!lifetime && (cursor.consume_operator("==") || cursor.consume_lone('='))) {
+      if (!skip_type(cursor, bounds)) return false;
+    } else if (cursor.consume_lone(':')) {
+      if (!skip_type(cursor, bounds)) return false;
+    } else {
+      return fail_expected(cursor, lifetime ? "`:` after a lifetime in a where clause"
+                                            : "`:` after a type in a where clause");
+    }
     if (!cursor.consume_punct(',')) break;
   }
-  return predicates == nullptr ||
-         record_range(begin, cursor, *predicates, "a where clause");
-}
-
-// `for<'a> T: Trait<'a>`, `'a: 'b`, `<T as X>::Y: Copy`, and the equality
-// `T == U` (or `T = U`), which the compiler parses and refuses after
-// expansion.
-bool Parser::parse_where_predicate(Cursor& cursor) {
-  if (cursor.consume_keyword("for")) {
-    if (!cursor.peek_punct('<')) return fail_expected(cursor, "`<` after `for`");
-    if (!parse_generic_params(cursor)) return false;
-  }
-  if (cursor.consume_lifetime()) {
-    if (!cursor.consume_lone(':')) {
-      return fail_expected(cursor, "`:` after a lifetime in a where clause");
-    }
-  } else {
-    if (!parse_type(cursor, Plus::Forbidden)) return false;
-    if (cursor.consume_operator("==") || cursor.consume_lone('=')) {
-      return parse_type(cursor, Plus::Allowed);
-    }
-    if (!cursor.consume_lone(':')) {
-      return fail_expected(cursor, "`:` after a type in a where clause");
-    }
-  }
-  return parse_bounds(cursor, Plus::Allowed, false);
-}
-
-// Bounds joined by `+`; a trailing `+` is allowed, and with `Plus::Forbidden`
-// only one bound is read.
-bool Parser::parse_bounds(Cursor& cursor, Plus plus, bool required) {
-  if (!starts_bound(cursor)) {
-    return required ? fail_expected(cursor, "a trait or lifetime bound") : true;
-  }
-  for (;;) {
-    if (!parse_bound(cursor)) return false;
-    if (plus == Plus::Forbidden || !cursor.consume_punct('+')) return true;
-    if (!starts_bound(cursor)) return true;
-  }
-}
-
-// `'a`, `?Sized`, `~const Trait`, `[const] Trait`, `for<'a> Fn(&'a u8)`,
-// `(Trait)`, `use<'a, T>`.
-bool Parser::parse_bound(Cursor& cursor) {
-  NestingLevel level(*this);
-  if (!level.within_limit()) return false;
-  if (cursor.consume_lifetime()) return true;
-  if (is_fragment(cursor.peek_tree())) {
-    cursor.advance_past(cursor.peek_tree());
-    return true;
-  }
-  const Token* token = cursor.peek();
-  if (token != nullptr && token->is_group(Delimiter::Parenthesis)) {
-    cursor.advance_past(token);
-    Cursor inner = Cursor::content_of(*token);
-    if (!parse_bound(inner)) return false;
-    if (!inner.at_end()) return fail_expected(inner, "`)` after a parenthesised bound");
-    return true;
-  }
-  for (;;) {
-    if (is_maybe_const(cursor.peek())) {
-      cursor.advance_past(cursor.peek());
-    } else if (!(cursor.consume_punct('?') || cursor.consume_punct('~') ||
-                 cursor.consume_punct('!') || cursor.consume_keyword("const") ||
-                 cursor.consume_keyword("async"))) {
-      break;
-    }
-  }
-  if (cursor.consume_keyword("for")) {
-    if (!cursor.peek_punct('<')) return fail_expected(cursor, "`<` after `for`");
-    if (!parse_generic_params(cursor)) return false;
-  }
-  if (const Token* use = cursor.peek_keyword("use")) {
-    const Token* next = cursor.peek_after(use);
-    if (next != nullptr && next->is_punct('<')) {
-      cursor.advance_past(use);
-      return parse_generic_args(cursor);
-    }
-  }
-  return parse_path(cursor);
+  return record_range(begin, cursor, predicates, "a where clause");
 }
 
 }  // namespace quillon::parse

@@ -1,6 +1,15 @@
 #include "parse/parser.h"
 
 namespace quillon::parse {
+namespace {
+
+bool is_whole_trees(const Token* begin, const Token* end) {
+  const Token* tree = begin;
+  while (tree < end) tree += tree->tree_size();
+  return tree == end;
+}
+
+}  // namespace
 
 std::size_t item_capacity(const Token& group) {
   std::size_t commas = 0;
@@ -11,17 +20,11 @@ std::size_t item_capacity(const Token& group) {
   return commas + 1;
 }
 
-bool is_whole_trees(const Token* begin, const Token* end) {
-  const Token* tree = begin;
-  while (tree < end) tree += tree->tree_size();
-  return tree == end;
-}
-
 bool Parser::record_range(const Token* begin, const Cursor& cursor, TokenRange& range,
-                          std::string_view what) {
+                          StringView what) {
   const Token* end = cursor.position();
   if (!is_whole_trees(begin, end)) {
-    return fail(std::string(what) + " ends inside a macro fragment's invisible group");
+    return fail(String(what) + " ends inside a macro fragment's invisible group");
   }
   range = TokenRange(begin, end);
   return true;

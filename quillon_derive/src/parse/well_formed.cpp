@@ -1,14 +1,13 @@
 #include "parse/well_formed.h"
 
 #include <cstddef>
-#include <vector>
 
 namespace quillon::parse {
 
-bool is_well_formed(std::span<const Token> input) {
+bool is_well_formed(Span<const Token> input) {
   // The ends of the groups around the current entry, innermost on top: as
   // deep as the nesting, and not allocated at all for a flat input.
-  std::vector<std::size_t> open_ends;
+  Vector<std::size_t> open_ends;
   std::size_t end = input.size();
   for (std::size_t i = 0; i < input.size(); ++i) {
     while (i == end) {

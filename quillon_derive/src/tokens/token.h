@@ -7,7 +7,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+
+#include "base/vocabulary.h"
 
 namespace quillon {
 
@@ -58,22 +59,22 @@ inline constexpr SpanId call_site = 0;
 
 class Token {
  public:
-  static Token ident(std::string_view text, SpanId span = call_site) {
+  static Token ident(StringView text, SpanId span = call_site) {
     return Token(TokenKind::Ident, text, span);
   }
   // An identifier whose text is `prefix` followed by `number` in decimal.
-  static Token numbered_ident(std::string_view prefix, std::uint32_t number) {
+  static Token numbered_ident(StringView prefix, std::uint32_t number) {
     Token token(TokenKind::Ident, prefix, call_site);
     token.numbered_ = true;
     token.extent_ = number;
     return token;
   }
   // A literal kept as its source text (`"text"`, `0usize`, `b'a'`).
-  static Token literal(std::string_view text, SpanId span = call_site) {
+  static Token literal(StringView text, SpanId span = call_site) {
     return Token(TokenKind::Literal, text, span);
   }
   // An integer literal for `number`, followed by `suffix` (`usize` or empty).
-  static Token numbered_literal(std::uint32_t number, std::string_view suffix) {
+  static Token numbered_literal(std::uint32_t number, StringView suffix) {
     Token token(TokenKind::Literal, suffix, call_site);
     token.numbered_ = true;
     token.extent_ = number;
@@ -102,7 +103,7 @@ class Token {
   bool is_group() const { return kind_ == TokenKind::Group; }
 
   // Identifier or literal text; for a numbered token, its prefix or suffix.
-  std::string_view text() const { return {text_, text_size_}; }
+  StringView text() const { return {text_, text_size_}; }
   // True when the token's full text is `text()` and a decimal number.
   bool is_numbered() const { return numbered_; }
   std::uint32_t number() const { return extent_; }
@@ -115,7 +116,7 @@ class Token {
   // Number of entries of this token tree, the group entry included.
   std::uint32_t tree_size() const { return 1 + content_size(); }
 
-  bool is_ident(std::string_view text) const {
+  bool is_ident(StringView text) const {
     return kind_ == TokenKind::Ident && !numbered_ && this->text() == text;
   }
   bool is_punct(char ch) const { return kind_ == TokenKind::Punct && char_ == ch; }
@@ -124,7 +125,7 @@ class Token {
   }
 
  private:
-  Token(TokenKind kind, std::string_view text, SpanId span)
+  Token(TokenKind kind, StringView text, SpanId span)
       : text_(text.data()),
         text_size_(static_cast<std::uint32_t>(text.size())),
         span_(span),

@@ -1,8 +1,5 @@
 #include "tokens/token_stream.h"
 
-#include <limits>
-#include <stdexcept>
-
 namespace quillon {
 namespace {
 
@@ -20,7 +17,7 @@ bool is_two_char_operator(char first, char second) {
 
 }  // namespace
 
-TokenStream& TokenStream::code(std::string_view text) {
+TokenStream& TokenStream::code(StringView text) {
   std::size_t at = 0;
   while (at < text.size()) {
     const char ch = text[at];
@@ -29,7 +26,7 @@ TokenStream& TokenStream::code(std::string_view text) {
     } else if (is_word_char(ch)) {
       std::size_t end = at;
       while (end < text.size() && is_word_char(text[end])) ++end;
-      const std::string_view word = text.substr(at, end - at);
+      const StringView word = text.substr(at, end - at);
       tokens_.push_back(ch >= '0' && ch <= '9' ? Token::literal(word)
                                                : Token::ident(word));
       at = end;
@@ -45,12 +42,12 @@ TokenStream& TokenStream::code(std::string_view text) {
   return *this;
 }
 
-TokenStream& TokenStream::ident(std::string_view text) {
+TokenStream& TokenStream::ident(StringView text) {
   tokens_.push_back(Token::ident(text));
   return *this;
 }
 
-TokenStream& TokenStream::numbered_ident(std::string_view prefix, std::uint32_t number) {
+TokenStream& TokenStream::numbered_ident(StringView prefix, std::uint32_t number) {
   tokens_.push_back(Token::numbered_ident(prefix, number));
   return *this;
 }
@@ -60,7 +57,7 @@ TokenStream& TokenStream::punct(char ch, Spacing spacing) {
   return *this;
 }
 
-TokenStream& TokenStream::literal(std::string_view text) {
+TokenStream& TokenStream::literal(StringView text) {
   tokens_.push_back(Token::literal(text));
   return *this;
 }
@@ -80,8 +77,8 @@ TokenStream& TokenStream::append(const Token& tree_entry) {
   return *this;
 }
 
-TokenStream& TokenStream::append(std::span<const Token> trees) {
-  tokens_.insert(tokens_.end(), trees.begin(), trees.end());
+TokenStream& TokenStream::append(Span<const Token> trees) {
+  tokens_.append(trees.data(), trees.size());
   return *this;
 }
 
@@ -89,7 +86,7 @@ TokenStream& TokenStream::group(Delimiter delimiter, const TokenStream& content)
   return group(delimiter, content.tokens());
 }
 
-TokenStream& TokenStream::group(Delimiter delimiter, std::span<const Token> content) {
+TokenStream& TokenStream::group(Delimiter delimiter, Span<const Token> content) {
   const std::size_t entry = open_group(delimiter);
   append(content);
   close_group(entry);
@@ -103,8 +100,8 @@ std::size_t TokenStream::open_group(Delimiter delimiter) {
 
 void TokenStream::close_group(std::size_t entry) {
   const std::size_t content_size = tokens_.size() - entry - 1;
-  if (content_size > std::numeric_limits<std::uint32_t>::max()) {
-    throw std::length_error("token group too large");
+  if (content_size > UINT32_MAX) {
+    internal_error("token group too large");
   }
   const Token open = tokens_[entry];
   tokens_[entry] = Token::group(open.delimiter(),

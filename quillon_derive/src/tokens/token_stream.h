@@ -1,13 +1,10 @@
 // The token-stream builder the generators write their output with.
 #pragma once
 
-#include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <span>
-#include <string_view>
-#include <vector>
 
+#include "base/vocabulary.h"
 #include "tokens/token.h"
 
 namespace quillon {
@@ -16,7 +13,7 @@ class TokenStream {
  public:
   TokenStream() = default;
 
-  std::span<const Token> tokens() const { return tokens_; }
+  Span<const Token> tokens() const { return tokens_; }
   bool empty() const { return tokens_.empty(); }
   std::size_t size() const { return tokens_.size(); }
   void reserve(std::size_t size) { tokens_.reserve(size); }
@@ -25,28 +22,28 @@ class TokenStream {
   // separated by whitespace where they would otherwise run together. `::`,
   // `->`, `=>` and `==` become a joined character followed by a lone one;
   // every other punctuation character stands alone. No groups: use `group`.
-  TokenStream& code(std::string_view text);
+  TokenStream& code(StringView text);
 
-  TokenStream& ident(std::string_view text);
-  TokenStream& numbered_ident(std::string_view prefix, std::uint32_t number);
+  TokenStream& ident(StringView text);
+  TokenStream& numbered_ident(StringView prefix, std::uint32_t number);
   TokenStream& punct(char ch, Spacing spacing = Spacing::Alone);
   // A literal parsed from its source text, such as `"text"` or `0usize`.
-  TokenStream& literal(std::string_view text);
+  TokenStream& literal(StringView text);
   TokenStream& usize_literal(std::uint32_t number);
   TokenStream& unsuffixed_literal(std::uint32_t number);
 
   // Splices token trees in, keeping their spans.
   TokenStream& append(const Token& tree_entry);
-  TokenStream& append(std::span<const Token> trees);
+  TokenStream& append(Span<const Token> trees);
   TokenStream& append(const TokenStream& other) { return append(other.tokens()); }
 
   // A group around a copy of `content`.
   TokenStream& group(Delimiter delimiter, const TokenStream& content);
-  TokenStream& group(Delimiter delimiter, std::span<const Token> content);
+  TokenStream& group(Delimiter delimiter, Span<const Token> content);
   // A group whose content `fill(*this)` appends in place.
   template <typename Fill>
-  requires std::invocable<Fill&, TokenStream&> TokenStream& group(Delimiter delimiter,
-                                                                  Fill&& fill) {
+  requires requires(Fill& fill, TokenStream& stream) { fill(stream); }
+  TokenStream& group(Delimiter delimiter, Fill&& fill) {
     const std::size_t entry = open_group(delimiter);
     fill(*this);
     close_group(entry);
@@ -60,7 +57,7 @@ class TokenStream {
   void close_group(std::size_t entry);
 
  private:
-  std::vector<Token> tokens_;
+  Vector<Token> tokens_;
 };
 
 }  // namespace quillon

@@ -18,11 +18,12 @@ using testing::tokens;
 
 std::vector<Token> decoded(const QuillonTokens& input) {
   auto result = decode_tokens(input);
-  if (auto* error = std::get_if<std::string>(&result)) {
+  if (auto* error = get_if<String>(&result)) {
     ADD_FAILURE() << "decoding failed: " << *error;
     return {};
   }
-  return std::get<std::vector<Token>>(std::move(result));
+  const Vector<Token>& tokens = get<Vector<Token>>(result);
+  return std::vector<Token>(tokens.begin(), tokens.end());
 }
 
 std::string_view record_text(const EncodedTokens& encoded, std::size_t index) {
@@ -42,8 +43,11 @@ TEST(AbiCodec, RepeatsPairOutermostEqualGroupsWithTheirFirst) {
   // Entries: 0 (a b), 3 x, 4 (a b), 7 (a c), 10 ((a b)), 11 (a b) inside it,
   // 14 (a@1 b): another span, 17 [a b]: another delimiter, 20 ((a b)).
   const TokenStream stream = tokens("(a b) x (a b) (a c) ((a b)) (a@1 b) [a b] ((a b))");
-  EXPECT_EQ(find_repeats(stream.tokens()),
-            (std::vector<std::uint32_t>{4, 0, 11, 0, 20, 10}));
+  const auto repeats = [](const TokenStream& tokens) {
+    const Vector<std::uint32_t> pairs = find_repeats(tokens.tokens());
+    return std::vector<std::uint32_t>(pairs.begin(), pairs.end());
+  };
+  EXPECT_EQ(repeats(stream), (std::vector<std::uint32_t>{4, 0, 11, 0, 20, 10}));
   // Numbered tokens compare by number too.
   TokenStream numbered;
   numbered.group(Delimiter::Parenthesis,
@@ -52,7 +56,7 @@ TEST(AbiCodec, RepeatsPairOutermostEqualGroupsWithTheirFirst) {
                  [](TokenStream& g) { g.numbered_ident("p", 2); });
   numbered.group(Delimiter::Parenthesis,
                  [](TokenStream& g) { g.numbered_ident("p", 1); });
-  EXPECT_EQ(find_repeats(numbered.tokens()), (std::vector<std::uint32_t>{4, 0}));
+  EXPECT_EQ(repeats(numbered), (std::vector<std::uint32_t>{4, 0}));
 }
 
 TEST(AbiCodec, ExportedResultCarriesValidRepeats) {
@@ -188,18 +192,18 @@ TEST(AbiCodec, MalformedRecordsAreRejectedWithAReason) {
     const QuillonTokens input{c.records.data(), c.records.size(), text.data(),
                               text.size()};
     auto result = decode_tokens(input);
-    ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.name;
-    EXPECT_NE(std::get<std::string>(result).find(c.error), std::string::npos)
-        << c.name << ": " << std::get<std::string>(result);
+    ASSERT_TRUE(holds_alternative<String>(result)) << c.name;
+    EXPECT_NE(std::string(get<String>(result)).find(c.error), std::string::npos)
+        << c.name << ": " << std::string(get<String>(result));
   }
 }
 
 TEST(AbiCodec, MissingBuffersAreRejected) {
   const QuillonToken record = ident(0, 1);
-  EXPECT_TRUE(std::holds_alternative<std::string>(
-      decode_tokens(QuillonTokens{nullptr, 1, "a", 1})));
-  EXPECT_TRUE(std::holds_alternative<std::string>(
-      decode_tokens(QuillonTokens{&record, 1, nullptr, 1})));
+  EXPECT_TRUE(
+      holds_alternative<String>(decode_tokens(QuillonTokens{nullptr, 1, "a", 1})));
+  EXPECT_TRUE(
+      holds_alternative<String>(decode_tokens(QuillonTokens{&record, 1, nullptr, 1})));
 }
 
 TEST(AbiCodec, NestedGroupsEndingTogetherDecode) {

@@ -154,7 +154,7 @@ bool outcome_allows(Outcome outcome, bool expanded) {
 TEST(DeepNesting, EntryExpandsOrFailsClearly) {
   for (const Case& c : cases()) {
     const DeriveResult result = derive_quillon(c.tokens);
-    const auto* failure = std::get_if<DeriveFailure>(&result);
+    const auto* failure = get_if<DeriveFailure>(&result);
     EXPECT_TRUE(outcome_allows(c.outcome, failure == nullptr))
         << c.name << ": " << (failure ? failure->message : "expanded");
     if (failure != nullptr) {

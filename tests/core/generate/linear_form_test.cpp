@@ -18,11 +18,11 @@ using testing::tokens;
 
 TokenStream expand(const TokenStream& input, OutputForm form) {
   DeriveResult result = derive_quillon(input.tokens(), form);
-  if (auto* failure = std::get_if<DeriveFailure>(&result)) {
+  if (auto* failure = get_if<DeriveFailure>(&result)) {
     ADD_FAILURE() << "expansion failed: " << failure->message;
     return {};
   }
-  return std::get<TokenStream>(std::move(result));
+  return get<TokenStream>(std::move(result));
 }
 
 TokenStream linear(std::string_view input_text) {
@@ -30,7 +30,7 @@ TokenStream linear(std::string_view input_text) {
 }
 
 // The deepest nesting of groups.
-std::size_t depth(std::span<const Token> trees) {
+std::size_t depth(Span<const Token> trees) {
   std::size_t deepest = 0;
   for (std::size_t i = 0; i < trees.size(); i += trees[i].tree_size()) {
     if (trees[i].is_group()) {

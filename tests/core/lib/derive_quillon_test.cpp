@@ -13,17 +13,17 @@ using testing::tokens;
 TokenStream expand(std::string_view input_text) {
   const TokenStream input = tokens(input_text);
   DeriveResult result = derive_quillon(input.tokens());
-  if (auto* failure = std::get_if<DeriveFailure>(&result)) {
+  if (auto* failure = get_if<DeriveFailure>(&result)) {
     ADD_FAILURE() << "expansion failed: " << failure->message;
     return {};
   }
-  return std::get<TokenStream>(std::move(result));
+  return get<TokenStream>(std::move(result));
 }
 
 std::string failure(std::string_view input_text) {
   const TokenStream input = tokens(input_text);
   DeriveResult result = derive_quillon(input.tokens());
-  if (auto* failure = std::get_if<DeriveFailure>(&result)) return failure->message;
+  if (auto* failure = get_if<DeriveFailure>(&result)) return failure->message;
   ADD_FAILURE() << "expected a failure for " << input_text;
   return {};
 }

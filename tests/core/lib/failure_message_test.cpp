@@ -7,7 +7,7 @@ namespace {
 
 TEST(FailureMessage, FramesMessagesAsAnUnwrappedParseError) {
   struct Case {
-    std::vector<std::string> messages;
+    std::vector<StringView> messages;
     std::string_view framed;
   };
   const std::string prefix = "called `Result::unwrap()` on an `Err` value: ";
@@ -16,13 +16,14 @@ TEST(FailureMessage, FramesMessagesAsAnUnwrappedParseError) {
       {{R"(say "hi")"}, R"(Error("say \"hi\""))"},
       {{R"(a\b)"}, R"(Error("a\\b"))"},
       {{"tab\tnew\nline\rnul"}, R"(Error("tab\tnew\nline\rnul"))"},
-      {{std::string("\x01\x1f\x7f", 3)}, R"(Error("\u{1}\u{1f}\u{7f}"))"},
+      {{StringView("\x01\x1f\x7f", 3)}, R"(Error("\u{1}\u{1f}\u{7f}"))"},
       {{"first", "second \"x\""}, R"(Error(["first", "second \"x\""]))"},
       {{"ünïcode stays"}, R"(Error("ünïcode stays"))"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(unwrap_failure_message(ParseError{c.messages}),
-              prefix + std::string(c.framed));
+    ParseError error;
+    for (const StringView message : c.messages) error.messages.push_back(message);
+    EXPECT_EQ(std::string(unwrap_failure_message(error)), prefix + std::string(c.framed));
   }
 }
 

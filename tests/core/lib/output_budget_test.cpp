@@ -25,20 +25,20 @@ namespace {
 TokenStream small_form(const Definition& definition, TokenRange input) {
   const DerivedType type =
       derived_type(definition.name, definition.generics, definition.data, input);
-  if (const auto* data = std::get_if<EnumData>(&definition.data)) {
+  if (const auto* data = get_if<EnumData>(&definition.data)) {
     return derive_enum::generate(type, *data);
   }
-  return derive_struct::generate(type, std::get<StructData>(definition.data));
+  return derive_struct::generate(type, get<StructData>(definition.data));
 }
 
-Definition parsed(std::span<const Token> input) {
+Definition parsed(Span<const Token> input) {
   auto result = parse_definition(input);
-  EXPECT_TRUE(std::holds_alternative<Definition>(result));
-  return std::get<Definition>(std::move(result));
+  EXPECT_TRUE(holds_alternative<Definition>(result));
+  return get<Definition>(std::move(result));
 }
 
-bool takes_small_form(std::span<const Token> input) {
-  const TokenStream out = std::get<TokenStream>(derive_quillon(input));
+bool takes_small_form(Span<const Token> input) {
+  const TokenStream out = get<TokenStream>(derive_quillon(input));
   return testing::describe(out.tokens()) ==
          testing::describe(small_form(parsed(input), input).tokens());
 }
@@ -54,7 +54,7 @@ std::string repeated(std::string_view head, std::string_view item, std::size_t c
 }
 
 // The estimate is meant to decide, not to count: within a factor of 1.5.
-void expect_estimate_near(std::span<const Token> input, const std::string& what) {
+void expect_estimate_near(Span<const Token> input, const std::string& what) {
   const Definition definition = parsed(input);
   const double actual = double(small_form(definition, input).size());
   const double estimate = double(estimate_template(definition.data).tokens);
@@ -129,15 +129,14 @@ TEST(OutputBudget, CorpusDefinitionsMostlyKeepTheSmallForm) {
   if (!file) GTEST_SKIP() << "no corpus at " << path;
   const std::string source{std::istreambuf_iterator<char>(file), {}};
   const parse_testing::Input corpus(source);
-  const std::span<const Token> trees = corpus.tokens();
+  const Span<const Token> trees = corpus.tokens();
   std::size_t definitions = 0;
   std::size_t linear = 0;
   for (std::size_t i = 0; i + 2 < trees.size(); i += trees[i].tree_size()) {
     if (!trees[i].is_ident("mod")) continue;
-    const std::span<const Token> input =
-        trees.subspan(i + 3, trees[i + 2].content_size());
+    const Span<const Token> input = trees.subspan(i + 3, trees[i + 2].content_size());
     const Definition definition = parsed(input);
-    if (std::holds_alternative<UnionData>(definition.data)) continue;
+    if (holds_alternative<UnionData>(definition.data)) continue;
     ++definitions;
     expect_estimate_near(input, "module " + std::string(trees[i + 1].text()));
     if (!takes_small_form(input)) {

@@ -42,18 +42,17 @@ std::size_t misplaced_type_ends(const Definition& definition,
     misplaced += ok ? 0 : 1;
   };
   auto check_fields = [&](const Fields& fields) {
-    if (const auto* named = std::get_if<NamedFields>(&fields)) {
+    if (const auto* named = get_if<NamedFields>(&fields)) {
       for (const NamedField& field : *named) check(field.type);
-    } else if (const auto* unnamed = std::get_if<UnnamedFields>(&fields)) {
+    } else if (const auto* unnamed = get_if<UnnamedFields>(&fields)) {
       for (const UnnamedField& field : *unnamed) check(field.type);
     }
   };
-  if (const auto* data = std::get_if<StructData>(&definition.data))
-    check_fields(data->fields);
-  if (const auto* data = std::get_if<UnionData>(&definition.data)) {
+  if (const auto* data = get_if<StructData>(&definition.data)) check_fields(data->fields);
+  if (const auto* data = get_if<UnionData>(&definition.data)) {
     for (const NamedField& field : data->fields) check(field.type);
   }
-  if (const auto* data = std::get_if<EnumData>(&definition.data)) {
+  if (const auto* data = get_if<EnumData>(&definition.data)) {
     for (const Variant& variant : data->variants) check_fields(variant.fields);
   }
   return misplaced;
@@ -75,11 +74,11 @@ TEST(ParseCorpus, EveryRealWorldDefinitionParses) {
     ASSERT_TRUE(body.is_group(Delimiter::Brace)) << "module " << trees[i + 1].text();
     ++modules;
     auto result = parse_definition(trees.subspan(i + 3, body.content_size()));
-    if (auto* error = std::get_if<ParseError>(&result)) {
+    if (auto* error = get_if<ParseError>(&result)) {
       ADD_FAILURE() << "module " << trees[i + 1].text() << ": " << error->messages.at(0);
       continue;
     }
-    const Definition& definition = std::get<Definition>(result);
+    const Definition& definition = get<Definition>(result);
     EXPECT_TRUE(parse_testing::types_are_input_ranges(definition, trees))
         << "module " << trees[i + 1].text();
     EXPECT_EQ(misplaced_type_ends(definition, trees, ends), 0u)

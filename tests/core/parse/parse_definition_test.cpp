@@ -148,8 +148,8 @@ TEST(ParseDefinition, GenericParametersAndWhereClauses) {
 std::string generics_summary(std::string_view source) {
   const parse_testing::Input input(source);
   auto parsed = parse_definition(input.tokens());
-  if (std::holds_alternative<ParseError>(parsed)) return "error";
-  const Generics& generics = std::get<Definition>(parsed).generics;
+  if (holds_alternative<ParseError>(parsed)) return "error";
+  const Generics& generics = get<Definition>(parsed).generics;
   using parse_testing::print;
   std::string out = "<";
   for (const GenericParam& param : generics.params) {

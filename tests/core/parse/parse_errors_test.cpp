@@ -42,27 +42,15 @@ TEST(ParseErrors, RejectedInputsAndTheirMessages) {
       {"struct S { a: u8 b: u8 }",
        "expected `,` or `}` after the type of field `a`, found `b`"},
       {"struct S(u8; u8);", "expected `,` or `)` after field type, found `;`"},
-      {"struct S { a: Vec<u8 }", "expected `,` or `>` in generic arguments, found `}`"},
+      {"struct S { a: Vec<u8 }", "expected `>` to close a `<`, found `}`"},
       {"struct S { a: Vec<u8>> }",
        "expected `,` or `}` after the type of field `a`, found `>`"},
-      {"struct S { a: [u8; ] }", "expected an array length, found `]`"},
-      {"struct S { a: [u8, 3] }",
-       "expected `;` or `]` after the element type, found `,`"},
-      {"struct S { a: [u8; 3, 4] }", "expected `]` after the array length, found `,`"},
-      {"struct S { a: (u8 u16) }", "expected `,` or `)` in a tuple type, found `u16`"},
-      {"struct S { a: *u8 }",
-       "expected `const` or `mut` after `*` in a pointer type, found `u8`"},
-      {"struct S { a: <T as X> }",
-       "expected `::` after a qualified path's `>`, found `}`"},
-      {"struct S { a: <T as X }",
-       "expected `>` to close the qualified path's `<`, found `}`"},
-      {"struct S { a: fn }", "expected `(` after `fn`, found `}`"},
-      {"struct S { a: unsafe u8 }",
-       "expected `fn` in a function pointer type, found `u8`"},
-      {"struct S { a: dyn }", "expected a trait or lifetime bound, found `}`"},
-      {"struct S { a: for u8 }", "expected `<` after `for`, found `u8`"},
-      {"struct S { a: Foo<-x> }",
-       "expected a literal after `-` in a const argument, found `x`"},
+      {"struct S { a: <T as X }", "expected `>` to close a `<`, found `}`"},
+      {"struct S< { a: u8 }", "expected a generic parameter, found `{`"},
+      {"struct S<T: Tr<u8 { a: u8 }", "expected `>` to close a `<`, found end of input"},
+      {"enum E { A = f::<u8 }", "expected `>` to close a `<`, found `}`"},
+      {"struct S<T = >;", "expected a default after `=`, found `>`"},
+      {"struct S { a: $() }", "expected a type, found `}`"},
       {"struct S { a: 3 }", "expected a type, found `3`"},
       {"struct S { a: u8 = }", "expected a default value, found `}`"},
       {"struct S<T { }", "expected `,` or `>` after a generic parameter, found `{`"},
@@ -74,18 +62,31 @@ TEST(ParseErrors, RejectedInputsAndTheirMessages) {
        "expected `:` after a type in a where clause, found `Copy`"},
       {"struct S<'a> where 'a;",
        "expected `:` after a lifetime in a where clause, found `;`"},
-      {"struct S<T: (Copy Clone)>(T);",
-       "expected `)` after a parenthesised bound, found `Clone`"},
       {"enum E { 1 }", "expected a variant name, found `1`"},
       {"enum E { A B }", "expected `,` or `}` after variant `A`, found `B`"},
       {"enum E { A = , B }", "expected a discriminant, found `,`"},
       {"enum E { A = }", "expected a discriminant, found `}`"},
-      {"enum E { A(u8 u8) }", "expected `,` or `)` after field type, found `u8`"},
       {"enum E { #[a] }", "expected a variant name, found `}`"},
+      {"enum E { A(u8 u8) }", "expected `,` or `)` after field type, found `u8`"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(parse_summary(c.source), "error: " + std::string(c.message)) << c.source;
   }
+}
+
+// Types are skipped, not checked: what the compiler would refuse before any
+// derive runs is copied as written, for the compiler to report. Only where a
+// type ends is looked for, and a missing type or an unclosed `<` is refused.
+TEST(ParseErrors, MalformedTypesAreCopiedAsWritten) {
+  const Case cases[] = {
+      {"struct S { a: [u8; ], b: [u8, 3], c: [u8; 3, 4], d: (u8 u16) }",
+       "struct S { a: [ u8 ; ]; b: [ u8 , 3 ]; c: [ u8 ; 3 , 4 ]; d: ( u8 u16 ) }"},
+      {"struct S { a: *u8, b: <T as X>, c: Foo<-x> }",
+       "struct S { a: * u8; b: < T as X >; c: Foo <- x > }"},
+      {"struct S(fn, unsafe u8, dyn, for u8);", "struct S (fn; unsafe u8; dyn; for u8)"},
+      {"struct S<T: (Copy Clone)>(T);", "struct S (T)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parse_summary(c.source), c.message) << c.source;
 }
 
 TEST(ParseErrors, LeftoverTokensAfterTheDefinition) {
@@ -136,8 +137,8 @@ TEST(ParseErrors, MalformedTokenLayoutIsRejected) {
   };
   for (const std::vector<Token>& tokens : layouts) {
     auto parsed = parse_definition(tokens);
-    ASSERT_TRUE(std::holds_alternative<ParseError>(parsed));
-    EXPECT_EQ(std::get<ParseError>(parsed).messages.at(0),
+    ASSERT_TRUE(holds_alternative<ParseError>(parsed));
+    EXPECT_EQ(get<ParseError>(parsed).messages.at(0),
               "malformed token stream: a group's content runs past its end");
   }
 }

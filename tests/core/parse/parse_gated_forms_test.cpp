@@ -94,12 +94,11 @@ TEST(ParseGatedForms, ClosureBinderInADiscriminant) {
   for (const Case& c : cases) EXPECT_EQ(parse_summary(c.source), c.model) << c.source;
 }
 
-TEST(ParseGatedForms, StillRejected) {
-  // Patterns the compiler's own parser refuses before any derive runs.
-  EXPECT_EQ(parse_summary("struct S(fn((a, b): (u8, u8)));"),
-            "error: expected `,` or `)` after a function pointer parameter, found `:`");
-  EXPECT_EQ(parse_summary("struct S(fn(ref x: u8));"),
-            "error: expected `,` or `)` after a function pointer parameter, found `x`");
+TEST(ParseGatedForms, PatternsInFunctionPointersAreCopied) {
+  // Patterns the compiler's own parser refuses before any derive runs: a
+  // parameter list is one group, copied as it stands.
+  EXPECT_EQ(parse_summary("struct S(fn((a, b): (u8, u8)), fn(ref x: u8));"),
+            "struct S (fn ( ( a , b ) : ( u8 , u8 ) ); fn ( ref x : u8 ))");
 }
 
 }  // namespace

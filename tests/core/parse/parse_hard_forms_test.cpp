@@ -74,17 +74,18 @@ TEST(ParseHardForms, InvisibleGroupsFromMacroFragments) {
   for (const Case& c : cases) EXPECT_EQ(parse_summary(c.source), c.model) << c.source;
 }
 
-TEST(ParseHardForms, TypeEndingInsideAnInvisibleGroupIsRejected) {
-  EXPECT_EQ(parse_summary("struct S { a: Vec $(<u8>, b): u16 }"),
-            "error: a field type ends inside a macro fragment's invisible group");
+TEST(ParseHardForms, AnInvisibleGroupIsOnePieceOfAType) {
+  // Whatever it holds, a fragment is skipped whole: a type never ends inside one.
+  EXPECT_EQ(parse_summary("struct S { a: Vec $(<u8>, b), c: u16 }"),
+            "struct S { a: Vec $( < u8 >, b ); c: u16 }");
 }
 
 TEST(ParseHardForms, TypesKeepTheirInputTokensAndSpans) {
   const parse_testing::Input input("struct S { a: Vec<u8>, b: &'a [u8; 3] }");
   auto parsed = parse_definition(input.tokens());
-  ASSERT_TRUE(std::holds_alternative<Definition>(parsed));
-  const auto& fields = std::get<NamedFields>(
-      std::get<StructData>(std::get<Definition>(parsed).data).fields);
+  ASSERT_TRUE(holds_alternative<Definition>(parsed));
+  const auto& fields =
+      get<NamedFields>(get<StructData>(get<Definition>(parsed).data).fields);
   ASSERT_EQ(fields.size(), 2u);
   const std::span<const Token> body = input.tokens().subspan(3);  // `struct S {` .. `}`
   EXPECT_EQ(fields[0].name.span(), body[0].span());

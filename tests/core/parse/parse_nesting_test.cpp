@@ -1,13 +1,12 @@
 // Nesting 100,000 levels deep neither overflows the stack nor takes more than
-// linear time: groups the grammar does not enter cost nothing, and types and
-// bounds stop at the nesting limit with a message.
+// linear time: types, bounds and groups are skipped by one loop, whatever
+// their depth.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "parse/parse_definition.h"
 #include "parse/parse_test_support.h"
-#include "parse/parser.h"
 
 namespace quillon {
 namespace {
@@ -29,38 +28,41 @@ std::string nested(std::string_view open, std::string_view middle, std::string_v
   return repeat(open, depth) + std::string(middle) + repeat(close, depth);
 }
 
-std::string too_deep() {
-  return "error: type nesting exceeds the limit of " +
-         std::to_string(parse::max_nesting) + " levels";
-}
-
-TEST(ParseNesting, DeepTypesStopAtTheLimit) {
-  const std::string sources[] = {
-      "struct S(" + nested("Vec<", "u8", ">", deep) + ");",
-      "struct S(" + nested("(", "u8", ")", deep) + ");",
-      "struct S(" + nested("[", "u8", "; 1]", deep) + ");",
-      "struct S(" + nested("<", "T", " as X>::Y", deep) + ");",
-      "struct S(" + repeat("fn() -> ", deep) + "u8);",
-      "struct S(" + nested("Box<dyn Fn(", "u8", ")>", deep) + ");",
-      "struct S<T: " + nested("(", "Copy", ")", deep) + ">(T);",
-      "struct S<T>(T) where T: " + nested("A<", "u8", ">", deep) + ";",
-      "enum E { A(" + nested("&Option<", "u8", ">", deep) + ") }",
+TEST(ParseNesting, DeepTypesAndBoundsParse) {
+  const struct {
+    std::string source;
+    std::string_view model_start;
+  } cases[] = {
+      {"struct S(" + nested("Vec<", "u8", ">", deep) + ");", "struct S (Vec < Vec"},
+      {"struct S(" + nested("(", "u8", ")", deep) + ");", "struct S (( ( ("},
+      {"struct S(" + nested("[", "u8", "; 1]", deep) + ");", "struct S ([ [ ["},
+      {"struct S(" + nested("<", "T", " as X>::Y", deep) + ");", "struct S (<<<<"},
+      {"struct S(" + repeat("fn() -> ", deep) + "u8);", "struct S (fn ( ) -> fn"},
+      {"struct S(" + nested("Box<dyn Fn(", "u8", ")>", deep) + ");",
+       "struct S (Box < dyn"},
+      {"struct S<T: " + nested("(", "Copy", ")", deep) + ">(T);", "struct S (T)"},
+      {"struct S<T>(T) where T: " + nested("A<", "u8", ">", deep) + ";", "struct S (T)"},
+      {"struct S<T = " + nested("A<", "u8", ">", deep) + ">(T);", "struct S (T)"},
+      {"enum E { A(" + nested("&Option<", "u8", ">", deep) + ") }",
+       "enum E { A (& Option"},
+      {"enum E { A = " + nested("f::<", "u8", ">", deep) + "(), B }", "enum E { A | B }"},
   };
-  for (const std::string& source : sources) {
-    EXPECT_EQ(parse_summary(source), too_deep()) << source.substr(0, 40);
+  for (const auto& c : cases) {
+    EXPECT_EQ(parse_summary(c.source).substr(0, c.model_start.size()), c.model_start)
+        << c.source.substr(0, 40);
   }
 }
 
-TEST(ParseNesting, TypesJustWithinTheLimitParse) {
-  const std::size_t depth = parse::max_nesting - 1;
-  const std::string type = nested("Vec<", "u8", ">", depth);
-  const parse_testing::Input input("struct S(" + type + ");");
+TEST(ParseNesting, ADeepTypeIsOneRangeOfItsTokens) {
+  const std::string type = nested("Vec<", "u8", ">", deep);
+  const parse_testing::Input input("struct S(" + type + ", u8);");
   auto parsed = parse_definition(input.tokens());
-  ASSERT_TRUE(std::holds_alternative<Definition>(parsed));
-  const auto& fields = std::get<UnnamedFields>(
-      std::get<StructData>(std::get<Definition>(parsed).data).fields);
-  ASSERT_EQ(fields.size(), 1u);
-  EXPECT_EQ(fields[0].type.size(), 3 * depth + 1);
+  ASSERT_TRUE(holds_alternative<Definition>(parsed));
+  const auto& fields =
+      get<UnnamedFields>(get<StructData>(get<Definition>(parsed).data).fields);
+  ASSERT_EQ(fields.size(), 2u);
+  EXPECT_EQ(fields[0].type.size(), 3 * deep + 1);
+  EXPECT_EQ(fields[1].type.size(), 1u);
 }
 
 TEST(ParseNesting, PrefixesAndOpaqueGroupsCostNoDepth) {
@@ -97,7 +99,7 @@ TEST(ParseNesting, DeepGroupsAnywhereNeverCrash) {
       "struct S { a: " + nested("{", "", "}", deep) + " }",
       "enum E " + nested("{", "A", "}", deep),
       "struct S<" + nested("(", "", ")", deep) + ">;",
-      "struct S(" + nested("$(", "", ")", deep) + " u8 u8);",
+      "struct S(" + nested("$(", "", ")", deep) + " u8; u8);",
   };
   for (const std::string& source : sources) {
     EXPECT_EQ(parse_summary(source).substr(0, 6), "error:") << source.substr(0, 40);

@@ -47,14 +47,14 @@ void append_word(std::string& out, std::string_view word, bool& space) {
 }
 
 void summarize_fields(std::string& out, const Fields& fields) {
-  if (const auto* named = std::get_if<NamedFields>(&fields)) {
+  if (const auto* named = get_if<NamedFields>(&fields)) {
     out += " {";
     for (std::size_t i = 0; i < named->size(); ++i) {
       out += i == 0 ? " " : "; ";
       out.append((*named)[i].name.text()).append(": ").append(print((*named)[i].type));
     }
     out += named->empty() ? "}" : " }";
-  } else if (const auto* unnamed = std::get_if<UnnamedFields>(&fields)) {
+  } else if (const auto* unnamed = get_if<UnnamedFields>(&fields)) {
     out += " (";
     for (std::size_t i = 0; i < unnamed->size(); ++i) {
       if (i != 0) out += "; ";
@@ -68,10 +68,10 @@ void summarize_fields(std::string& out, const Fields& fields) {
 
 Input::Input(std::string_view source) : source_(source) {
   auto lexed = lexer::lex(source_);
-  if (auto* error = std::get_if<lexer::LexError>(&lexed)) {
+  if (auto* error = get_if<lexer::LexError>(&lexed)) {
     throw std::invalid_argument("test source does not lex: " + error->message);
   }
-  lexed_ = std::get<lexer::Lexed>(std::move(lexed));
+  lexed_ = get<lexer::Lexed>(std::move(lexed));
   tokens_ = with_invisible_groups(lexed_.tokens);
 }
 
@@ -118,13 +118,13 @@ std::string print(std::span<const Token> tokens) {
 
 std::string summarize(const Definition& definition) {
   std::string out;
-  std::visit(
+  visit(
       [&](const auto& data) {
         using Data = std::decay_t<decltype(data)>;
         if constexpr (std::is_same_v<Data, StructData>) {
           out.append("struct ").append(definition.name.text());
           summarize_fields(out, data.fields);
-          if (std::holds_alternative<UnitFields>(data.fields)) out += ';';
+          if (holds_alternative<UnitFields>(data.fields)) out += ';';
         } else if constexpr (std::is_same_v<Data, EnumData>) {
           out.append("enum ").append(definition.name.text()).append(" {");
           for (std::size_t i = 0; i < data.variants.size(); ++i) {
@@ -145,12 +145,12 @@ std::string summarize(const Definition& definition) {
 std::string parse_summary(std::string_view source) {
   const Input input(source);
   auto parsed = parse_definition(input.tokens());
-  if (auto* error = std::get_if<ParseError>(&parsed)) {
+  if (auto* error = get_if<ParseError>(&parsed)) {
     std::string out = "error:";
-    for (const std::string& message : error->messages) out.append(" ").append(message);
+    for (const String& message : error->messages) out.append(" ").append(message.view());
     return out;
   }
-  const Definition& definition = std::get<Definition>(parsed);
+  const Definition& definition = get<Definition>(parsed);
   if (!types_are_input_ranges(definition, input.tokens()))
     return "types outside the input";
   return summarize(definition);
@@ -167,18 +167,18 @@ bool types_are_input_ranges(const Definition& definition, std::span<const Token>
     return tree == type.data() + type.size();
   };
   auto fields_ok = [&](const Fields& fields) {
-    if (const auto* named = std::get_if<NamedFields>(&fields)) {
+    if (const auto* named = get_if<NamedFields>(&fields)) {
       for (const NamedField& field : *named) {
         if (!whole(field.type)) return false;
       }
-    } else if (const auto* unnamed = std::get_if<UnnamedFields>(&fields)) {
+    } else if (const auto* unnamed = get_if<UnnamedFields>(&fields)) {
       for (const UnnamedField& field : *unnamed) {
         if (!whole(field.type)) return false;
       }
     }
     return true;
   };
-  return std::visit(
+  return visit(
       [&](const auto& data) {
         using Data = std::decay_t<decltype(data)>;
         if constexpr (std::is_same_v<Data, EnumData>) {

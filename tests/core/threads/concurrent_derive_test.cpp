@@ -73,11 +73,11 @@ std::vector<abi::EncodedTokens> encoded_definitions() {
   std::vector<abi::EncodedTokens> inputs;
   for (std::string_view definition : definitions) {
     auto lexed = lexer::lex(definition);
-    if (const auto* error = std::get_if<lexer::LexError>(&lexed)) {
+    if (const auto* error = get_if<lexer::LexError>(&lexed)) {
       ADD_FAILURE() << definition << ": " << error->message;
       continue;
     }
-    inputs.push_back(abi::encode_tokens(std::get<lexer::Lexed>(lexed).tokens));
+    inputs.push_back(abi::encode_tokens(get<lexer::Lexed>(lexed).tokens));
   }
   return inputs;
 }

@@ -50,3 +50,32 @@ fn derive_accepts_what_the_compiler_hands_it() {
         "rustc printed:\n{stderr}"
     );
 }
+
+/// A field type nested far deeper than any limit of the derive's own, as
+/// deep as rustc's parser goes with room to spare (its stack gives out near
+/// 4,000 levels of `Option<..>`): the derive expands it.
+#[test]
+fn deeply_nested_field_types_expand() {
+    let depth = 2_000;
+    let deep = format!("{}bool{}", "Option<".repeat(depth), ">".repeat(depth));
+    let crate_root = Path::new(env!("CARGO_TARGET_TMPDIR")).join("deep_type_crate.rs");
+    fs::write(
+        &crate_root,
+        format!(
+            "#[derive(quillon::Enum)]\n\
+             pub struct Deep({deep}, [{deep}; 1]);\n\
+             macro_rules! expand_forever {{ () => {{ expand_forever!(); }} }}\n\
+             expand_forever!();\n"
+        ),
+    )
+    .expect("writing the crate root");
+    let stderr = rustc::compile(&crate_root, "deep_type");
+    assert!(
+        rustc::derive_failures(&stderr).is_empty(),
+        "failed expansion:\n{stderr}"
+    );
+    assert!(
+        stderr.contains("recursion limit reached"),
+        "rustc printed:\n{stderr}"
+    );
+}

@@ -17,7 +17,7 @@ namespace {
 // out).
 std::string raw(std::string_view source) {
   auto lexed = lexer::lex(source);
-  return print_raw(std::get<lexer::Lexed>(lexed).tokens);
+  return print_raw(get<lexer::Lexed>(lexed).tokens);
 }
 
 struct Case {

@@ -12,7 +12,7 @@ namespace {
 
 std::string readable(std::string_view source) {
   auto lexed = lexer::lex(source);
-  return print_readable(std::get<lexer::Lexed>(lexed).tokens);
+  return print_readable(get<lexer::Lexed>(lexed).tokens);
 }
 
 TEST(ReadablePrinter, LaysOutImplsByBraces) {

@@ -1,0 +1,44 @@
+#!/usr/bin/env python3
+"""Runs a compiler command and appends its wall and CPU seconds to the file
+named by QUILLON_STEP_LOG, as one line: seconds wall, CPU, then the step.
+
+Used as RUSTC_WRAPPER (the step is the crate's name) and in front of CXX (the
+step names the directories a unity unit of the core includes)."""
+
+import os
+import re
+import sys
+import time
+
+
+def step_name(argv):
+    if "--crate-name" in argv:
+        return "rustc " + argv[argv.index("--crate-name") + 1]
+    if "-c" in argv:
+        unit = argv[argv.index("-c") + 1]
+        try:
+            with open(unit) as text:
+                dirs = re.findall(r'/src/([^/"]+)/[^/"]+\.cpp"', text.read())
+        except OSError:
+            dirs = []
+        return "c++ " + " ".join(dict.fromkeys(dirs)) if dirs else "c++ " + unit
+    return None
+
+
+def main():
+    argv = sys.argv[1:]
+    start = time.perf_counter()
+    pid = os.fork()
+    if pid == 0:
+        os.execvp(argv[0], argv)
+    _, status, usage = os.wait4(pid, 0)
+    wall = time.perf_counter() - start
+    name = step_name(argv)
+    if name and os.environ.get("QUILLON_STEP_LOG"):
+        with open(os.environ["QUILLON_STEP_LOG"], "a") as log:
+            log.write(f"{wall:.4f} {usage.ru_utime + usage.ru_stime:.4f} {name}\n")
+    sys.exit(os.waitstatus_to_exitcode(status))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,479 @@
+// The core's vocabulary: a view of text, a span, a growable array, a text
+// buffer and a tagged union.
+//
+// Why its own: every user of the derive compiles the core once per clean
+// build, before the derive can run. With the standard library's <string>,
+// <string_view>, <vector>, <span> and <variant>, nine tenths of each unit's
+// preprocessed text was those headers, and most of a compile was parsing
+// them and instantiating their templates. These types do only what the core
+// needs, on <cstddef>, <cstdint>, <new> and <utility>, which cost little.
+// They convert to and from the standard types at the edges (tests, tools).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <new>
+#include <utility>
+
+namespace quillon {
+
+// What the core throws when an output outgrows its 32-bit counts, or when
+// it is used against its own rules; `std::bad_alloc` is the other exception.
+struct InternalError {
+  const char* what;
+};
+
+[[noreturn]] inline void internal_error(const char* what) { throw InternalError{what}; }
+
+// ---------------------------------------------------------------- StringView
+
+class StringView {
+ public:
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+  constexpr StringView() = default;
+  constexpr StringView(const char* data, std::size_t size) : data_(data), size_(size) {}
+  constexpr StringView(const char* text) : data_(text), size_(length_of(text)) {}
+  // From any text with `data()` and `size()`: `std::string`, `String`, ...
+  template <typename Text>
+  requires requires(const Text& text) {
+    static_cast<const char*>(text.data());
+    static_cast<std::size_t>(text.size());
+  }
+  constexpr StringView(const Text& text) : data_(text.data()), size_(text.size()) {}
+  // To the standard string types, for code outside the core.
+  template <typename Standard>
+  requires requires { typename Standard::traits_type; }
+  operator Standard() const { return Standard(data_, size_); }
+
+  constexpr const char* data() const { return data_; }
+  constexpr std::size_t size() const { return size_; }
+  constexpr bool empty() const { return size_ == 0; }
+  constexpr const char* begin() const { return data_; }
+  constexpr const char* end() const { return data_ + size_; }
+  constexpr char operator[](std::size_t index) const { return data_[index]; }
+  constexpr void remove_prefix(std::size_t count) {
+    data_ += count;
+    size_ -= count;
+  }
+  constexpr bool starts_with(StringView prefix) const {
+    if (prefix.size_ > size_) return false;
+    for (std::size_t i = 0; i < prefix.size_; ++i) {
+      if (data_[i] != prefix.data_[i]) return false;
+    }
+    return true;
+  }
+  constexpr StringView substr(std::size_t at, std::size_t count = npos) const {
+    if (at > size_) at = size_;
+    if (count > size_ - at) count = size_ - at;
+    return {data_ + at, count};
+  }
+
+ private:
+  static constexpr std::size_t length_of(const char* text) {
+    std::size_t size = 0;
+    while (text[size] != '\0') ++size;
+    return size;
+  }
+
+  const char* data_ = "";
+  std::size_t size_ = 0;
+};
+
+constexpr bool operator==(StringView a, StringView b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+// Printing for test frameworks and tools, without <ostream>.
+template <typename Stream>
+requires requires(Stream& stream, const char* data, long size) {
+  stream.write(data, size);
+}
+Stream& operator<<(Stream& stream, StringView text) {
+  stream.write(text.data(), static_cast<long>(text.size()));
+  return stream;
+}
+
+// ---------------------------------------------------------------- Span
+
+template <typename T>
+class Span {
+ public:
+  constexpr Span() = default;
+  constexpr Span(T* data, std::size_t size) : data_(data), size_(size) {}
+  constexpr Span(T* begin, T* end)
+      : data_(begin), size_(static_cast<std::size_t>(end - begin)) {}
+  template <std::size_t N>
+  constexpr Span(T (&array)[N]) : data_(array), size_(N) {}
+  // From any contiguous range: `Vector`, `std::vector`, `std::span`, ...
+  template <typename Range>
+  requires requires(Range& range) {
+    static_cast<T*>(range.data());
+    static_cast<std::size_t>(range.size());
+  }
+  constexpr Span(Range&& range) : data_(range.data()), size_(range.size()) {}
+  constexpr T* data() const { return data_; }
+  constexpr std::size_t size() const { return size_; }
+  constexpr bool empty() const { return size_ == 0; }
+  constexpr T* begin() const { return data_; }
+  constexpr T* end() const { return data_ + size_; }
+  constexpr T& operator[](std::size_t index) const { return data_[index]; }
+  constexpr T& front() const { return data_[0]; }
+  constexpr T& back() const { return data_[size_ - 1]; }
+  constexpr Span subspan(std::size_t offset) const {
+    return {data_ + offset, size_ - offset};
+  }
+  constexpr Span subspan(std::size_t offset, std::size_t count) const {
+    return {data_ + offset, count};
+  }
+
+ private:
+  T* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+// ---------------------------------------------------------------- Vector
+
+// A growable array that doubles its capacity; elements are moved when it
+// grows. Throws `std::bad_alloc` when memory runs out.
+template <typename T>
+class Vector {
+ public:
+  Vector() = default;
+  Vector(const Vector& other) { append(other.data_, other.size_); }
+  Vector(std::initializer_list<T> values) { append(values.begin(), values.size()); }
+  Vector(Vector&& other) noexcept
+      : data_(std::exchange(other.data_, nullptr)),
+        size_(std::exchange(other.size_, 0)),
+        capacity_(std::exchange(other.capacity_, 0)) {}
+  Vector& operator=(const Vector& other) {
+    if (this != &other) {
+      clear();
+      append(other.data_, other.size_);
+    }
+    return *this;
+  }
+  Vector& operator=(Vector&& other) noexcept {
+    if (this != &other) {
+      release();
+      data_ = std::exchange(other.data_, nullptr);
+      size_ = std::exchange(other.size_, 0);
+      capacity_ = std::exchange(other.capacity_, 0);
+    }
+    return *this;
+  }
+  ~Vector() { release(); }
+
+  T* data() { return data_; }
+  const T* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  std::size_t capacity() const { return capacity_; }
+  bool empty() const { return size_ == 0; }
+  T* begin() { return data_; }
+  T* end() { return data_ + size_; }
+  const T* begin() const { return data_; }
+  const T* end() const { return data_ + size_; }
+  T& operator[](std::size_t index) { return data_[index]; }
+  const T& operator[](std::size_t index) const { return data_[index]; }
+  T& at(std::size_t index) {
+    if (index >= size_) internal_error("an index past the end of a Vector");
+    return data_[index];
+  }
+  const T& at(std::size_t index) const {
+    if (index >= size_) internal_error("an index past the end of a Vector");
+    return data_[index];
+  }
+  T& front() { return data_[0]; }
+  const T& front() const { return data_[0]; }
+  T& back() { return data_[size_ - 1]; }
+  const T& back() const { return data_[size_ - 1]; }
+
+  void reserve(std::size_t capacity) {
+    if (capacity > capacity_) reallocate(capacity);
+  }
+  void clear() {
+    for (std::size_t i = 0; i < size_; ++i) data_[i].~T();
+    size_ = 0;
+  }
+  void pop_back() { data_[--size_].~T(); }
+
+  void push_back(const T& value) { emplace_back(value); }
+  void push_back(T&& value) { emplace_back(std::move(value)); }
+  template <typename... Args>
+  T& emplace_back(Args&&... args) {
+    if (size_ == capacity_) {
+      // `args` may refer into this array: build the value before moving it.
+      T value(std::forward<Args>(args)...);
+      grow(size_ + 1);
+      return *::new (data_ + size_++) T(std::move(value));
+    }
+    return *::new (data_ + size_++) T(std::forward<Args>(args)...);
+  }
+  // Appends copies of `count` elements from `values`, which may lie in
+  // this array.
+  void append(const T* values, std::size_t count) {
+    if (count > capacity_ - size_) {
+      const bool inside = data_ != nullptr && values >= data_ && values < data_ + size_;
+      const std::size_t offset = inside ? static_cast<std::size_t>(values - data_) : 0;
+      grow(size_ + count);
+      if (inside) values = data_ + offset;
+    }
+    for (std::size_t i = 0; i < count; ++i) ::new (data_ + size_ + i) T(values[i]);
+    size_ += count;
+  }
+  // Grows or shrinks to `size` elements, new ones value-initialised.
+  void resize(std::size_t size) {
+    reserve(size);
+    while (size_ > size) pop_back();
+    while (size_ < size) ::new (data_ + size_++) T();
+  }
+
+ private:
+  // Out of line: growing is rare, and inlined into every append it made up a
+  // tenth of the core's compile time.
+  [[gnu::noinline]] void grow(std::size_t needed) {
+    const std::size_t doubled =
+        capacity_ > max_capacity / 2 ? max_capacity : 2 * capacity_;
+    reallocate(needed > doubled ? needed : (doubled < 8 ? 8 : doubled));
+  }
+  [[gnu::noinline]] void reallocate(std::size_t capacity) {
+    if (capacity > max_capacity) throw std::bad_alloc();
+    T* fresh = static_cast<T*>(::operator new(capacity * sizeof(T)));
+    for (std::size_t i = 0; i < size_; ++i) {
+      ::new (fresh + i) T(std::move(data_[i]));
+      data_[i].~T();
+    }
+    ::operator delete(data_);
+    data_ = fresh;
+    capacity_ = capacity;
+  }
+  void release() {
+    clear();
+    ::operator delete(data_);
+    data_ = nullptr;
+    capacity_ = 0;
+  }
+
+  static constexpr std::size_t max_capacity =
+      static_cast<std::size_t>(-1) / sizeof(T) / 2;
+
+  T* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
+// ---------------------------------------------------------------- String
+
+// Owned text that grows: messages and the C interface's text buffer.
+class String {
+ public:
+  String() = default;
+  String(StringView text) { append(text); }
+  String(const char* text) { append(text); }
+
+  const char* data() const { return chars_.data(); }
+  std::size_t size() const { return chars_.size(); }
+  bool empty() const { return chars_.empty(); }
+  void reserve(std::size_t size) { chars_.reserve(size); }
+  StringView view() const { return {chars_.data(), chars_.size()}; }
+  operator StringView() const { return view(); }
+  // To the standard string types, for code outside the core.
+  template <typename Standard>
+  requires requires { typename Standard::traits_type; }
+  operator Standard() const { return Standard(data(), size()); }
+
+  String& append(StringView text) {
+    chars_.append(text.data(), text.size());
+    return *this;
+  }
+  String& operator+=(StringView text) { return append(text); }
+  String& operator+=(char ch) {
+    chars_.push_back(ch);
+    return *this;
+  }
+  // `number` in decimal.
+  String& append_decimal(std::uint64_t number) {
+    char digits[20];
+    std::size_t count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + number % 10);
+      number /= 10;
+    } while (number != 0);
+    while (count > 0) chars_.push_back(digits[--count]);
+    return *this;
+  }
+
+ private:
+  Vector<char> chars_;
+};
+
+inline String operator+(String left, StringView right) {
+  return std::move(left.append(right));
+}
+
+// ---------------------------------------------------------------- OneOf
+
+template <std::size_t... Sizes>
+constexpr std::size_t largest_of() {
+  std::size_t largest = 1;
+  ((largest = Sizes > largest ? Sizes : largest), ...);
+  return largest;
+}
+
+// One value of one of `Alternatives`, which are distinct types. Reached
+// through `get`, `get_if`, `holds_alternative` and `visit` below.
+template <typename... Alternatives>
+class OneOf {
+  template <typename T>
+  static constexpr std::size_t index_of() {
+    std::size_t index = 0;
+    const bool found =
+        ((std::is_same_v<T, Alternatives> ? true : (++index, false)) || ...);
+    return found ? index : sizeof...(Alternatives);
+  }
+
+ public:
+  // Holds a value-initialised first alternative.
+  OneOf() : index_(0) { ::new (storage_) typename Nth<0, Alternatives...>::type(); }
+  template <typename Value, typename T = std::remove_cvref_t<Value>>
+  requires(index_of<T>() < sizeof...(Alternatives)) OneOf(Value&& value)
+      : index_(index_of<T>()) {
+    ::new (storage_) T(std::forward<Value>(value));
+  }
+  OneOf(const OneOf& other) : index_(other.index_) {
+    other.visit([this](const auto& value) {
+      ::new (storage_) std::remove_cvref_t<decltype(value)>(value);
+    });
+  }
+  OneOf(OneOf&& other) noexcept : index_(other.index_) {
+    other.visit([this](auto& value) {
+      ::new (storage_) std::remove_cvref_t<decltype(value)>(std::move(value));
+    });
+  }
+  OneOf& operator=(const OneOf& other) {
+    if (this != &other) {
+      OneOf copy(other);
+      *this = std::move(copy);
+    }
+    return *this;
+  }
+  OneOf& operator=(OneOf&& other) noexcept {
+    if (this != &other) {
+      destroy();
+      index_ = other.index_;
+      other.visit([this](auto& value) {
+        ::new (storage_) std::remove_cvref_t<decltype(value)>(std::move(value));
+      });
+    }
+    return *this;
+  }
+  ~OneOf() { destroy(); }
+
+  std::size_t index() const { return index_; }
+
+  template <typename T>
+  T* get_if() {
+    static_assert(index_of<T>() < sizeof...(Alternatives), "not one of the alternatives");
+    return index_ == index_of<T>() ? std::launder(reinterpret_cast<T*>(storage_))
+                                   : nullptr;
+  }
+  template <typename T>
+  const T* get_if() const {
+    static_assert(index_of<T>() < sizeof...(Alternatives), "not one of the alternatives");
+    return index_ == index_of<T>() ? std::launder(reinterpret_cast<const T*>(storage_))
+                                   : nullptr;
+  }
+
+  // Calls `f` with the alternative held; every call must return one type.
+  template <typename F>
+  decltype(auto) visit(F&& f) {
+    return visit_from<0>(f, this);
+  }
+  template <typename F>
+  decltype(auto) visit(F&& f) const {
+    return visit_from<0>(f, this);
+  }
+
+ private:
+  template <std::size_t I, typename... Ts>
+  struct Nth;
+  template <typename T, typename... Ts>
+  struct Nth<0, T, Ts...> {
+    using type = T;
+  };
+  template <std::size_t I, typename T, typename... Ts>
+  struct Nth<I, T, Ts...> : Nth<I - 1, Ts...> {};
+
+  template <std::size_t I, typename F, typename Self>
+  static decltype(auto) visit_from(F& f, Self* self) {
+    using T = typename Nth<I, Alternatives...>::type;
+    if constexpr (I + 1 == sizeof...(Alternatives)) {
+      return f(*self->template get_if<T>());
+    } else {
+      if (self->index_ == I) return f(*self->template get_if<T>());
+      return visit_from<I + 1>(f, self);
+    }
+  }
+
+  void destroy() {
+    visit([](auto& value) {
+      using T = std::remove_cvref_t<decltype(value)>;
+      value.~T();
+    });
+  }
+
+  alignas(Alternatives...) unsigned char storage_[largest_of<sizeof(Alternatives)...>()];
+  std::uint8_t index_;
+};
+
+template <typename T, typename... Ts>
+T* get_if(OneOf<Ts...>* variant) {
+  return variant == nullptr ? nullptr : variant->template get_if<T>();
+}
+template <typename T, typename... Ts>
+const T* get_if(const OneOf<Ts...>* variant) {
+  return variant == nullptr ? nullptr : variant->template get_if<T>();
+}
+template <typename T, typename... Ts>
+bool holds_alternative(const OneOf<Ts...>& variant) {
+  return variant.template get_if<T>() != nullptr;
+}
+template <typename T, typename... Ts>
+T& get(OneOf<Ts...>& variant) {
+  T* value = variant.template get_if<T>();
+  if (value == nullptr)
+    internal_error("a variant read as an alternative it does not hold");
+  return *value;
+}
+template <typename T, typename... Ts>
+const T& get(const OneOf<Ts...>& variant) {
+  const T* value = variant.template get_if<T>();
+  if (value == nullptr)
+    internal_error("a variant read as an alternative it does not hold");
+  return *value;
+}
+template <typename T, typename... Ts>
+T&& get(OneOf<Ts...>&& variant) {
+  return std::move(get<T>(variant));
+}
+template <typename F, typename... Ts>
+decltype(auto) visit(F&& f, OneOf<Ts...>& variant) {
+  return variant.visit(f);
+}
+template <typename F, typename... Ts>
+decltype(auto) visit(F&& f, const OneOf<Ts...>& variant) {
+  return variant.visit(f);
+}
+// The alternative is passed as an rvalue, for visitors that take it over.
+template <typename F, typename... Ts>
+decltype(auto) visit(F&& f, OneOf<Ts...>&& variant) {
+  return variant.visit(
+      [&f](auto& value) -> decltype(auto) { return f(std::move(value)); });
+}
+
+}  // namespace quillon

@@ -1,0 +1,82 @@
+//! The derive's build script, run by cargo as a user's build runs it: the C++
+//! runtime it links must be the one the core is compiled against, or the
+//! build stops and says what to set. Each case builds the derive in its own
+//! target directory under the test's temporary one.
+
+use std::env;
+use std::path::Path;
+use std::process::{Command, Output};
+
+fn cargo(target: &str, args: &[&str], vars: &[(&str, &str)]) -> Output {
+    let workspace = Path::new(env!("CARGO_MANIFEST_DIR")).join("../..");
+    let mut command = Command::new(env::var_os("CARGO").unwrap_or_else(|| "cargo".into()));
+    command
+        .current_dir(workspace)
+        .args(args)
+        .args(["--offline", "--quiet", "--target-dir"])
+        .arg(Path::new(env!("CARGO_TARGET_TMPDIR")).join(target));
+    for name in [
+        "CXX",
+        "CXXFLAGS",
+        "CXXSTDLIB",
+        "HOST_CXX",
+        "HOST_CXXFLAGS",
+        "HOST_CXXSTDLIB",
+    ] {
+        command.env_remove(name);
+    }
+    command.envs(vars.iter().copied());
+    command.output().expect("cargo runs")
+}
+
+#[test]
+fn a_runtime_the_compiler_does_not_use_stops_the_build_with_what_to_set() {
+    // (settings, a part of the message that must be shown)
+    let cases: &[(&[(&str, &str)], &str)] = &[
+        (
+            &[("CXX", "g++"), ("CXXSTDLIB", "c++")],
+            "does not use libc++, but the derive would link it",
+        ),
+        (
+            &[("CXXFLAGS", "-stdlib=libnone")],
+            "set CXXSTDLIB to the library to link for it",
+        ),
+    ];
+    for (vars, message) in cases {
+        let output = cargo(
+            "build-script-refused",
+            &["build", "-p", "quillon_derive"],
+            vars,
+        );
+        let stderr = String::from_utf8_lossy(&output.stderr);
+        assert!(!output.status.success(), "{vars:?} built:\n{stderr}");
+        assert!(
+            stderr.contains(message),
+            "{vars:?} did not say `{message}`:\n{stderr}"
+        );
+    }
+}
+
+#[test]
+fn stdlib_libcxx_in_cxxflags_links_libcxx() {
+    let probe = "echo '#include <cstddef>' | clang++ -stdlib=libc++ -x c++ -E - >/dev/null 2>&1";
+    let libcxx_present = Command::new("sh")
+        .args(["-c", probe])
+        .status()
+        .map_or(false, |status| status.success());
+    if !libcxx_present {
+        println!("skipped: clang++ with libc++ headers is not installed");
+        return;
+    }
+    let vars = [("CXX", "clang++"), ("CXXFLAGS", "-stdlib=libc++")];
+    let output = cargo(
+        "build-script-libcxx",
+        &["run", "-p", "quillon", "--example", "numbering"],
+        &vars,
+    );
+    assert!(
+        output.status.success(),
+        "the derive built against libc++ does not load:\n{}",
+        String::from_utf8_lossy(&output.stderr)
+    );
+}
