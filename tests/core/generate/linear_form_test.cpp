@@ -148,6 +148,22 @@ TEST(LinearForm, StructReadsItsWeightsFromTheLayout) {
   EXPECT_NE(out.find(into_usize), std::string::npos) << out;
 }
 
+// The helper trait's impl reads the field types' lengths, so it needs the
+// generics, the where clause and the bounds of the `Enum` impl; a generic
+// type gets no array impl in this form either.
+TEST(LinearForm, GenericDefinitionsGiveTheHelperImplTheEnumImplsHeader) {
+  const std::string out = testing::describe(
+      linear("struct S<T: Copy> where T: Default { a: T, b: bool }").tokens());
+  for (const std::string trait : {"QuillonLayout", "::quillon::Enum"}) {
+    const std::string header =
+        testing::describe(tokens("impl<T: Copy,> " + trait +
+                                 " for S<T,> where T: Default, T: ::quillon::Enum,")
+                              .tokens());
+    EXPECT_NE(out.find(header), std::string::npos) << trait << "\n" << out;
+  }
+  EXPECT_EQ(out.find("EnumArray"), std::string::npos) << out;
+}
+
 TEST(LinearForm, EnumsWithoutFieldsNumberByPosition) {
   EXPECT_TOKENS(linear("enum E@1 { A@2, B@3(), C@4 }").tokens(),
                 "#[automatically_derived] impl ::quillon::Enum for E@1 {"
