@@ -30,9 +30,20 @@ void bind(TokenStream& out, const Token& local, const FreshNames& names,
   out.code(">::").ident(array).punct(';');
 }
 
-// `«array»[«index»]`, both fixed code.
-void indexed(TokenStream& out, StringView array, StringView index) {
-  out.ident(array).group(Delimiter::Bracket, [&](TokenStream& at) { at.code(index); });
+// `«array»[«index»]`, or `«array»[«index» + 1]` for the next one.
+void indexed(TokenStream& out, const Token& array, const Token& index,
+             bool next = false) {
+  out.append(array).group(Delimiter::Bracket, [&](TokenStream& at) {
+    at.append(index);
+    if (next) at.code("+ 1");
+  });
+}
+
+// `«local» += 1;`
+void step(TokenStream& out, const Token& local) {
+  out.append(local);
+  compound_assign(out, '+');
+  out.code("1;");
 }
 
 void zeros(TokenStream& out, std::uint32_t size) {
@@ -96,62 +107,61 @@ TokenStream LinearLayout::items(const FreshNames& names) const {
   out.group(Delimiter::Bracket, lengths_).punct(';');
 
   const auto walk = [&](TokenStream& body, auto&& per_field, auto&& per_variant) {
-    body.code("let first =");
+    body.code("let").append(names.first).punct('=');
     layout_array(body, names, "FIRST_FIELDS");
-    body.code("; let lengths =");
+    body.code("; let").append(names.lengths).punct('=');
     layout_array(body, names, "LENGTHS");
-    body.code("; let mut variant = 0; while variant <").unsuffixed_literal(variants_);
+    body.code("; let mut").append(names.variant).code("= 0; while").append(names.variant);
+    body.punct('<').unsuffixed_literal(variants_);
     body.group(Delimiter::Brace, [&](TokenStream& outer) {
-      outer.code("let mut product = 1; let mut field =");
-      indexed(outer, "first", "variant");
-      outer.code("; while field <");
-      indexed(outer, "first", "variant + 1");
+      outer.code("let mut").append(names.product).code("= 1; let mut").append(names.slot);
+      outer.punct('=');
+      indexed(outer, names.first, names.variant);
+      outer.code("; while").append(names.slot).punct('<');
+      indexed(outer, names.first, names.variant, /*next=*/true);
       outer.group(Delimiter::Brace, [&](TokenStream& inner) {
         per_field(inner);
-        inner.ident("product");
+        inner.append(names.product);
         compound_assign(inner, '*');
-        indexed(inner, "lengths", "field");
-        inner.code("; field");
-        compound_assign(inner, '+');
-        inner.code("1;");
+        indexed(inner, names.lengths, names.slot);
+        inner.punct(';');
+        step(inner, names.slot);
       });
       per_variant(outer);
-      outer.ident("variant");
-      compound_assign(outer, '+');
-      outer.code("1;");
+      step(outer, names.variant);
     });
   };
 
   define(out, "WEIGHTS", fields_);
   out.group(Delimiter::Brace, [&](TokenStream& body) {
-    body.code("let mut weights =");
+    body.code("let mut").append(names.weights).punct('=');
     zeros(body, fields_);
     body.punct(';');
     walk(
         body,
-        [](TokenStream& inner) {
-          indexed(inner, "weights", "field");
-          inner.code("= product;");
+        [&](TokenStream& inner) {
+          indexed(inner, names.weights, names.slot);
+          inner.punct('=').append(names.product).punct(';');
         },
         [](TokenStream&) {});
-    body.ident("weights");
+    body.append(names.weights);
   });
   out.punct(';');
 
   define(out, "STARTS", variants_ + 1);
   out.group(Delimiter::Brace, [&](TokenStream& body) {
-    body.code("let mut starts =");
+    body.code("let mut").append(names.starts).punct('=');
     zeros(body, variants_ + 1);
     body.punct(';');
     walk(
         body, [](TokenStream&) {},
-        [](TokenStream& outer) {
-          indexed(outer, "starts", "variant + 1");
+        [&](TokenStream& outer) {
+          indexed(outer, names.starts, names.variant, /*next=*/true);
           outer.punct('=');
-          indexed(outer, "starts", "variant");
-          outer.code("+ product;");
+          indexed(outer, names.starts, names.variant);
+          outer.punct('+').append(names.product).punct(';');
         });
-    body.ident("starts");
+    body.append(names.starts);
   });
   out.punct(';');
   return out;
@@ -164,23 +174,33 @@ TokenStream LinearLayout::helpers(const FreshNames& names) {
                          [](TokenStream& attr) { attr.ident("inline"); });
     out.ident("fn").append(name).code("< T: ::quillon::Enum >");
   };
+  const auto usize_param = [](TokenStream& params, const Token& name) {
+    params.append(name).code(": ::quillon::usize");
+  };
   inline_fn(names.digit);
-  out.group(Delimiter::Parenthesis, [](TokenStream& params) {
-    params.code("value: T, weight: ::quillon::usize");
+  out.group(Delimiter::Parenthesis, [&](TokenStream& params) {
+    params.append(names.value).code(": T,");
+    usize_param(params, names.weight);
   });
-  out.code("-> ::quillon::usize").group(Delimiter::Brace, [](TokenStream& body) {
-    body.code("weight * ::quillon::Enum::into_usize")
-        .group(Delimiter::Parenthesis, [](TokenStream& arg) { arg.ident("value"); });
+  out.code("-> ::quillon::usize").group(Delimiter::Brace, [&](TokenStream& body) {
+    body.append(names.weight).code("* ::quillon::Enum::into_usize");
+    body.group(Delimiter::Parenthesis,
+               [&](TokenStream& arg) { arg.append(names.value); });
   });
   inline_fn(names.field);
-  out.group(Delimiter::Parenthesis, [](TokenStream& params) {
-    params.code(
-        "offset: ::quillon::usize, weight: ::quillon::usize, length: ::quillon::usize");
+  out.group(Delimiter::Parenthesis, [&](TokenStream& params) {
+    usize_param(params, names.offset);
+    params.punct(',');
+    usize_param(params, names.weight);
+    params.punct(',');
+    usize_param(params, names.length);
   });
-  out.code("-> T").group(Delimiter::Brace, [](TokenStream& body) {
-    body.code("<T as ::quillon::Enum> ::from_usize")
-        .group(Delimiter::Parenthesis,
-               [](TokenStream& arg) { arg.code("offset / weight % length"); });
+  out.code("-> T").group(Delimiter::Brace, [&](TokenStream& body) {
+    body.code("<T as ::quillon::Enum> ::from_usize");
+    body.group(Delimiter::Parenthesis, [&](TokenStream& arg) {
+      arg.append(names.offset).punct('/').append(names.weight).punct('%');
+      arg.append(names.length);
+    });
   });
   return out;
 }

@@ -61,6 +61,13 @@ FreshNames FreshNames::avoiding(TokenRange definition) {
       .offset = name("quillon_offset"),
       .digit = name("quillon_digit"),
       .field = name("quillon_field"),
+      .first = name("quillon_first"),
+      .variant = name("quillon_variant"),
+      .product = name("quillon_product"),
+      .slot = name("quillon_slot"),
+      .value = name("quillon_value"),
+      .weight = name("quillon_weight"),
+      .length = name("quillon_length"),
   };
 }
 

@@ -67,29 +67,36 @@ TEST(LinearForm, EnumLayoutSearchAndFlatArms) {
       "  const FIRST_FIELDS: [::quillon::usize; 5] = [0, 0, 2, 3, 3];"
       "  const LENGTHS: [::quillon::usize; 3] = [<bool@4 as ::quillon::Enum> ::LENGTH,"
       "   <T@5 as ::quillon::Enum> ::LENGTH, <U@8 as ::quillon::Enum> ::LENGTH,];"
-      "  const WEIGHTS: [::quillon::usize; 3] = { let mut weights = [0; 3];"
-      "   let first = <Self as QuillonLayout>::FIRST_FIELDS;"
-      "   let lengths = <Self as QuillonLayout>::LENGTHS;"
-      "   let mut variant = 0; while variant < 4 {"
-      "    let mut product = 1; let mut field = first[variant];"
-      "    while field < first[variant + 1] { weights[field] = product;"
-      "     product *~= lengths[field]; field +~= 1; }"
-      "    variant +~= 1; }"
-      "   weights };"
-      "  const STARTS: [::quillon::usize; 5] = { let mut starts = [0; 5];"
-      "   let first = <Self as QuillonLayout>::FIRST_FIELDS;"
-      "   let lengths = <Self as QuillonLayout>::LENGTHS;"
-      "   let mut variant = 0; while variant < 4 {"
-      "    let mut product = 1; let mut field = first[variant];"
-      "    while field < first[variant + 1] { product *~= lengths[field]; field +~= 1; }"
-      "    starts[variant + 1] = starts[variant] + product; variant +~= 1; }"
-      "   starts }; }"
-      " #[inline] fn quillon_digit<T: ::quillon::Enum>(value: T, weight: "
+      "  const WEIGHTS: [::quillon::usize; 3] = { let mut quillon_weights = [0; 3];"
+      "   let quillon_first = <Self as QuillonLayout>::FIRST_FIELDS;"
+      "   let quillon_lengths = <Self as QuillonLayout>::LENGTHS;"
+      "   let mut quillon_variant = 0; while quillon_variant < 4 {"
+      "    let mut quillon_product = 1; let mut quillon_slot = "
+      "quillon_first[quillon_variant];"
+      "    while quillon_slot < quillon_first[quillon_variant + 1] { "
+      "quillon_weights[quillon_slot] = quillon_product;"
+      "     quillon_product *~= quillon_lengths[quillon_slot]; quillon_slot +~= 1; }"
+      "    quillon_variant +~= 1; }"
+      "   quillon_weights };"
+      "  const STARTS: [::quillon::usize; 5] = { let mut quillon_starts = [0; 5];"
+      "   let quillon_first = <Self as QuillonLayout>::FIRST_FIELDS;"
+      "   let quillon_lengths = <Self as QuillonLayout>::LENGTHS;"
+      "   let mut quillon_variant = 0; while quillon_variant < 4 {"
+      "    let mut quillon_product = 1; let mut quillon_slot = "
+      "quillon_first[quillon_variant];"
+      "    while quillon_slot < quillon_first[quillon_variant + 1] { quillon_product *~= "
+      "quillon_lengths[quillon_slot]; quillon_slot +~= 1; }"
+      "    quillon_starts[quillon_variant + 1] = quillon_starts[quillon_variant] + "
+      "quillon_product; quillon_variant +~= 1; }"
+      "   quillon_starts }; }"
+      " #[inline] fn quillon_digit<T: ::quillon::Enum>(quillon_value: T, quillon_weight: "
       "::quillon::usize)"
-      "  -> ::quillon::usize { weight * ::quillon::Enum::into_usize(value) }"
-      " #[inline] fn quillon_field<T: ::quillon::Enum>(offset: ::quillon::usize,"
-      "  weight: ::quillon::usize, length: ::quillon::usize) -> T {"
-      "  <T as ::quillon::Enum> ::from_usize(offset / weight % length) }"
+      "  -> ::quillon::usize { quillon_weight * "
+      "::quillon::Enum::into_usize(quillon_value) }"
+      " #[inline] fn quillon_field<T: ::quillon::Enum>(quillon_offset: ::quillon::usize,"
+      "  quillon_weight: ::quillon::usize, quillon_length: ::quillon::usize) -> T {"
+      "  <T as ::quillon::Enum> ::from_usize(quillon_offset / quillon_weight % "
+      "quillon_length) }"
       " #[automatically_derived] impl ::quillon::Enum for E@1 {"
       "  const LENGTH: ::quillon::usize = <Self as QuillonLayout>::STARTS[4];"
       "  #[inline] fn from_usize(value: ::quillon::usize) -> Self {"
@@ -226,9 +233,12 @@ TEST(LinearForm, IntroducedNamesAvoidTheDefinitionsNames) {
       introduced.insert(text);
     }
   }
-  EXPECT_EQ(introduced, (std::set<std::string>{"QuillonLayout0", "quillon_index1",
-                                               "quillon_lengths", "quillon_weights0",
-                                               "quillon_digit", "quillon_field"}));
+  EXPECT_EQ(introduced,
+            (std::set<std::string>{
+                "QuillonLayout0", "quillon_index1", "quillon_lengths", "quillon_weights0",
+                "quillon_digit", "quillon_field", "quillon_first", "quillon_variant",
+                "quillon_product", "quillon_slot", "quillon_value", "quillon_weight",
+                "quillon_length", "quillon_starts", "quillon_offset"}));
 }
 
 }  // namespace
