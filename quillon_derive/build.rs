@@ -15,17 +15,18 @@ use std::io::{Read, Write};
 use std::path::{Path, PathBuf};
 use std::process::{Child, Command, Stdio};
 
-/// Optimisation of the units whose work grows with the output: the token
-/// builder, the generators and the C interface. -O0 runs expansions 6 to 13
-/// times slower, a cost every expansion pays again. -Og runs the core 5-10%
-/// slower than -O1, which is within the noise of an expansion through rustc
-/// (the core does 5-13% of its work), and compiles these units in 0.28 s of
-/// CPU against 0.37 s at -O1.
+/// Optimisation of the units whose work grows with the output (the token
+/// builder, the generators and the C interface) and of the entry in `lib/`.
+/// -O0 runs expansions 6 to 13 times slower, a cost every expansion pays
+/// again. -Og runs the core 5-10% slower than -O1, which is within the noise
+/// of an expansion through rustc (the core does 5-13% of its work), and
+/// compiles the output's units in 0.28 s of CPU against 0.37 s at -O1; `lib/`
+/// compiles as fast at -Og as at -O0.
 const OPT_LEVEL: &str = "-Og";
 
-/// The parser's and the entry's work grows with the input only: at -O0 they
-/// make no measurable difference to an expansion through rustc, and they
-/// compile in 0.36 s of CPU against 0.42 s at -Og.
+/// The parser's work grows with the input only: at -O0 it makes no
+/// measurable difference to an expansion through rustc, and its unit
+/// compiles in 0.19 s against 0.25 s at -Og, the longest of the four.
 const INPUT_OPT_LEVEL: &str = "-O0";
 
 /// The core's directories under `src/`, grouped into the translation units
@@ -35,7 +36,7 @@ const INPUT_OPT_LEVEL: &str = "-O0";
 /// as cargo's jobs allow, the longest first.
 const UNITS: &[(&[&str], &str)] = &[
     (&["parse"], INPUT_OPT_LEVEL),
-    (&["lib"], INPUT_OPT_LEVEL),
+    (&["lib"], OPT_LEVEL),
     (&["derive_enum", "derive_struct"], OPT_LEVEL),
     (&["base", "tokens", "abi"], OPT_LEVEL),
 ];
