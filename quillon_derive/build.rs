@@ -15,26 +15,30 @@ use std::io::{Read, Write};
 use std::path::{Path, PathBuf};
 use std::process::{Child, Command, Stdio};
 
-/// Optimisation of the units whose work grows with the output: the token
-/// builder, the generators and the C interface. -O0 runs expansions 6 to 13
-/// times slower and -Og 5-10% slower, a cost every expansion pays again;
-/// -O2 compiles slower and runs no faster.
-const OPT_LEVEL: &str = "-O1";
+/// Optimisation of the units whose work grows with the output (the token
+/// builder, the generators and the C interface) and of the entry in `lib/`.
+/// -O0 runs expansions 6 to 13 times slower, a cost every expansion pays
+/// again. -Og runs the core 5-10% slower than -O1, which is within the noise
+/// of an expansion through rustc (the core does 5-13% of its work), and
+/// compiles the output's units in 0.28 s of CPU against 0.37 s at -O1; `lib/`
+/// compiles as fast at -Og as at -O0.
+const OPT_LEVEL: &str = "-Og";
 
-/// The parser's and the entry's work grows with the input only: at -Og they
-/// run as fast as at -O1 in the core benchmark, and compile in half the time.
-const INPUT_OPT_LEVEL: &str = "-Og";
+/// The parser's work grows with the input only: at -O0 it makes no
+/// measurable difference to an expansion through rustc, and its unit
+/// compiles in 0.19 s against 0.25 s at -Og, the longest of the four.
+const INPUT_OPT_LEVEL: &str = "-O0";
 
 /// The core's directories under `src/`, grouped into the translation units
 /// the core is compiled as, each with its optimisation. Each group becomes
 /// one generated file that `#include`s every `.cpp` of its directories
 /// (`base/` holds headers only), and the groups compile in parallel as far
-/// as cargo's jobs allow: four of about equal cost, the longest first.
+/// as cargo's jobs allow, the longest first.
 const UNITS: &[(&[&str], &str)] = &[
     (&["parse"], INPUT_OPT_LEVEL),
-    (&["base", "tokens", "abi"], OPT_LEVEL),
+    (&["lib"], OPT_LEVEL),
     (&["derive_enum", "derive_struct"], OPT_LEVEL),
-    (&["lib"], INPUT_OPT_LEVEL),
+    (&["base", "tokens", "abi"], OPT_LEVEL),
 ];
 
 const LIBRARY: &str = "quillon_core";
