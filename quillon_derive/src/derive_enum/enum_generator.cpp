@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "lib/mixed_radix.h"
+#include "layout/mixed_radix.h"
 #include "lib/trait_impls.h"
 
 namespace quillon {

@@ -47,7 +47,7 @@ struct EnumGenerator {
 namespace derive_enum {
 
 TokenStream generate(const DerivedType& type, EnumData data);
-// The form for enums past the template's budget (lib/output_budget.h).
+// The form for enums past the template's budget (layout/output_budget.h).
 TokenStream generate_linear(const DerivedType& type, const EnumData& data,
                             const FreshNames& names);
 

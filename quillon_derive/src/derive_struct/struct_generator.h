@@ -28,7 +28,7 @@ struct StructGenerator {
 namespace derive_struct {
 
 TokenStream generate(const DerivedType& type, StructData data);
-// The form for structs past the template's budget (lib/output_budget.h); a
+// The form for structs past the template's budget (layout/output_budget.h); a
 // struct without fields keeps its small output.
 TokenStream generate_linear(const DerivedType& type, const StructData& data,
                             const FreshNames& names);

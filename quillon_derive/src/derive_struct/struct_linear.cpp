@@ -2,8 +2,8 @@
 // length, and the index is a statement sequence, so that the output grows
 // with the number of fields and nests no deeper for more.
 #include "derive_struct/struct_generator.h"
-#include "lib/linear_layout.h"
-#include "lib/mixed_radix.h"
+#include "layout/linear_layout.h"
+#include "layout/mixed_radix.h"
 #include "lib/trait_impls.h"
 
 namespace quillon {

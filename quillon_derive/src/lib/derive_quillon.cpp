@@ -4,9 +4,9 @@
 
 #include "derive_enum/enum_generator.h"
 #include "derive_struct/struct_generator.h"
+#include "layout/output_budget.h"
 #include "lib/derived_type.h"
 #include "lib/failure_message.h"
-#include "lib/output_budget.h"
 #include "lib/unused_name.h"
 #include "parse/parse_definition.h"
 

@@ -14,7 +14,7 @@ struct DeriveFailure {
 
 using DeriveResult = OneOf<TokenStream, DeriveFailure>;
 
-// `ByBudget` keeps the small form while lib/output_budget.h admits it; tests
+// `ByBudget` keeps the small form while layout/output_budget.h admits it; tests
 // of the core force the linear form on small definitions with `Linear`.
 enum class OutputForm { ByBudget, Linear };
 

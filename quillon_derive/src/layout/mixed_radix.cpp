@@ -1,4 +1,4 @@
-#include "lib/mixed_radix.h"
+#include "layout/mixed_radix.h"
 
 #include <utility>
 

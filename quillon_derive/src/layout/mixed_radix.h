@@ -2,14 +2,14 @@
 // variant fields: every field is a digit whose base is its type's `LENGTH`,
 // the first field least significant. Two builders emit it: the small form,
 // which writes every weight out as a product, and the linear form, which reads
-// the weights from the layout's arrays (lib/linear_layout.h).
+// the weights from the layout's arrays (layout/linear_layout.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "base/vocabulary.h"
-#include "lib/linear_layout.h"
+#include "layout/linear_layout.h"
 #include "lib/unused_name.h"
 #include "parse/definition.h"
 #include "tokens/token_stream.h"

@@ -1,4 +1,4 @@
-#include "lib/linear_layout.h"
+#include "layout/linear_layout.h"
 
 #include "base/vocabulary.h"
 #include "lib/type_length.h"

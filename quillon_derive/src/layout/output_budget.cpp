@@ -1,6 +1,6 @@
-#include "lib/output_budget.h"
+#include "layout/output_budget.h"
 
-#include "lib/mixed_radix.h"
+#include "layout/mixed_radix.h"
 
 namespace quillon {
 namespace {
