@@ -2,7 +2,6 @@
 
 use super::ffi::{self, QuillonToken};
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
-use std::collections::HashMap;
 
 /// A group being rebuilt: its trees so far and where its records end.
 struct OpenGroup {
@@ -89,7 +88,11 @@ struct Shared<'a> {
     next: usize,
     /// The groups that some pair repeats, sorted.
     originals: Vec<usize>,
-    built: HashMap<usize, Group>,
+    /// `built[k]` is the group `originals[k]` once it is closed. A vector
+    /// beside the sorted starts rather than a hash map, whose generic code
+    /// would cost this crate's every build more to compile than a lookup by
+    /// binary search costs an expansion.
+    built: Vec<Option<Group>>,
 }
 
 impl<'a> Shared<'a> {
@@ -100,8 +103,8 @@ impl<'a> Shared<'a> {
         Shared {
             repeats,
             next: 0,
+            built: vec![None; originals.len()],
             originals,
-            built: HashMap::new(),
         }
     }
 
@@ -110,7 +113,11 @@ impl<'a> Shared<'a> {
         match self.repeats.get(self.next) {
             Some(&[repeat, original]) if repeat as usize == index => {
                 self.next += 1;
-                let group = self.built.get(&(original as usize)).ok_or_else(|| {
+                let group = match self.originals.binary_search(&(original as usize)) {
+                    Ok(slot) => self.built[slot].as_ref(),
+                    Err(_) => None,
+                };
+                let group = group.ok_or_else(|| {
                     format!("record {index}: repeats record {original}, not built before")
                 })?;
                 Ok(Some(group.clone()))
@@ -120,8 +127,8 @@ impl<'a> Shared<'a> {
     }
 
     fn keep(&mut self, start: usize, group: &Group) {
-        if self.originals.binary_search(&start).is_ok() {
-            self.built.insert(start, group.clone());
+        if let Ok(slot) = self.originals.binary_search(&start) {
+            self.built[slot] = Some(group.clone());
         }
     }
 }
