@@ -1,7 +1,6 @@
 // The exported C functions: decode, derive, encode, and never let an
 // exception cross into the caller.
 #include <new>
-#include <utility>
 
 #include "abi/abi_codec.h"
 #include "abi/quillon_abi.h"
@@ -46,23 +45,23 @@ void set_owned(QuillonResult& result, int status, ResultStorage* storage) noexce
 }
 
 void set_message(QuillonResult& result, int status, String message) {
-  set_owned(result, status, new ResultStorage{{}, std::move(message)});
+  set_owned(result, status, new ResultStorage{{}, quillon::move(message)});
 }
 
 void derive(const QuillonTokens& input, QuillonResult& result) {
   auto decoded = decode_tokens(input);
   if (auto* error = get_if<String>(&decoded)) {
-    set_message(result, QUILLON_INVALID_INPUT, std::move(*error));
+    set_message(result, QUILLON_INVALID_INPUT, quillon::move(*error));
     return;
   }
   const auto& tokens = get<Vector<Token>>(decoded);
   auto derived = derive_quillon(tokens);
   if (auto* failure = get_if<DeriveFailure>(&derived)) {
-    set_message(result, QUILLON_FAILED, std::move(failure->message));
+    set_message(result, QUILLON_FAILED, quillon::move(failure->message));
     return;
   }
   EncodedTokens output = encode_tokens(get<TokenStream>(derived).tokens());
-  set_owned(result, QUILLON_OK, new ResultStorage{std::move(output), {}});
+  set_owned(result, QUILLON_OK, new ResultStorage{quillon::move(output), {}});
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 // <string_view>, <vector>, <span> and <variant>, nine tenths of each unit's
 // preprocessed text was those headers, and most of a compile was parsing
 // them and instantiating their templates. These types do only what the core
-// needs, on <cstddef>, <cstdint>, <new> and <utility>, which cost little.
+// needs, on <cstddef>, <cstdint>, <new> and <initializer_list>, which cost
+// little.
 // They convert to and from the standard types at the edges (tests, tools).
 #pragma once
 
@@ -14,7 +15,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <new>
-#include <utility>
 
 namespace quillon {
 
@@ -25,6 +25,66 @@ struct InternalError {
 };
 
 [[noreturn]] inline void internal_error(const char* what) { throw InternalError{what}; }
+
+// ------------------------------------------------------ moves and type tests
+// The few pieces of <utility> and <type_traits> the core uses. <utility>
+// alone brings <type_traits>, <compare>, <concepts> and the pair into every
+// unit, which was a tenth of the smaller units' compile. Always inlined, so
+// that the units compiled at -O0 pay no call for a cast, as they do not for
+// `std::move`. Called qualified, so that argument-dependent lookup never
+// pairs them with the standard ones in code that includes both.
+
+template <typename T>
+struct RemoveReference {
+  using type = T;
+};
+template <typename T>
+struct RemoveReference<T&> {
+  using type = T;
+};
+template <typename T>
+struct RemoveReference<T&&> {
+  using type = T;
+};
+
+template <typename T>
+struct RemoveConst {
+  using type = T;
+};
+template <typename T>
+struct RemoveConst<const T> {
+  using type = T;
+};
+
+// The type of a value behind a reference, without `const`: what `auto`
+// deduces from it.
+template <typename T>
+using Plain = typename RemoveConst<typename RemoveReference<T>::type>::type;
+
+template <typename A, typename B>
+inline constexpr bool same_type = false;
+template <typename A>
+inline constexpr bool same_type<A, A> = true;
+
+template <typename T>
+[[gnu::always_inline]] constexpr typename RemoveReference<T>::type&& move(
+    T&& value) noexcept {
+  return static_cast<typename RemoveReference<T>::type&&>(value);
+}
+
+template <typename T>
+[[gnu::always_inline]] constexpr T&& forward(
+    typename RemoveReference<T>::type& value) noexcept {
+  return static_cast<T&&>(value);
+}
+
+// Sets `target` to `value` and returns what it held.
+template <typename T, typename U>
+constexpr T exchange(T& target, U&& value) {
+  T old = quillon::move(target);
+  target = quillon::forward<U>(value);
+  return old;
+}
 
 // ---------------------------------------------------------------- StringView
 
@@ -148,9 +208,9 @@ class Vector {
   Vector(const Vector& other) { append(other.data_, other.size_); }
   Vector(std::initializer_list<T> values) { append(values.begin(), values.size()); }
   Vector(Vector&& other) noexcept
-      : data_(std::exchange(other.data_, nullptr)),
-        size_(std::exchange(other.size_, 0)),
-        capacity_(std::exchange(other.capacity_, 0)) {}
+      : data_(quillon::exchange(other.data_, nullptr)),
+        size_(quillon::exchange(other.size_, 0)),
+        capacity_(quillon::exchange(other.capacity_, 0)) {}
   Vector& operator=(const Vector& other) {
     if (this != &other) {
       clear();
@@ -161,9 +221,9 @@ class Vector {
   Vector& operator=(Vector&& other) noexcept {
     if (this != &other) {
       release();
-      data_ = std::exchange(other.data_, nullptr);
-      size_ = std::exchange(other.size_, 0);
-      capacity_ = std::exchange(other.capacity_, 0);
+      data_ = quillon::exchange(other.data_, nullptr);
+      size_ = quillon::exchange(other.size_, 0);
+      capacity_ = quillon::exchange(other.capacity_, 0);
     }
     return *this;
   }
@@ -203,16 +263,16 @@ class Vector {
   void pop_back() { data_[--size_].~T(); }
 
   void push_back(const T& value) { emplace_back(value); }
-  void push_back(T&& value) { emplace_back(std::move(value)); }
+  void push_back(T&& value) { emplace_back(quillon::move(value)); }
   template <typename... Args>
   T& emplace_back(Args&&... args) {
     if (size_ == capacity_) {
       // `args` may refer into this array: build the value before moving it.
-      T value(std::forward<Args>(args)...);
+      T value(quillon::forward<Args>(args)...);
       grow(size_ + 1);
-      return *::new (data_ + size_++) T(std::move(value));
+      return *::new (data_ + size_++) T(quillon::move(value));
     }
-    return *::new (data_ + size_++) T(std::forward<Args>(args)...);
+    return *::new (data_ + size_++) T(quillon::forward<Args>(args)...);
   }
   // Appends copies of `count` elements from `values`, which may lie in
   // this array.
@@ -245,7 +305,7 @@ class Vector {
     if (capacity > max_capacity) throw std::bad_alloc();
     T* fresh = static_cast<T*>(::operator new(capacity * sizeof(T)));
     for (std::size_t i = 0; i < size_; ++i) {
-      ::new (fresh + i) T(std::move(data_[i]));
+      ::new (fresh + i) T(quillon::move(data_[i]));
       data_[i].~T();
     }
     ::operator delete(data_);
@@ -313,7 +373,7 @@ class String {
 };
 
 inline String operator+(String left, StringView right) {
-  return std::move(left.append(right));
+  return quillon::move(left.append(right));
 }
 
 // ---------------------------------------------------------------- OneOf
@@ -332,33 +392,31 @@ class OneOf {
   template <typename T>
   static constexpr std::size_t index_of() {
     std::size_t index = 0;
-    const bool found =
-        ((std::is_same_v<T, Alternatives> ? true : (++index, false)) || ...);
+    const bool found = ((same_type<T, Alternatives> ? true : (++index, false)) || ...);
     return found ? index : sizeof...(Alternatives);
   }
 
  public:
   // Holds a value-initialised first alternative.
   OneOf() : index_(0) { ::new (storage_) typename Nth<0, Alternatives...>::type(); }
-  template <typename Value, typename T = std::remove_cvref_t<Value>>
+  template <typename Value, typename T = Plain<Value>>
   requires(index_of<T>() < sizeof...(Alternatives)) OneOf(Value&& value)
       : index_(index_of<T>()) {
-    ::new (storage_) T(std::forward<Value>(value));
+    ::new (storage_) T(quillon::forward<Value>(value));
   }
   OneOf(const OneOf& other) : index_(other.index_) {
-    other.visit([this](const auto& value) {
-      ::new (storage_) std::remove_cvref_t<decltype(value)>(value);
-    });
+    other.visit(
+        [this](const auto& value) { ::new (storage_) Plain<decltype(value)>(value); });
   }
   OneOf(OneOf&& other) noexcept : index_(other.index_) {
     other.visit([this](auto& value) {
-      ::new (storage_) std::remove_cvref_t<decltype(value)>(std::move(value));
+      ::new (storage_) Plain<decltype(value)>(quillon::move(value));
     });
   }
   OneOf& operator=(const OneOf& other) {
     if (this != &other) {
       OneOf copy(other);
-      *this = std::move(copy);
+      *this = quillon::move(copy);
     }
     return *this;
   }
@@ -367,7 +425,7 @@ class OneOf {
       destroy();
       index_ = other.index_;
       other.visit([this](auto& value) {
-        ::new (storage_) std::remove_cvref_t<decltype(value)>(std::move(value));
+        ::new (storage_) Plain<decltype(value)>(quillon::move(value));
       });
     }
     return *this;
@@ -422,7 +480,7 @@ class OneOf {
 
   void destroy() {
     visit([](auto& value) {
-      using T = std::remove_cvref_t<decltype(value)>;
+      using T = Plain<decltype(value)>;
       value.~T();
     });
   }
@@ -459,7 +517,7 @@ const T& get(const OneOf<Ts...>& variant) {
 }
 template <typename T, typename... Ts>
 T&& get(OneOf<Ts...>&& variant) {
-  return std::move(get<T>(variant));
+  return quillon::move(get<T>(variant));
 }
 template <typename F, typename... Ts>
 decltype(auto) visit(F&& f, OneOf<Ts...>& variant) {
@@ -473,7 +531,7 @@ decltype(auto) visit(F&& f, const OneOf<Ts...>& variant) {
 template <typename F, typename... Ts>
 decltype(auto) visit(F&& f, OneOf<Ts...>&& variant) {
   return variant.visit(
-      [&f](auto& value) -> decltype(auto) { return f(std::move(value)); });
+      [&f](auto& value) -> decltype(auto) { return f(quillon::move(value)); });
 }
 
 }  // namespace quillon

@@ -1,7 +1,5 @@
 #include "derive_enum/enum_generator.h"
 
-#include <utility>
-
 #include "layout/mixed_radix.h"
 #include "lib/trait_impls.h"
 
@@ -38,7 +36,7 @@ void Length::fold(const TokenStream& term) {
     render(sum);
     sum.punct('+').append(term);
   });
-  expr = std::move(folded);
+  expr = quillon::move(folded);
   units = 0;
 }
 
@@ -47,10 +45,10 @@ EnumGenerator EnumGenerator::empty() { return EnumGenerator{Length::initial(), {
 void EnumGenerator::handle_variant(const Variant& variant) {
   visit(
       [&](const auto& fields) {
-        using Kind = std::decay_t<decltype(fields)>;
-        if constexpr (std::is_same_v<Kind, NamedFields>) {
+        using Kind = Plain<decltype(fields)>;
+        if constexpr (same_type<Kind, NamedFields>) {
           handle_named_variant(variant.name, fields);
-        } else if constexpr (std::is_same_v<Kind, UnnamedFields>) {
+        } else if constexpr (same_type<Kind, UnnamedFields>) {
           handle_unnamed_variant(variant.name, fields);
         } else {
           handle_unit_variant(variant.name);
@@ -83,7 +81,7 @@ void append_fielded_variant(EnumGenerator& generator, const Token& ident,
   TokenStream dividend;
   dividend.group(Delimiter::Parenthesis,
                  [&](TokenStream& offset) { offset.code("value -").append(start); });
-  TemplateRadix radix(start, std::move(dividend), /*length_first=*/false,
+  TemplateRadix radix(start, quillon::move(dividend), /*length_first=*/false,
                       fields.fields.size());
   TokenStream binds;
   for (const RadixField& field : fields.fields) {

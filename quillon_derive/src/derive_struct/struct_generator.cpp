@@ -1,7 +1,5 @@
 #include "derive_struct/struct_generator.h"
 
-#include <utility>
-
 #include "layout/mixed_radix.h"
 #include "lib/trait_impls.h"
 
@@ -17,7 +15,7 @@ StructGenerator from_radix_fields(const RadixFields& fields) {
   TokenStream dividend;
   dividend.ident("value");
   const bool named = fields.delimiter == Delimiter::Brace;
-  TemplateRadix radix(base, std::move(dividend), /*length_first=*/named,
+  TemplateRadix radix(base, quillon::move(dividend), /*length_first=*/named,
                       fields.fields.size());
   for (const RadixField& field : fields.fields) {
     TokenStream read;
@@ -36,10 +34,10 @@ StructGenerator from_radix_fields(const RadixFields& fields) {
 StructGenerator StructGenerator::from_fields(const Fields& fields) {
   return visit(
       [](const auto& kind) {
-        using Kind = std::decay_t<decltype(kind)>;
-        if constexpr (std::is_same_v<Kind, NamedFields>) {
+        using Kind = Plain<decltype(kind)>;
+        if constexpr (same_type<Kind, NamedFields>) {
           return from_named_fields(kind);
-        } else if constexpr (std::is_same_v<Kind, UnnamedFields>) {
+        } else if constexpr (same_type<Kind, UnnamedFields>) {
           return from_unnamed_fields(kind);
         } else {
           return from_unit_fields();

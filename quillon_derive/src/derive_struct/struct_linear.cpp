@@ -20,7 +20,7 @@ TokenStream generate_linear(const DerivedType& type, const StructData& data,
   base.usize_literal(0);
   TokenStream dividend;
   dividend.ident("value");
-  LinearRadix radix(layout, names, base, std::move(dividend));
+  LinearRadix radix(layout, names, base, quillon::move(dividend));
   for (const RadixField& field : fields.fields) {
     TokenStream read;
     read.code("self.").append(field.member());

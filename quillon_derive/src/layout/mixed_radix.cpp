@@ -1,7 +1,5 @@
 #include "layout/mixed_radix.h"
 
-#include <utility>
-
 #include "lib/type_length.h"
 
 namespace quillon {
@@ -63,7 +61,7 @@ void append_init(TokenStream& inits, const RadixField& field, FillDigit&& fill_d
 // rather than copying the whole sum for every field.
 TemplateRadix::TemplateRadix(const TokenStream& base, TokenStream dividend,
                              bool length_first, std::size_t field_count)
-    : dividend_(std::move(dividend)),
+    : dividend_(quillon::move(dividend)),
       length_first_(length_first),
       open_groups_(field_count) {
   product_.usize_literal(1);
@@ -90,12 +88,12 @@ void TemplateRadix::add_field(Span<const Token> read, const RadixField& field) {
       factors.append(product_).punct('*').append(type_len);
     }
   });
-  product_ = std::move(product);
+  product_ = quillon::move(product);
 }
 
 LinearRadix::LinearRadix(LinearLayout& layout, const FreshNames& names,
                          const TokenStream& base, TokenStream dividend)
-    : layout_(layout), names_(names), dividend_(std::move(dividend)) {
+    : layout_(layout), names_(names), dividend_(quillon::move(dividend)) {
   layout_.add_variant();
   steps_.code("let mut").append(names_.index).punct('=').append(base).punct(';');
 }

@@ -1,7 +1,5 @@
 #include "lib/derive_quillon.h"
 
-#include <utility>
-
 #include "derive_enum/enum_generator.h"
 #include "derive_struct/struct_generator.h"
 #include "layout/output_budget.h"
@@ -24,22 +22,22 @@ TokenStream union_error() {
 // `input` is the definition's tokens: the names the output introduces avoid
 // theirs.
 TokenStream generate(Definition definition, TokenRange input, bool linear) {
-  const DerivedType type = derived_type(definition.name, std::move(definition.generics),
-                                        definition.data, input);
+  const DerivedType type = derived_type(
+      definition.name, quillon::move(definition.generics), definition.data, input);
   return visit(
       [&](auto&& data) -> TokenStream {
-        using Kind = std::decay_t<decltype(data)>;
-        if constexpr (std::is_same_v<Kind, StructData>) {
-          if (!linear) return derive_struct::generate(type, std::move(data));
+        using Kind = Plain<decltype(data)>;
+        if constexpr (same_type<Kind, StructData>) {
+          if (!linear) return derive_struct::generate(type, quillon::move(data));
           return derive_struct::generate_linear(type, data, FreshNames::avoiding(input));
-        } else if constexpr (std::is_same_v<Kind, EnumData>) {
-          if (!linear) return derive_enum::generate(type, std::move(data));
+        } else if constexpr (same_type<Kind, EnumData>) {
+          if (!linear) return derive_enum::generate(type, quillon::move(data));
           return derive_enum::generate_linear(type, data, FreshNames::avoiding(input));
         } else {
           return union_error();
         }
       },
-      std::move(definition.data));
+      quillon::move(definition.data));
 }
 
 }  // namespace
@@ -49,11 +47,11 @@ DeriveResult derive_quillon(Span<const Token> input, OutputForm form) {
   if (auto* error = get_if<ParseError>(&parsed)) {
     return DeriveFailure{unwrap_failure_message(*error)};
   }
-  Definition definition = get<Definition>(std::move(parsed));
+  Definition definition = get<Definition>(quillon::move(parsed));
   const bool linear =
       form == OutputForm::Linear ||
       !OutputBudget::admits(estimate_template(definition.data), input.size());
-  return generate(std::move(definition), input, linear);
+  return generate(quillon::move(definition), input, linear);
 }
 
 }  // namespace quillon

@@ -1,7 +1,5 @@
 #include "lib/derived_type.h"
 
-#include <utility>
-
 #include "base/vocabulary.h"
 #include "lib/unused_name.h"
 
@@ -12,8 +10,8 @@ template <typename Visit>
 void for_each_field_type(const Fields& fields, Visit& visit) {
   quillon::visit(
       [&](const auto& kind) {
-        using Kind = std::decay_t<decltype(kind)>;
-        if constexpr (!std::is_same_v<Kind, UnitFields>) {
+        using Kind = Plain<decltype(kind)>;
+        if constexpr (!same_type<Kind, UnitFields>) {
           for (const auto& field : kind) visit(field.type);
         }
       },
@@ -94,7 +92,7 @@ DerivedType derived_type(Token name, Generics generics, const Data& data,
   DerivedType type = DerivedType::plain(name);
   type.allowed_lints = allowed_lints(input, data);
   if (!generics.empty()) {
-    type.generics = std::move(generics);
+    type.generics = quillon::move(generics);
     type.field_types = bounded_field_types(data, type.generics);
   } else {
     type.array_element = unused_name(input, "V");
@@ -104,7 +102,11 @@ DerivedType derived_type(Token name, Generics generics, const Data& data,
 
 void append_lint_allowances(TokenStream& out, const AllowedLints& allowed,
                             bool with_numbering) {
-  const std::pair<bool, StringView> lints[] = {
+  struct Lint {
+    bool wanted;
+    StringView name;
+  };
+  const Lint lints[] = {
       {allowed.deprecated, "deprecated"},
       {allowed.unused_braces, "unused_braces"},
       {allowed.unused_parens, "unused_parens"},

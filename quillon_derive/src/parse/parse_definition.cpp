@@ -1,8 +1,6 @@
 // The composition root: one definition, from its attributes to its body.
 #include "parse/parse_definition.h"
 
-#include <utility>
-
 #include "parse/parser.h"
 #include "parse/well_formed.h"
 
@@ -60,7 +58,7 @@ bool Parser::parse_struct_body(Cursor& cursor, TokenRange& where, Data& data) {
     cursor.advance_past(body);
     NamedFields fields;
     if (!parse_named_fields(*body, fields)) return false;
-    data = StructData{std::move(fields)};
+    data = StructData{quillon::move(fields)};
     return true;
   }
   if (body != nullptr && body->is_group(Delimiter::Parenthesis)) {
@@ -71,7 +69,7 @@ bool Parser::parse_struct_body(Cursor& cursor, TokenRange& where, Data& data) {
     if (!cursor.consume_punct(';')) {
       return fail_expected(cursor, "`;` after the fields of a tuple struct");
     }
-    data = StructData{std::move(fields)};
+    data = StructData{quillon::move(fields)};
     return true;
   }
   if (cursor.consume_punct(';')) {
@@ -90,7 +88,7 @@ bool Parser::parse_enum_body(Cursor& cursor, TokenRange& where, Data& data) {
   cursor.advance_past(body);
   EnumData enum_data;
   if (!parse_variants(*body, enum_data.variants)) return false;
-  data = std::move(enum_data);
+  data = quillon::move(enum_data);
   return true;
 }
 
@@ -103,7 +101,7 @@ bool Parser::parse_union_body(Cursor& cursor, TokenRange& where, Data& data) {
   cursor.advance_past(body);
   UnionData union_data;
   if (!parse_named_fields(*body, union_data.fields)) return false;
-  data = std::move(union_data);
+  data = quillon::move(union_data);
   return true;
 }
 
@@ -126,7 +124,7 @@ OneOf<Definition, ParseError> parse_definition(Span<const Token> input) {
     error.messages.push_back(parser.take_message());
     return error;
   }
-  return Definition{*name, std::move(generics), std::move(data)};
+  return Definition{*name, quillon::move(generics), quillon::move(data)};
 }
 
 }  // namespace quillon

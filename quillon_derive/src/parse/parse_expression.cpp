@@ -9,7 +9,6 @@
 // the `for` of a closure's binder (`for<'a> |x: &'a u8| ..`). There they are
 // skipped as brackets; everywhere else `a < b, c` is `a < b` followed by a
 // comma.
-#include <utility>
 
 #include "parse/parser.h"
 
@@ -123,7 +122,7 @@ bool Parser::parse_expression(Cursor& cursor, StringView what) {
     if (token->is_punct(',')) break;
     empty = false;
     // `let | A | B = x`: a pattern's leading `|`, no closure.
-    const bool starts_pattern = std::exchange(after_let, false);
+    const bool starts_pattern = quillon::exchange(after_let, false);
     if (is_fragment(cursor.peek_tree())) {
       cursor.advance_past(cursor.peek_tree());  // an `$e:expr`
       expect_operand = false;

@@ -45,7 +45,7 @@ String describe(const Cursor& cursor, const Token* token) {
 }
 
 bool Parser::fail(String message) {
-  if (message_.empty()) message_ = std::move(message);
+  if (message_.empty()) message_ = quillon::move(message);
   return false;
 }
 
@@ -57,7 +57,7 @@ bool Parser::fail_expected(const Cursor& cursor, const Token* found,
                            StringView expected) {
   String message = "expected ";
   message.append(expected).append(", found ").append(describe(cursor, found));
-  return fail(std::move(message));
+  return fail(quillon::move(message));
 }
 
 }  // namespace quillon::parse

@@ -98,12 +98,12 @@ bool Parser::parse_variant_fields(Cursor& cursor, Fields& fields) {
     cursor.advance_past(body);
     NamedFields named;
     if (!parse_named_fields(*body, named)) return false;
-    fields = std::move(named);
+    fields = quillon::move(named);
   } else if (body != nullptr && body->is_group(Delimiter::Parenthesis)) {
     cursor.advance_past(body);
     UnnamedFields unnamed;
     if (!parse_unnamed_fields(*body, unnamed)) return false;
-    fields = std::move(unnamed);
+    fields = quillon::move(unnamed);
   }
   return true;
 }

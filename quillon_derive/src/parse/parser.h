@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstddef>
-#include <utility>
 
 #include "base/vocabulary.h"
 #include "parse/cursor.h"
@@ -22,7 +21,7 @@ class Parser {
  public:
   bool parse_definition(Cursor& cursor, const Token*& name, Generics& generics,
                         Data& data);
-  String take_message() { return std::move(message_); }
+  String take_message() { return quillon::move(message_); }
 
   // parse_attributes.cpp
   bool parse_outer_attributes(Cursor& cursor);
