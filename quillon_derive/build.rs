@@ -26,7 +26,7 @@ const OPT_LEVEL: &str = "-Og";
 
 /// The parser's work grows with the input only: at -O0 it makes no
 /// measurable difference to an expansion through rustc, and its unit
-/// compiles in 0.21 s against 0.25 s at -Og.
+/// compiles in three quarters of its time at -Og.
 const INPUT_OPT_LEVEL: &str = "-O0";
 
 /// The core's directories under `src/`, grouped into the translation units
@@ -35,14 +35,15 @@ const INPUT_OPT_LEVEL: &str = "-O0";
 /// (`base/` holds headers only), and the groups compile in parallel as far
 /// as cargo's jobs allow, the longest first. The critical path of a cold
 /// build is this script, the longest unit and the bridge crate, so the units
-/// are balanced at 0.16-0.22 s each; every further unit costs about 0.04 s
-/// of CPU for the headers it parses again.
+/// take 0.11-0.17 s each; every further unit costs about 0.03 s of CPU for
+/// the headers it parses again.
 const UNITS: &[(&[&str], &str)] = &[
-    (&["derive_enum", "derive_struct"], OPT_LEVEL),
-    (&["parse"], INPUT_OPT_LEVEL),
+    (&["derive_enum"], OPT_LEVEL),
     (&["lib"], OPT_LEVEL),
-    (&["layout"], OPT_LEVEL),
+    (&["parse"], INPUT_OPT_LEVEL),
     (&["base", "tokens", "abi"], OPT_LEVEL),
+    (&["layout"], OPT_LEVEL),
+    (&["derive_struct"], OPT_LEVEL),
 ];
 
 const LIBRARY: &str = "quillon_core";
