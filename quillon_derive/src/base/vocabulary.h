@@ -199,8 +199,46 @@ class Span {
 
 // ---------------------------------------------------------------- Vector
 
+// Whether copying the bytes of a `T` copies or moves it, and a `T` needs no
+// destructor call: the elements `Vector` copies, grows and clears in bulk.
+template <typename T>
+inline constexpr bool bytes_copyable = __is_trivially_copyable(T);
+
+namespace vector_storage {
+// Moves `count` elements from `from` into the raw memory at `to` and
+// destroys them at `from`; null where copying the bytes does both.
+using Relocate = void (*)(void* to, void* from, std::size_t count);
+
+// Gives the array at `data` (`size` elements of `element_size` bytes, room
+// for `capacity`) room for `needed`, doubling it unless `exact`, and returns
+// the new array; `capacity` is updated. Out of line and shared by every
+// element type: each `Vector<T>` keeps only a call to it, and a move loop
+// where bytes cannot be copied.
+void* grow(void* data, std::size_t size, std::size_t& capacity, std::size_t needed,
+           std::size_t element_size, Relocate relocate, bool exact);
+
+template <typename T>
+void relocate(void* to, void* from, std::size_t count) {
+  T* source = static_cast<T*>(from);
+  for (std::size_t i = 0; i < count; ++i) {
+    ::new (static_cast<T*>(to) + i) T(quillon::move(source[i]));
+    source[i].~T();
+  }
+}
+
+template <typename T>
+constexpr Relocate relocate_of() {
+  if constexpr (bytes_copyable<T>) {
+    return nullptr;
+  } else {
+    return &relocate<T>;
+  }
+}
+}  // namespace vector_storage
+
 // A growable array that doubles its capacity; elements are moved when it
-// grows. Throws `std::bad_alloc` when memory runs out.
+// grows, and copied as bytes where they are trivially copyable. Throws
+// `std::bad_alloc` when memory runs out.
 template <typename T>
 class Vector {
  public:
@@ -254,10 +292,12 @@ class Vector {
   const T& back() const { return data_[size_ - 1]; }
 
   void reserve(std::size_t capacity) {
-    if (capacity > capacity_) reallocate(capacity);
+    if (capacity > capacity_) grow(capacity, true);
   }
   void clear() {
-    for (std::size_t i = 0; i < size_; ++i) data_[i].~T();
+    if constexpr (!bytes_copyable<T>) {
+      for (std::size_t i = 0; i < size_; ++i) data_[i].~T();
+    }
     size_ = 0;
   }
   void pop_back() { data_[--size_].~T(); }
@@ -269,7 +309,7 @@ class Vector {
     if (size_ == capacity_) {
       // `args` may refer into this array: build the value before moving it.
       T value(quillon::forward<Args>(args)...);
-      grow(size_ + 1);
+      grow(size_ + 1, false);
       return *::new (data_ + size_++) T(quillon::move(value));
     }
     return *::new (data_ + size_++) T(quillon::forward<Args>(args)...);
@@ -280,10 +320,14 @@ class Vector {
     if (count > capacity_ - size_) {
       const bool inside = data_ != nullptr && values >= data_ && values < data_ + size_;
       const std::size_t offset = inside ? static_cast<std::size_t>(values - data_) : 0;
-      grow(size_ + count);
+      grow(size_ + count, false);
       if (inside) values = data_ + offset;
     }
-    for (std::size_t i = 0; i < count; ++i) ::new (data_ + size_ + i) T(values[i]);
+    if constexpr (bytes_copyable<T>) {
+      if (count != 0) __builtin_memcpy(data_ + size_, values, count * sizeof(T));
+    } else {
+      for (std::size_t i = 0; i < count; ++i) ::new (data_ + size_ + i) T(values[i]);
+    }
     size_ += count;
   }
   // Grows or shrinks to `size` elements, new ones value-initialised.
@@ -294,23 +338,10 @@ class Vector {
   }
 
  private:
-  // Out of line: growing is rare, and inlined into every append it made up a
-  // tenth of the core's compile time.
-  [[gnu::noinline]] void grow(std::size_t needed) {
-    const std::size_t doubled =
-        capacity_ > max_capacity / 2 ? max_capacity : 2 * capacity_;
-    reallocate(needed > doubled ? needed : (doubled < 8 ? 8 : doubled));
-  }
-  [[gnu::noinline]] void reallocate(std::size_t capacity) {
-    if (capacity > max_capacity) throw std::bad_alloc();
-    T* fresh = static_cast<T*>(::operator new(capacity * sizeof(T)));
-    for (std::size_t i = 0; i < size_; ++i) {
-      ::new (fresh + i) T(quillon::move(data_[i]));
-      data_[i].~T();
-    }
-    ::operator delete(data_);
-    data_ = fresh;
-    capacity_ = capacity;
+  void grow(std::size_t needed, bool exact) {
+    data_ =
+        static_cast<T*>(vector_storage::grow(data_, size_, capacity_, needed, sizeof(T),
+                                             vector_storage::relocate_of<T>(), exact));
   }
   void release() {
     clear();
@@ -318,9 +349,6 @@ class Vector {
     data_ = nullptr;
     capacity_ = 0;
   }
-
-  static constexpr std::size_t max_capacity =
-      static_cast<std::size_t>(-1) / sizeof(T) / 2;
 
   T* data_ = nullptr;
   std::size_t size_ = 0;
