@@ -31,18 +31,17 @@ const INPUT_OPT_LEVEL: &str = "-O0";
 
 /// The core's directories under `src/`, grouped into the translation units
 /// the core is compiled as, each with its optimisation. Each group becomes
-/// one generated file that `#include`s every `.cpp` of its directories
-/// (`base/` holds headers only), and the groups compile in parallel as far
-/// as cargo's jobs allow, the longest first. The critical path of a cold
-/// build is this script, the longest unit and the bridge crate, so the units
-/// take 0.11-0.17 s each; every further unit costs about 0.03 s of CPU for
+/// one generated file that `#include`s every `.cpp` of its directories, and
+/// the groups compile in parallel as far as cargo's jobs allow, the longest
+/// first. The critical path of a cold build is this script, the longest unit
+/// and the bridge crate, so the units take 0.07-0.21 s each; every further unit costs about 0.03 s of CPU for
 /// the headers it parses again.
 const UNITS: &[(&[&str], &str)] = &[
-    (&["derive_enum"], OPT_LEVEL),
     (&["lib"], OPT_LEVEL),
     (&["parse"], INPUT_OPT_LEVEL),
     (&["base", "tokens", "abi"], OPT_LEVEL),
     (&["layout"], OPT_LEVEL),
+    (&["derive_enum"], OPT_LEVEL),
     (&["derive_struct"], OPT_LEVEL),
 ];
 

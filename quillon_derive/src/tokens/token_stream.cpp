@@ -93,6 +93,13 @@ TokenStream& TokenStream::group(Delimiter delimiter, Span<const Token> content) 
   return *this;
 }
 
+TokenStream& TokenStream::group(Delimiter delimiter, TokenFill fill) {
+  const std::size_t entry = open_group(delimiter);
+  fill(*this);
+  close_group(entry);
+  return *this;
+}
+
 std::size_t TokenStream::open_group(Delimiter delimiter) {
   tokens_.push_back(Token::group(delimiter, 0));
   return tokens_.size() - 1;

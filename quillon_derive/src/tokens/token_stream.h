@@ -9,6 +9,41 @@
 
 namespace quillon {
 
+class TokenStream;
+
+// A borrowed function that appends to a stream: a lambda, or a function of
+// the form `void(TokenStream&)`. What `group` and the impl builders take
+// instead of a template parameter, so that each is compiled once, not once
+// per lambda in every unit that calls it. Lives only as long as the
+// callable it refers to: pass it on, never keep it.
+class TokenFill {
+ public:
+  TokenFill(void (&fill)(TokenStream&)) : function_(&fill), call_(&call_function) {}
+  template <typename Fill>
+  requires(!same_type<Plain<Fill>, TokenFill> &&
+           requires(Fill & fill, TokenStream& stream) { fill(stream); })
+      [[gnu::always_inline]] TokenFill(Fill&& fill)
+      : object_(const_cast<void*>(static_cast<const void*>(&fill))),
+        call_(&call_object<typename RemoveReference<Fill>::type>) {}
+
+  void operator()(TokenStream& stream) const { call_(*this, stream); }
+
+ private:
+  static void call_function(const TokenFill& self, TokenStream& stream) {
+    self.function_(stream);
+  }
+  template <typename Target>
+  static void call_object(const TokenFill& self, TokenStream& stream) {
+    (*static_cast<Target*>(self.object_))(stream);
+  }
+
+  union {
+    void* object_;
+    void (*function_)(TokenStream&);
+  };
+  void (*call_)(const TokenFill& self, TokenStream& stream);
+};
+
 class TokenStream {
  public:
   TokenStream() = default;
@@ -41,14 +76,7 @@ class TokenStream {
   TokenStream& group(Delimiter delimiter, const TokenStream& content);
   TokenStream& group(Delimiter delimiter, Span<const Token> content);
   // A group whose content `fill(*this)` appends in place.
-  template <typename Fill>
-  requires requires(Fill& fill, TokenStream& stream) { fill(stream); }
-  TokenStream& group(Delimiter delimiter, Fill&& fill) {
-    const std::size_t entry = open_group(delimiter);
-    fill(*this);
-    close_group(entry);
-    return *this;
-  }
+  TokenStream& group(Delimiter delimiter, TokenFill fill);
 
   // A group opened ahead of its content, for nestings that grow term by term
   // (`((a + b) + c)`): appends the group's entry and returns its index, which
