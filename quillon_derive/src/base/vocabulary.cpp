@@ -13,7 +13,8 @@ void* grow(void* data, std::size_t size, std::size_t& capacity, std::size_t need
     if (fresh_capacity < 8) fresh_capacity = 8;
   }
   if (fresh_capacity > max_capacity) throw std::bad_alloc();
-  void* fresh = ::operator new(fresh_capacity* element_size);
+  const std::size_t bytes = fresh_capacity * element_size;
+  void* fresh = ::operator new(bytes);
   if (size != 0) {
     if (relocate == nullptr) {
       __builtin_memcpy(fresh, data, size * element_size);
