@@ -29,10 +29,6 @@ void for_each_field_type(const Data& data, Visit&& visit) {
   }
 }
 
-StringView unraw(StringView name) {
-  return name.starts_with("r#") ? name.substr(2) : name;
-}
-
 // Whether `type` names `Self` or a type or const parameter of `generics`.
 bool mentions_parameters(TypeTokens type, const Generics& generics) {
   for (const Token& token : type) {
@@ -40,7 +36,7 @@ bool mentions_parameters(TypeTokens type, const Generics& generics) {
     if (token.is_ident("Self")) return true;
     for (const GenericParam& param : generics.params) {
       if (param.kind != GenericKind::Lifetime &&
-          unraw(param.name.front().text()) == unraw(token.text())) {
+          param.name.front().unraw_text() == token.unraw_text()) {
         return true;
       }
     }

@@ -10,7 +10,6 @@ namespace {
 // The number `n` when `text` is `base` followed by `n` in decimal, written
 // the way `numbered_ident` writes it; -1 for `base` itself; -2 otherwise.
 std::int64_t suffix_number(StringView text, StringView base) {
-  if (text.starts_with("r#")) text.remove_prefix(2);
   if (!text.starts_with(base)) return -2;
   const StringView digits = text.substr(base.size());
   if (digits.empty()) return -1;
@@ -33,7 +32,7 @@ Token unused_name(TokenRange definition, StringView base) {
     if (!token.is_ident()) continue;
     const std::int64_t number = token.is_numbered()
                                     ? (token.text() == base ? token.number() : -2)
-                                    : suffix_number(token.text(), base);
+                                    : suffix_number(token.unraw_text(), base);
     if (number == -1) {
       base_used = true;
     } else if (number >= 0 && static_cast<std::uint64_t>(number) <= definition.size()) {

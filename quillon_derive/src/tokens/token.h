@@ -104,6 +104,12 @@ class Token {
 
   // Identifier or literal text; for a numbered token, its prefix or suffix.
   StringView text() const { return {text_, text_size_}; }
+  // An identifier's text without the `r#` of a raw identifier: the name it
+  // declares or refers to.
+  StringView unraw_text() const {
+    const StringView full = text();
+    return full.starts_with("r#") ? full.substr(2) : full;
+  }
   // True when the token's full text is `text()` and a decimal number.
   bool is_numbered() const { return numbered_; }
   std::uint32_t number() const { return extent_; }
