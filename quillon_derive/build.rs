@@ -6,79 +6,111 @@
 //! `HOST_<VAR>`, then `<VAR>`.
 //!
 //! Every user of the derive compiles this script before anything else of the
-//! crate, so it is kept to plain loops over std: generic helpers and
-//! closures would cost more to compile than they save here.
+//! crate, and compiling it costs more than running it. So it is plain loops
+//! over a few std types: every generic helper, closure or iterator adapter
+//! would be instantiated and compiled again in each of those builds.
 
 use std::env;
 use std::fs::{self, File};
 use std::io::{Read, Write};
-use std::path::{Path, PathBuf};
-use std::process::{Child, Command, Stdio};
+use std::path::PathBuf;
+use std::process::{Child, Command};
 
-/// Optimisation of the units whose work grows with the output (the token
-/// builder, the generators and the C interface) and of the entry in `lib/`.
-/// -O0 runs expansions 6 to 13 times slower, a cost every expansion pays
-/// again. -Og runs the core 5-10% slower than -O1, which is within the noise
-/// of an expansion through rustc (the core does 5-13% of its work), and
-/// compiles the output's units in 0.28 s of CPU against 0.37 s at -O1; `lib/`
-/// compiles as fast at -Og as at -O0.
-const OPT_LEVEL: &str = "-Og";
-
-/// The parser's work grows with the input only: at -O0 it makes no
-/// measurable difference to an expansion through rustc, and its unit
-/// compiles in three quarters of its time at -Og.
-const INPUT_OPT_LEVEL: &str = "-O0";
-
-/// The core's directories under `src/`, grouped into the translation units
-/// the core is compiled as, each with its optimisation. Each group becomes
-/// one generated file that `#include`s every `.cpp` of its directories, and
-/// the groups compile in parallel as far as cargo's jobs allow, the longest
-/// first. The critical path of a cold build is this script, the longest unit
-/// and the bridge crate, so the units take 0.07-0.21 s each; every further unit costs about 0.03 s of CPU for
-/// the headers it parses again.
-const UNITS: &[(&[&str], &str)] = &[
-    (&["lib"], OPT_LEVEL),
-    (&["parse"], INPUT_OPT_LEVEL),
-    (&["base", "tokens", "abi"], OPT_LEVEL),
-    (&["layout"], OPT_LEVEL),
-    (&["derive_enum"], OPT_LEVEL),
-    (&["derive_struct"], OPT_LEVEL),
+/// The translation units of the core, `src/units/<name>.cpp`, longest
+/// first, each with its optimisation. An expansion spends its time in the
+/// code that runs per output token, which is compiled optimised: -O0 there
+/// runs expansions 1.5 times slower. The other units run once or a few times
+/// per definition or field, where -O0 makes no measurable difference to an
+/// expansion and compiles in four fifths of the time of -Og. -Og compiles
+/// faster than -O1 and runs within the noise of an expansion through rustc.
+/// Every further unit costs about 0.03 s of CPU for the headers it parses
+/// again; fewer lengthen the build's critical path, which runs through the
+/// longest unit.
+const UNITS: [(&str, &str); 5] = [
+    ("parse", "-O0"),
+    ("lib", "-O0"),
+    ("base_tokens_abi", "-Og"),
+    ("layout", "-O0"),
+    ("derive", "-O0"),
 ];
 
-const LIBRARY: &str = "quillon_core";
+const SOURCE: &str = concat!(env!("CARGO_MANIFEST_DIR"), "/src");
 
 fn main() {
     let host = env::var("HOST").expect("HOST");
     let out_dir = PathBuf::from(env::var_os("OUT_DIR").expect("OUT_DIR"));
-    let src = Path::new(env!("CARGO_MANIFEST_DIR")).join("src");
+    println!("cargo:rerun-if-changed={SOURCE}");
 
-    let compiler = words(&host_var(&host, "CXX").unwrap_or_else(|| "c++".to_owned()));
-    let archiver = words(&host_var(&host, "AR").unwrap_or_else(|| "ar".to_owned()));
-    let mut flags = words(&host_var(&host, "CXXFLAGS").unwrap_or_default());
-    if compiler.is_empty() || archiver.is_empty() {
-        panic!("CXX and AR must name a program when they are set");
-    }
-    let stdlib = cxx_runtime(&host, &compiler, &flags);
-    if let Some(check) = runtime_check(&stdlib) {
-        flags.push(check.to_owned());
+    let compiler = words(host_var(&host, "CXX"), "c++");
+    let archiver = words(host_var(&host, "AR"), "ar");
+    let mut flags = words(host_var(&host, "CXXFLAGS"), "");
+    let runtime = cxx_runtime(&host, &compiler, &flags);
+    match runtime.as_str() {
+        // Makes the core refuse to compile against another C++ runtime than
+        // the one linked (see `abi/runtime_check.h`).
+        "c++" => flags.push("-DQUILLON_LINKS_LIBCXX".to_owned()),
+        "stdc++" => flags.push("-DQUILLON_LINKS_LIBSTDCXX".to_owned()),
+        _ => {}
     }
 
-    let mut digest = Digest::new();
-    let mut units = Vec::new();
-    for (index, (dirs, opt_level)) in UNITS.iter().enumerate() {
-        let unit = out_dir.join(format!("core_{index}.cpp"));
-        if write_unit(&src, dirs, &unit, &mut digest) {
-            units.push((unit, *opt_level));
+    let mut jobs = Jobs::from_cargo();
+    let mut running: Vec<Compiling> = Vec::new();
+    let mut objects = Vec::new();
+    let mut failed = false;
+    for (unit, opt_level) in UNITS {
+        let mut token = Token::Own;
+        if !running.is_empty() {
+            token = jobs.try_acquire();
+            if let Token::None = token {
+                let mut oldest = running.remove(0);
+                failed |= !oldest.succeeded();
+                token = oldest.token;
+            }
+        }
+        let object = out_dir.join(format!("{unit}.o"));
+        let mut command = Command::new(&compiler[0]);
+        command.args(&compiler[1..]);
+        for flag in [
+            "-std=c++20",
+            "-fPIC",
+            "-fvisibility=hidden",
+            opt_level,
+            "-DNDEBUG",
+            "-I",
+            SOURCE,
+        ] {
+            command.arg(flag);
+        }
+        command.args(&flags);
+        command.arg("-c").arg(format!("{SOURCE}/units/{unit}.cpp"));
+        command.arg("-o").arg(&object);
+        match command.spawn() {
+            Ok(child) => running.push(Compiling { child, token }),
+            Err(error) => panic!("{command:?} could not be started: {error}"),
+        }
+        objects.push(object);
+    }
+    for mut compiling in running {
+        failed |= !compiling.succeeded();
+        jobs.release(compiling.token);
+    }
+    if failed {
+        panic!("compiling the C++ core failed (the compiler's output is above)");
+    }
+
+    // The bridge's crate hash follows the compiled core through this digest,
+    // so that rustc never pairs a dependent with a stale build of the derive
+    // that differs only in its C++.
+    let mut digest: u64 = 0xcbf2_9ce4_8422_2325;
+    for object in &objects {
+        for byte in fs::read(object).expect("reading a compiled unit") {
+            digest = (digest ^ u64::from(byte)).wrapping_mul(0x0100_0000_01b3);
         }
     }
-    let objects = compile(&compiler, &flags, &src, &units);
+    println!("cargo:rustc-env=QUILLON_CORE_DIGEST={digest:016x}");
 
-    // The bridge's crate hash follows the core's sources through this
-    // digest, so that rustc never pairs a dependent with a stale build of
-    // the derive that differs only in its C++.
-    println!("cargo:rustc-env=QUILLON_CORE_DIGEST={:016x}", digest.0);
-    let library = out_dir.join(format!("lib{LIBRARY}.a"));
-    // `ar` adds to an existing archive; start afresh so removed sources leave.
+    let library = out_dir.join("libquillon_core.a");
+    // `ar` adds to an existing archive; start afresh.
     let _ = fs::remove_file(&library);
     let mut command = Command::new(&archiver[0]);
     command
@@ -86,14 +118,14 @@ fn main() {
         .arg("crs")
         .arg(&library)
         .args(&objects);
-    let archived = command.status();
-    if !matches!(archived, Ok(status) if status.success()) {
-        panic!("archiving the C++ core failed: {command:?} gave {archived:?}");
+    match command.status() {
+        Ok(status) if status.success() => {}
+        other => panic!("archiving the C++ core failed: {command:?} gave {other:?}"),
     }
     println!("cargo:rustc-link-search=native={}", out_dir.display());
-    println!("cargo:rustc-link-lib=static={LIBRARY}");
-    if !stdlib.is_empty() {
-        println!("cargo:rustc-link-lib={stdlib}");
+    println!("cargo:rustc-link-lib=static=quillon_core");
+    if !runtime.is_empty() {
+        println!("cargo:rustc-link-lib={runtime}");
     }
 }
 
@@ -106,7 +138,7 @@ fn host_var(host: &str, name: &str) -> Option<String> {
         name.to_owned(),
     ];
     let mut found = None;
-    for candidate in &candidates {
+    for candidate in candidates {
         println!("cargo:rerun-if-env-changed={candidate}");
         if found.is_none() {
             found = env::var(candidate).ok();
@@ -115,8 +147,18 @@ fn host_var(host: &str, name: &str) -> Option<String> {
     found
 }
 
-fn words(text: &str) -> Vec<String> {
-    text.split_whitespace().map(str::to_owned).collect()
+/// The words of a setting, or of `default` when it is unset. A setting that
+/// must name a program (`default` is not empty) may not be blank.
+fn words(setting: Option<String>, default: &str) -> Vec<String> {
+    let text = setting.unwrap_or_else(|| default.to_owned());
+    let mut words = Vec::new();
+    for word in text.split_whitespace() {
+        words.push(word.to_owned());
+    }
+    if words.is_empty() && !default.is_empty() {
+        panic!("CXX and AR must name a program when they are set");
+    }
+    words
 }
 
 /// The C++ runtime to link: `CXXSTDLIB` when set (empty for none), else the
@@ -128,165 +170,50 @@ fn cxx_runtime(host: &str, compiler: &[String], flags: &[String]) -> String {
     if let Some(stdlib) = host_var(host, "CXXSTDLIB") {
         return stdlib.trim().to_owned();
     }
-    let mut chosen = None;
+    let mut chosen = "";
     for word in compiler.iter().chain(flags) {
         if let Some(runtime) = word.strip_prefix("-stdlib=") {
-            chosen = Some(runtime);
+            chosen = runtime;
         }
     }
-    match chosen {
-        Some("libc++") => "c++".to_owned(),
-        Some("libstdc++") => "stdc++".to_owned(),
-        Some(other) => panic!(
+    let runtime = match chosen {
+        "libc++" => "c++",
+        "libstdc++" => "stdc++",
+        "" if ["apple", "freebsd", "openbsd", "netbsd", "dragonfly"]
+            .iter()
+            .any(|os| host.contains(os)) =>
+        {
+            "c++"
+        }
+        "" => "stdc++",
+        other => panic!(
             "CXXFLAGS selects the C++ runtime `-stdlib={other}`, which this build cannot name: \
              set CXXSTDLIB to the library to link for it (for example CXXSTDLIB=c++ for \
              libc++), or to an empty value to link none"
         ),
-        None => default_runtime(host).to_owned(),
+    };
+    runtime.to_owned()
+}
+
+/// A unit being compiled, with the job token its compiler runs on.
+struct Compiling {
+    child: Child,
+    token: Token,
+}
+
+impl Compiling {
+    fn succeeded(&mut self) -> bool {
+        matches!(self.child.wait(), Ok(status) if status.success())
     }
 }
 
-/// The C++ runtime the platform's compiler links by default.
-fn default_runtime(host: &str) -> &'static str {
-    for os in ["apple", "freebsd", "openbsd", "netbsd", "dragonfly"] {
-        if host.contains(os) {
-            return "c++";
-        }
-    }
-    "stdc++"
-}
-
-/// A define that makes the core refuse to compile against another C++
-/// runtime than the one linked (see `abi/runtime_check.h`).
-fn runtime_check(stdlib: &str) -> Option<&'static str> {
-    match stdlib {
-        "c++" => Some("-DQUILLON_LINKS_LIBCXX"),
-        "stdc++" => Some("-DQUILLON_LINKS_LIBSTDCXX"),
-        _ => None,
-    }
-}
-
-/// An FNV-1a hash of the core's files, fed in a fixed order.
-struct Digest(u64);
-
-impl Digest {
-    fn new() -> Digest {
-        Digest(0xcbf2_9ce4_8422_2325)
-    }
-
-    fn add(&mut self, bytes: &[u8]) {
-        for byte in bytes {
-            self.0 = (self.0 ^ u64::from(*byte)).wrapping_mul(0x0100_0000_01b3);
-        }
-    }
-}
-
-/// Writes the unity file of `dirs` to `unit`, one `#include` of each source
-/// by absolute path, and adds every source and header to `digest`; false if
-/// the directories hold no source. Headers are only watched: a change to
-/// one recompiles everything.
-fn write_unit(src: &Path, dirs: &[&str], unit: &Path, digest: &mut Digest) -> bool {
-    let mut text = String::new();
-    for dir in dirs {
-        let dir = src.join(dir);
-        println!("cargo:rerun-if-changed={}", dir.display());
-        let mut files = Vec::new();
-        let entries = fs::read_dir(&dir);
-        for entry in entries.unwrap_or_else(|error| panic!("reading {dir:?}: {error}")) {
-            files.push(entry.expect("a directory entry").path());
-        }
-        // Sorted, so that builds and the digest are repeatable.
-        files.sort();
-        for file in &files {
-            let extension = file.extension().and_then(|extension| extension.to_str());
-            if extension != Some("cpp") && extension != Some("h") {
-                continue;
-            }
-            println!("cargo:rerun-if-changed={}", file.display());
-            let bytes = fs::read(file).unwrap_or_else(|error| panic!("reading {file:?}: {error}"));
-            digest.add(
-                file.file_name()
-                    .and_then(|name| name.to_str())
-                    .unwrap_or("")
-                    .as_bytes(),
-            );
-            digest.add(&bytes);
-            if extension == Some("cpp") {
-                match file.to_str() {
-                    Some(path) if !path.contains(['"', '\n']) => {
-                        text.push_str(&format!("#include \"{path}\"\n"));
-                    }
-                    _ => panic!("{file:?} cannot be named in an #include"),
-                }
-            }
-        }
-    }
-    if text.is_empty() {
-        return false;
-    }
-    fs::write(unit, text).unwrap_or_else(|error| panic!("writing {unit:?}: {error}"));
-    true
-}
-
-/// Compiles the units, as many at once as cargo's jobs allow, and returns
-/// their objects. The compilers' diagnostics go to this script's stderr,
-/// which cargo shows when the build fails.
-fn compile(
-    compiler: &[String],
-    flags: &[String],
-    src: &Path,
-    units: &[(PathBuf, &str)],
-) -> Vec<PathBuf> {
-    let mut jobs = Jobs::from_cargo();
-    let mut objects = Vec::new();
-    // Running compilers, each with the job token it holds; `None` is the
-    // token this script itself runs on.
-    let mut running: Vec<(Child, Option<u8>, &PathBuf)> = Vec::new();
-    let mut failures = Vec::new();
-    for (unit, opt_level) in units {
-        let mut token = None;
-        if !running.is_empty() {
-            token = jobs.try_acquire();
-            if token.is_none() {
-                let (child, held, finished) = running.remove(0);
-                wait(child, finished, &mut failures);
-                token = held;
-            }
-        }
-        let object = unit.with_extension("o");
-        let mut command = Command::new(&compiler[0]);
-        command
-            .args(&compiler[1..])
-            .args(["-std=c++20", "-fPIC", opt_level, "-DNDEBUG", "-I"])
-            .arg(src)
-            .args(flags)
-            .arg("-c")
-            .arg(unit)
-            .arg("-o")
-            .arg(&object)
-            .stdout(Stdio::null());
-        match command.spawn() {
-            Ok(child) => running.push((child, token, unit)),
-            Err(error) => panic!("{command:?} could not be started: {error}"),
-        }
-        objects.push(object);
-    }
-    for (child, token, unit) in running {
-        wait(child, unit, &mut failures);
-        if let Some(token) = token {
-            jobs.release(token);
-        }
-    }
-    if !failures.is_empty() {
-        panic!("compiling the C++ core failed for {failures:?} (the compiler's output is above)");
-    }
-    objects
-}
-
-fn wait(mut child: Child, unit: &Path, failures: &mut Vec<PathBuf>) {
-    if !matches!(child.wait(), Ok(status) if status.success()) {
-        failures.push(unit.to_owned());
-    }
+/// A job token: this script's own, one read from cargo's jobserver (to be
+/// written back), one of `NUM_JOBS`, or none to be had.
+enum Token {
+    Own,
+    Server(u8),
+    Counted,
+    None,
 }
 
 /// The job tokens this script may take beyond its own: cargo's jobserver
@@ -298,45 +225,43 @@ struct Jobs {
 
 impl Jobs {
     fn from_cargo() -> Jobs {
-        let jobserver = env::var("CARGO_MAKEFLAGS")
-            .ok()
-            .and_then(|flags| open_jobserver(&flags));
-        if let Some(server) = jobserver {
-            return Jobs {
-                server: Some(server),
-                spare: 0,
-            };
+        if let Ok(flags) = env::var("CARGO_MAKEFLAGS") {
+            if let Some(server) = open_jobserver(&flags) {
+                return Jobs {
+                    server: Some(server),
+                    spare: 0,
+                };
+            }
         }
-        let jobs = env::var("NUM_JOBS")
-            .ok()
-            .and_then(|jobs| jobs.parse::<usize>().ok());
+        let jobs = env::var("NUM_JOBS").ok().and_then(|jobs| jobs.parse().ok());
         Jobs {
             server: None,
-            spare: jobs.unwrap_or(1).saturating_sub(1),
+            spare: jobs.unwrap_or(1usize).saturating_sub(1),
         }
     }
 
-    fn try_acquire(&mut self) -> Option<u8> {
+    fn try_acquire(&mut self) -> Token {
         let mut byte = [0u8];
         match &mut self.server {
             Some((read, _)) => match read.read(&mut byte) {
-                Ok(1) => Some(byte[0]),
-                _ => None,
+                Ok(1) => Token::Server(byte[0]),
+                _ => Token::None,
             },
             None if self.spare > 0 => {
                 self.spare -= 1;
-                Some(b'+')
+                Token::Counted
             }
-            None => None,
+            None => Token::None,
         }
     }
 
-    fn release(&mut self, token: u8) {
-        match &mut self.server {
-            Some((_, write)) => {
-                let _ = write.write_all(&[token]);
+    fn release(&mut self, token: Token) {
+        match (token, &mut self.server) {
+            (Token::Server(byte), Some((_, write))) => {
+                let _ = write.write_all(&[byte]);
             }
-            None => self.spare += 1,
+            (Token::Counted, _) => self.spare += 1,
+            _ => {}
         }
     }
 }

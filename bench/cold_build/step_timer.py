@@ -3,10 +3,9 @@
 named by QUILLON_STEP_LOG, as one line: seconds wall, CPU, then the step.
 
 Used as RUSTC_WRAPPER (the step is the crate's name) and in front of CXX (the
-step names the directories a unity unit of the core includes)."""
+step is the unit of the core compiled)."""
 
 import os
-import re
 import sys
 import time
 
@@ -15,13 +14,7 @@ def step_name(argv):
     if "--crate-name" in argv:
         return "rustc " + argv[argv.index("--crate-name") + 1]
     if "-c" in argv:
-        unit = argv[argv.index("-c") + 1]
-        try:
-            with open(unit) as text:
-                dirs = re.findall(r'/src/([^/"]+)/[^/"]+\.cpp"', text.read())
-        except OSError:
-            dirs = []
-        return "c++ " + " ".join(dict.fromkeys(dirs)) if dirs else "c++ " + unit
+        return "c++ " + os.path.basename(argv[argv.index("-c") + 1])
     return None
 
 

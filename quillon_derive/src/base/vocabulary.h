@@ -94,7 +94,10 @@ class StringView {
 
   constexpr StringView() = default;
   constexpr StringView(const char* data, std::size_t size) : data_(data), size_(size) {}
-  constexpr StringView(const char* text) : data_(text), size_(length_of(text)) {}
+  // The length of a literal is folded at compile time, even in the units
+  // compiled without optimisation.
+  [[gnu::always_inline]] constexpr StringView(const char* text)
+      : data_(text), size_(__builtin_strlen(text)) {}
   // From any text with `data()` and `size()`: `std::string`, `String`, ...
   template <typename Text>
   requires requires(const Text& text) {
@@ -131,12 +134,6 @@ class StringView {
   }
 
  private:
-  static constexpr std::size_t length_of(const char* text) {
-    std::size_t size = 0;
-    while (text[size] != '\0') ++size;
-    return size;
-  }
-
   const char* data_ = "";
   std::size_t size_ = 0;
 };
