@@ -70,17 +70,11 @@ fn main() {
         let object = out_dir.join(format!("{unit}.o"));
         let mut command = Command::new(&compiler[0]);
         command.args(&compiler[1..]);
-        for flag in [
-            "-std=c++20",
-            "-fPIC",
-            "-fvisibility=hidden",
-            opt_level,
-            "-DNDEBUG",
-            "-I",
-            SOURCE,
-        ] {
-            command.arg(flag);
-        }
+        command
+            .arg("-std=c++20")
+            .arg("-fPIC")
+            .arg("-fvisibility=hidden");
+        command.arg(opt_level).arg("-DNDEBUG").arg("-I").arg(SOURCE);
         command.args(&flags);
         command.arg("-c").arg(format!("{SOURCE}/units/{unit}.cpp"));
         command.arg("-o").arg(&object);
@@ -131,14 +125,18 @@ fn main() {
 
 /// The first of the host-specific spellings of `name` that is set.
 fn host_var(host: &str, name: &str) -> Option<String> {
+    let mut underscored = String::new();
+    for ch in host.chars() {
+        underscored.push(if ch == '-' { '_' } else { ch });
+    }
     let candidates = [
         format!("{name}_{host}"),
-        format!("{name}_{}", host.replace('-', "_")),
+        format!("{name}_{underscored}"),
         format!("HOST_{name}"),
         name.to_owned(),
     ];
     let mut found = None;
-    for candidate in candidates {
+    for candidate in &candidates {
         println!("cargo:rerun-if-env-changed={candidate}");
         if found.is_none() {
             found = env::var(candidate).ok();
@@ -171,20 +169,25 @@ fn cxx_runtime(host: &str, compiler: &[String], flags: &[String]) -> String {
         return stdlib.trim().to_owned();
     }
     let mut chosen = "";
-    for word in compiler.iter().chain(flags) {
-        if let Some(runtime) = word.strip_prefix("-stdlib=") {
-            chosen = runtime;
+    for words in &[compiler, flags] {
+        for word in words.iter() {
+            if let Some(runtime) = word.strip_prefix("-stdlib=") {
+                chosen = runtime;
+            }
         }
     }
+    // This script runs on the host, so its own target is the host's.
+    let libcxx_by_default = cfg!(any(
+        target_vendor = "apple",
+        target_os = "freebsd",
+        target_os = "openbsd",
+        target_os = "netbsd",
+        target_os = "dragonfly"
+    ));
     let runtime = match chosen {
         "libc++" => "c++",
         "libstdc++" => "stdc++",
-        "" if ["apple", "freebsd", "openbsd", "netbsd", "dragonfly"]
-            .iter()
-            .any(|os| host.contains(os)) =>
-        {
-            "c++"
-        }
+        "" if libcxx_by_default => "c++",
         "" => "stdc++",
         other => panic!(
             "CXXFLAGS selects the C++ runtime `-stdlib={other}`, which this build cannot name: \

@@ -26,9 +26,10 @@ struct EncodedTokens {
   }
 };
 
-// Writes `tokens` as records. Numbered tokens get their full text: an
-// identifier's prefix followed by the number, a literal's number followed by
-// its suffix. Throws `InternalError` if the text outgrows 32-bit offsets.
+// Writes `tokens` as records, with the repeats of `find_repeats` in the form
+// of the C interface. Numbered tokens get their full text: an identifier's
+// prefix followed by the number, a literal's number followed by its suffix.
+// Throws `InternalError` if the text outgrows 32-bit offsets.
 EncodedTokens encode_tokens(Span<const Token> tokens);
 
 // The outermost groups of `tokens` that repeat an earlier group token for

@@ -44,6 +44,10 @@ enum {
   QUILLON_NONE = 3 /* invisible delimiter */
 };
 
+/* Flags of a record, set on the output only; the core ignores them on its
+ * input. */
+enum { QUILLON_REPEATED = 1 /* a group that a later group repeats */ };
+
 typedef struct QuillonToken {
   uint32_t text_offset;
   uint32_t text_length;
@@ -52,7 +56,7 @@ typedef struct QuillonToken {
   uint8_t kind;
   uint8_t detail;
   uint8_t punct;
-  uint8_t reserved; /* zero */
+  uint8_t flags; /* QUILLON_REPEATED or zero */
 } QuillonToken;
 
 typedef struct QuillonTokens {
@@ -69,13 +73,14 @@ enum {
   QUILLON_INTERNAL_ERROR = 3 /* out of memory or a bug; see `message` */
 };
 
-/* `repeats` holds `repeat_count` pairs of output record indices (2 entries
- * each), ascending by the first: the group record at the first index and its
- * content equal, record for record, the group at the second, earlier index.
- * Every record is present either way; a reader may reuse what it built for
- * the earlier group and skip the repeat's content. No pair lies inside
- * the content of another pair's repeat, so the earlier group of every pair is
- * one that a reader skipping repeats has built. */
+/* `repeats` holds `repeat_count` pairs (2 entries each), ascending by the
+ * first: the group record at output index `first` and its content equal,
+ * record for record, an earlier group, the `second`-th (from 0) of the
+ * records flagged QUILLON_REPEATED. Every record is present either way; a
+ * reader may keep each flagged group it builds, in order, and clone it for
+ * the pairs that name it, skipping their content. No pair lies inside the
+ * content of another pair's repeat, so the group every pair names is one
+ * that a reader skipping repeats has built. */
 typedef struct QuillonResult {
   int status;
   QuillonTokens output; /* empty unless status is QUILLON_OK */

@@ -1,186 +1,166 @@
 //! The core's output records as the compiler's tokens.
+//!
+//! This runs once per output token at the user's optimisation, which is
+//! none in a debug build: it is a plain loop that calls the compiler's API
+//! directly, with no `Result` or closure per token.
 
 use super::ffi::{self, QuillonToken};
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
-/// A group being rebuilt: its trees so far and where its records end.
+/// A group being rebuilt: where its trees start in the shared list, where
+/// its records end, what it becomes when they do, and where it is kept when
+/// later groups repeat it.
 struct OpenGroup {
-    trees: Vec<TokenTree>,
-    start: usize,
+    first_tree: usize,
     end: usize,
     delimiter: Delimiter,
-    /// None for the call site.
     span: Option<Span>,
+    kept: Option<usize>,
 }
 
 /// Rebuilds the stream the records describe. Span handles index `spans`
-/// (0 being the call site). Malformed records give an error, never a wrong
-/// stream.
+/// (0 being the call site). Malformed records end the expansion with an
+/// internal error, never with a wrong stream.
 pub fn decode(
     records: &[QuillonToken],
     text: &[u8],
     repeats: &[[u32; 2]],
     spans: &[Span],
-) -> Result<TokenStream, String> {
-    let text =
-        std::str::from_utf8(text).map_err(|error| format!("output text is not UTF-8: {error}"))?;
-    let mut shared = Shared::new(repeats);
-    let mut open = vec![OpenGroup {
-        trees: Vec::new(),
-        start: 0,
-        end: records.len(),
-        delimiter: Delimiter::None,
-        span: None,
-    }];
+) -> TokenStream {
+    let text = match std::str::from_utf8(text) {
+        Ok(text) => text,
+        Err(_) => malformed(0, "the output text is not UTF-8"),
+    };
+    let mut repeated = Repeated {
+        repeats,
+        next: 0,
+        kept: Vec::new(),
+    };
+    // The trees of every open group, innermost last.
+    let mut trees: Vec<TokenTree> = Vec::new();
+    let mut open: Vec<OpenGroup> = Vec::new();
     let mut index = 0;
     while index < records.len() {
+        while open.last().map_or(false, |group| group.end == index) {
+            close(&mut open, &mut trees, &mut repeated);
+        }
         let record = &records[index];
-        close_groups_ending_at(&mut open, &mut shared, index);
-        let span = input_span(record.span, spans)
-            .ok_or_else(|| format!("record {index}: unknown span handle"))?;
-        if record.kind == ffi::GROUP {
-            let end = index + 1 + record.group_size as usize;
-            if end > open.last().map_or(0, |group| group.end) {
-                return Err(format!(
-                    "record {index}: group runs past its enclosing group"
-                ));
-            }
-            let delimiter = delimiter(record.detail)
-                .ok_or_else(|| format!("record {index}: unknown delimiter"))?;
-            if let Some(group) = shared.repeat_at(index)? {
-                open.last_mut()
-                    .expect("the outermost stream stays open")
-                    .trees
-                    .push(TokenTree::Group(group));
-                index = end;
+        let span = span_of(record, index, spans);
+        let tree = match record.kind {
+            ffi::GROUP => {
+                let end = index + 1 + record.group_size as usize;
+                if end > open.last().map_or(records.len(), |group| group.end) {
+                    malformed(index, "a group runs past its enclosing group");
+                }
+                let delimiter = delimiter(record, index);
+                if let Some(group) = repeated.repeat_at(index) {
+                    trees.push(TokenTree::Group(group));
+                    index = end;
+                    continue;
+                }
+                let mut kept = None;
+                if record.flags & ffi::REPEATED != 0 {
+                    kept = Some(repeated.kept.len());
+                    repeated.kept.push(None);
+                }
+                open.push(OpenGroup {
+                    first_tree: trees.len(),
+                    end,
+                    delimiter,
+                    span,
+                    kept,
+                });
+                index += 1;
                 continue;
             }
-            open.push(OpenGroup {
-                trees: Vec::new(),
-                start: index,
-                end,
-                delimiter,
-                span,
-            });
-        } else {
-            let tree =
-                leaf(record, text, span).map_err(|error| format!("record {index}: {error}"))?;
-            open.last_mut()
-                .expect("the outermost stream stays open")
-                .trees
-                .push(tree);
-        }
+            ffi::IDENT => TokenTree::Ident(ident(record_text(record, index, text), span)),
+            ffi::LITERAL => {
+                TokenTree::Literal(literal(record_text(record, index, text), index, span))
+            }
+            ffi::PUNCT => TokenTree::Punct(punct(record, index, span)),
+            _ => malformed(index, "unknown token kind"),
+        };
+        trees.push(tree);
         index += 1;
     }
-    close_groups_ending_at(&mut open, &mut shared, records.len());
-    Ok(open
-        .pop()
-        .expect("the outermost stream stays open")
-        .trees
-        .into_iter()
-        .collect())
+    while !open.is_empty() {
+        close(&mut open, &mut trees, &mut repeated);
+    }
+    trees.into_iter().collect()
+}
+
+/// Ends the expansion on records the core should never produce.
+#[cold]
+fn malformed(index: usize, problem: &str) -> ! {
+    panic!("internal error in #[derive(Enum)]: malformed output: record {index}: {problem}")
+}
+
+/// Closes the innermost open group, whose trees are the last ones.
+fn close(open: &mut Vec<OpenGroup>, trees: &mut Vec<TokenTree>, repeated: &mut Repeated) {
+    let finished = open.pop().expect("a group is open");
+    let content: TokenStream = trees.split_off(finished.first_tree).into_iter().collect();
+    let mut group = Group::new(finished.delimiter, content);
+    if let Some(span) = finished.span {
+        group.set_span(span);
+    }
+    if let Some(slot) = finished.kept {
+        repeated.kept[slot] = Some(group.clone());
+    }
+    trees.push(TokenTree::Group(group));
 }
 
 /// Groups that the output repeats: each is built once and cloned, which
 /// costs one call into the compiler instead of one or more per token.
-struct Shared<'a> {
+struct Repeated<'a> {
+    /// Pairs of a record that repeats and the flagged group it repeats.
     repeats: &'a [[u32; 2]],
     next: usize,
-    /// The groups that some pair repeats, sorted.
-    originals: Vec<usize>,
-    /// `built[k]` is the group `originals[k]` once it is closed. A vector
-    /// beside the sorted starts rather than a hash map, whose generic code
-    /// would cost this crate's every build more to compile than a lookup by
-    /// binary search costs an expansion.
-    built: Vec<Option<Group>>,
+    /// The flagged groups in record order, each once it is closed.
+    kept: Vec<Option<Group>>,
 }
 
-impl<'a> Shared<'a> {
-    fn new(repeats: &'a [[u32; 2]]) -> Shared<'a> {
-        let mut originals: Vec<usize> = repeats.iter().map(|pair| pair[1] as usize).collect();
-        originals.sort_unstable();
-        originals.dedup();
-        Shared {
-            repeats,
-            next: 0,
-            built: vec![None; originals.len()],
-            originals,
-        }
-    }
-
+impl Repeated<'_> {
     /// A clone of the group that the group record at `index` repeats.
-    fn repeat_at(&mut self, index: usize) -> Result<Option<Group>, String> {
-        match self.repeats.get(self.next) {
-            Some(&[repeat, original]) if repeat as usize == index => {
-                self.next += 1;
-                let group = match self.originals.binary_search(&(original as usize)) {
-                    Ok(slot) => self.built[slot].as_ref(),
-                    Err(_) => None,
-                };
-                let group = group.ok_or_else(|| {
-                    format!("record {index}: repeats record {original}, not built before")
-                })?;
-                Ok(Some(group.clone()))
-            }
-            _ => Ok(None),
+    fn repeat_at(&mut self, index: usize) -> Option<Group> {
+        let [repeat, slot] = *self.repeats.get(self.next)?;
+        if repeat as usize != index {
+            return None;
         }
-    }
-
-    fn keep(&mut self, start: usize, group: &Group) {
-        if let Ok(slot) = self.originals.binary_search(&start) {
-            self.built[slot] = Some(group.clone());
+        self.next += 1;
+        match self.kept.get(slot as usize) {
+            Some(Some(group)) => Some(group.clone()),
+            _ => malformed(index, "it repeats a group not built before"),
         }
     }
 }
 
-fn close_groups_ending_at(open: &mut Vec<OpenGroup>, shared: &mut Shared, index: usize) {
-    while open.len() > 1 && matches!(open.last(), Some(group) if group.end == index) {
-        let finished = open.pop().expect("checked above");
-        let mut group = Group::new(finished.delimiter, finished.trees.into_iter().collect());
-        if let Some(span) = finished.span {
-            group.set_span(span);
-        }
-        shared.keep(finished.start, &group);
-        open.last_mut()
-            .expect("checked above")
-            .trees
-            .push(TokenTree::Group(group));
+/// The record's span: `None` for the call site, which every new token
+/// already has, so that it need not be set again.
+fn span_of(record: &QuillonToken, index: usize, spans: &[Span]) -> Option<Span> {
+    match record.span as usize {
+        0 => None,
+        handle if handle < spans.len() => Some(spans[handle]),
+        _ => malformed(index, "unknown span handle"),
     }
 }
 
-fn delimiter(detail: u8) -> Option<Delimiter> {
-    match detail {
-        ffi::PARENTHESIS => Some(Delimiter::Parenthesis),
-        ffi::BRACE => Some(Delimiter::Brace),
-        ffi::BRACKET => Some(Delimiter::Bracket),
-        ffi::NONE => Some(Delimiter::None),
-        _ => None,
+fn delimiter(record: &QuillonToken, index: usize) -> Delimiter {
+    match record.detail {
+        ffi::PARENTHESIS => Delimiter::Parenthesis,
+        ffi::BRACE => Delimiter::Brace,
+        ffi::BRACKET => Delimiter::Bracket,
+        ffi::NONE => Delimiter::None,
+        _ => malformed(index, "unknown delimiter"),
     }
 }
 
-/// The span of handle `handle`: `Some(None)` for the call site, which every
-/// new token already has, so that it need not be set again.
-fn input_span(handle: u32, spans: &[Span]) -> Option<Option<Span>> {
-    match handle {
-        0 => Some(None),
-        _ => spans.get(handle as usize).copied().map(Some),
-    }
-}
-
-fn leaf(record: &QuillonToken, text: &str, span: Option<Span>) -> Result<TokenTree, String> {
-    match record.kind {
-        ffi::IDENT => Ok(TokenTree::Ident(ident(record_text(record, text)?, span))),
-        ffi::LITERAL => literal(record_text(record, text)?, span).map(TokenTree::Literal),
-        ffi::PUNCT => punct(record, span).map(TokenTree::Punct),
-        _ => Err(format!("unknown token kind {}", record.kind)),
-    }
-}
-
-fn record_text<'a>(record: &QuillonToken, text: &'a str) -> Result<&'a str, String> {
+fn record_text<'a>(record: &QuillonToken, index: usize, text: &'a str) -> &'a str {
     let start = record.text_offset as usize;
     let end = start + record.text_length as usize;
-    text.get(start..end)
-        .ok_or_else(|| "text range outside the text buffer".to_owned())
+    match text.get(start..end) {
+        Some(text) => text,
+        None => malformed(index, "text range outside the text buffer"),
+    }
 }
 
 fn ident(text: &str, span: Option<Span>) -> Ident {
@@ -191,33 +171,39 @@ fn ident(text: &str, span: Option<Span>) -> Ident {
     }
 }
 
-fn literal(text: &str, span: Option<Span>) -> Result<Literal, String> {
+fn literal(text: &str, index: usize, span: Option<Span>) -> Literal {
     let mut literal = match integer_literal(text) {
         Some(literal) => literal,
-        None => text
-            .parse::<Literal>()
-            .map_err(|_| format!("`{text}` is not a literal"))?,
+        None => match text.parse::<Literal>() {
+            Ok(literal) => literal,
+            Err(_) => malformed(index, "not a literal"),
+        },
     };
     if let Some(span) = span {
         literal.set_span(span);
     }
-    Ok(literal)
+    literal
 }
 
 /// The literals the generators make most, `12usize` and `3`, built without
 /// the compiler's lexer. Anything else (leading zeros included) returns None.
 fn integer_literal(text: &str) -> Option<Literal> {
     let (digits, suffixed) = match text.strip_suffix("usize") {
-        Some(digits) => (digits, true),
-        None => (text, false),
+        Some(digits) => (digits.as_bytes(), true),
+        None => (text.as_bytes(), false),
     };
-    let canonical = !digits.is_empty()
-        && digits.bytes().all(|byte| byte.is_ascii_digit())
-        && (digits.len() == 1 || !digits.starts_with('0'));
-    if !canonical {
+    if digits.is_empty() || (digits.len() > 1 && digits[0] == b'0') {
         return None;
     }
-    let number: usize = digits.parse().ok()?;
+    let mut number: usize = 0;
+    for &digit in digits {
+        if !digit.is_ascii_digit() {
+            return None;
+        }
+        number = number
+            .checked_mul(10)?
+            .checked_add(usize::from(digit - b'0'))?;
+    }
     Some(if suffixed {
         Literal::usize_suffixed(number)
     } else {
@@ -225,22 +211,19 @@ fn integer_literal(text: &str) -> Option<Literal> {
     })
 }
 
-fn punct(record: &QuillonToken, span: Option<Span>) -> Result<Punct, String> {
+fn punct(record: &QuillonToken, index: usize, span: Option<Span>) -> Punct {
     const ALLOWED: &[u8] = b"=<>!~+-*/%^&|@.,;:#$?'";
     if !ALLOWED.contains(&record.punct) {
-        return Err(format!(
-            "`{}` is not a punctuation character",
-            record.punct.escape_ascii()
-        ));
+        malformed(index, "not a punctuation character");
     }
     let spacing = match record.detail {
         ffi::ALONE => Spacing::Alone,
         ffi::JOINT => Spacing::Joint,
-        _ => return Err("unknown punctuation spacing".to_owned()),
+        _ => malformed(index, "unknown punctuation spacing"),
     };
     let mut punct = Punct::new(char::from(record.punct), spacing);
     if let Some(span) = span {
         punct.set_span(span);
     }
-    Ok(punct)
+    punct
 }

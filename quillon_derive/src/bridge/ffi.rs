@@ -10,6 +10,8 @@ pub const GROUP: u8 = 3;
 pub const ALONE: u8 = 0;
 pub const JOINT: u8 = 1;
 
+pub const REPEATED: u8 = 1;
+
 pub const PARENTHESIS: u8 = 0;
 pub const BRACE: u8 = 1;
 pub const BRACKET: u8 = 2;
@@ -30,7 +32,7 @@ pub struct QuillonToken {
     pub kind: u8,
     pub detail: u8,
     pub punct: u8,
-    pub reserved: u8,
+    pub flags: u8,
 }
 
 // The C side asserts the same size.

@@ -16,10 +16,7 @@ pub fn expand(input: TokenStream) -> TokenStream {
     match result.status() {
         ffi::OK => {
             let (records, text) = result.output();
-            let repeats = result.repeats();
-            decode::decode(records, text, repeats, &encoded.spans).unwrap_or_else(|error| {
-                panic!("internal error in #[derive(Enum)]: malformed output: {error}")
-            })
+            decode::decode(records, text, result.repeats(), &encoded.spans)
         }
         ffi::FAILED => panic!("{}", result.message()),
         ffi::INVALID_INPUT => {
@@ -82,7 +79,8 @@ impl CoreResult {
         }
     }
 
-    /// Pairs of record indices: a group that repeats an earlier one.
+    /// Pairs of a group record that repeats an earlier group, and the
+    /// flagged group it repeats.
     fn repeats(&self) -> &[[u32; 2]] {
         // SAFETY: as in `output`: `repeat_count` pairs of `u32`, owned by the
         // result until it is released; `[u32; 2]` has the layout of two.

@@ -48,6 +48,16 @@ TEST(AbiCodec, RepeatsPairOutermostEqualGroupsWithTheirFirst) {
     return std::vector<std::uint32_t>(pairs.begin(), pairs.end());
   };
   EXPECT_EQ(repeats(stream), (std::vector<std::uint32_t>{4, 0, 11, 0, 20, 10}));
+  // The C interface flags the repeated groups and names them by their order
+  // among the flagged records.
+  const EncodedTokens encoded = encode_tokens(stream.tokens());
+  std::vector<std::size_t> flagged;
+  for (std::size_t k = 0; k < encoded.tokens.size(); ++k) {
+    if (encoded.tokens[k].flags == QUILLON_REPEATED) flagged.push_back(k);
+  }
+  EXPECT_EQ(flagged, (std::vector<std::size_t>{0, 10}));
+  EXPECT_EQ(std::vector<std::uint32_t>(encoded.repeats.begin(), encoded.repeats.end()),
+            (std::vector<std::uint32_t>{4, 0, 11, 0, 20, 1}));
   // Numbered tokens compare by number too.
   TokenStream numbered;
   numbered.group(Delimiter::Parenthesis,
@@ -110,7 +120,7 @@ TEST(AbiCodec, RecordsCarryKindSpacingDelimiterAndGroupSize) {
   EXPECT_EQ(encoded.tokens[4].group_size, 3u);
   EXPECT_EQ(encoded.tokens[6].detail, QUILLON_BRACE);
   EXPECT_EQ(encoded.tokens[6].group_size, 1u);
-  for (const QuillonToken& record : encoded.tokens) EXPECT_EQ(record.reserved, 0);
+  for (const QuillonToken& record : encoded.tokens) EXPECT_EQ(record.flags, 0);
 }
 
 QuillonToken ident(std::uint32_t offset, std::uint32_t length) {
@@ -165,9 +175,12 @@ TEST(AbiCodec, MalformedRecordsAreRejectedWithAReason) {
       {"unknown kind",
        {changed(ident(0, 1), [](auto& r) { r.kind = 4; })},
        "unknown token kind"},
-      {"reserved byte set",
-       {changed(ident(0, 1), [](auto& r) { r.reserved = 1; })},
-       "reserved byte"},
+      {"a flag on a record that is not a group",
+       {changed(ident(0, 1), [](auto& r) { r.flags = QUILLON_REPEATED; })},
+       "not a group"},
+      {"an unknown flag",
+       {changed(group(0), [](auto& r) { r.flags = 2; })},
+       "unknown flags"},
       {"letter as punctuation", {punct('a')}, "not ASCII punctuation"},
       {"space as punctuation", {punct(' ')}, "not ASCII punctuation"},
       {"non-ASCII punctuation", {punct(0xa7)}, "not ASCII punctuation"},
