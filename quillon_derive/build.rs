@@ -26,12 +26,11 @@ use std::process::{Child, Command};
 /// Every further unit costs about 0.03 s of CPU for the headers it parses
 /// again; fewer lengthen the build's critical path, which runs through the
 /// longest unit.
-const UNITS: [(&str, &str); 5] = [
+const UNITS: [(&str, &str); 4] = [
     ("parse", "-O0"),
+    ("generate", "-O0"),
     ("lib", "-O0"),
     ("base_tokens_abi", "-Og"),
-    ("layout", "-O0"),
-    ("derive", "-O0"),
 ];
 
 const SOURCE: &str = concat!(env!("CARGO_MANIFEST_DIR"), "/src");

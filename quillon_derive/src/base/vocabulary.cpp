@@ -28,3 +28,9 @@ void* grow(void* data, std::size_t size, std::size_t& capacity, std::size_t need
 }
 
 }  // namespace quillon::vector_storage
+
+namespace quillon {
+
+template class Vector<char>;
+
+}  // namespace quillon

@@ -328,7 +328,8 @@ class Vector {
     size_ += count;
   }
   // Grows or shrinks to `size` elements, new ones value-initialised.
-  void resize(std::size_t size) {
+  void resize(std::size_t size) requires requires { T(); }
+  {
     reserve(size);
     while (size_ > size) pop_back();
     while (size_ < size) ::new (data_ + size_++) T();
@@ -351,6 +352,12 @@ class Vector {
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
 };
+
+// `Vector<char>` and `Vector<Token>`, which every unit uses, are compiled
+// once, with the optimised unit (vocabulary.cpp, token_stream.cpp), not in
+// every unit: less to compile, and the units compiled without optimisation
+// call the optimised copy.
+extern template class Vector<char>;
 
 // ---------------------------------------------------------------- String
 

@@ -149,4 +149,6 @@ class Token {
 
 static_assert(sizeof(Token) == 24, "a token stays small and flat");
 
+extern template class Vector<Token>;  // see Vector<char>
+
 }  // namespace quillon

@@ -1,6 +1,9 @@
 #include "tokens/token_stream.h"
 
 namespace quillon {
+
+template class Vector<Token>;
+
 namespace {
 
 bool is_word_char(char ch) {
