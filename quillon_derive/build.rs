@@ -30,7 +30,7 @@ const UNITS: [(&str, &str); 4] = [
     ("parse", "-O0"),
     ("generate", "-O0"),
     ("lib", "-O0"),
-    ("base_tokens_abi", "-Og"),
+    ("output", "-Og"),
 ];
 
 const SOURCE: &str = concat!(env!("CARGO_MANIFEST_DIR"), "/src");

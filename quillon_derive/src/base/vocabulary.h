@@ -110,22 +110,22 @@ class StringView {
   requires requires { typename Standard::traits_type; }
   operator Standard() const { return Standard(data_, size_); }
 
-  constexpr const char* data() const { return data_; }
-  constexpr std::size_t size() const { return size_; }
-  constexpr bool empty() const { return size_ == 0; }
-  constexpr const char* begin() const { return data_; }
-  constexpr const char* end() const { return data_ + size_; }
-  constexpr char operator[](std::size_t index) const { return data_[index]; }
+  // The accessors are always inlined: the units compiled without
+  // optimisation compare and scan text with them on every token.
+  [[gnu::always_inline]] constexpr const char* data() const { return data_; }
+  [[gnu::always_inline]] constexpr std::size_t size() const { return size_; }
+  [[gnu::always_inline]] constexpr bool empty() const { return size_ == 0; }
+  [[gnu::always_inline]] constexpr const char* begin() const { return data_; }
+  [[gnu::always_inline]] constexpr const char* end() const { return data_ + size_; }
+  [[gnu::always_inline]] constexpr char operator[](std::size_t index) const {
+    return data_[index];
+  }
   constexpr void remove_prefix(std::size_t count) {
     data_ += count;
     size_ -= count;
   }
-  constexpr bool starts_with(StringView prefix) const {
-    if (prefix.size_ > size_) return false;
-    for (std::size_t i = 0; i < prefix.size_; ++i) {
-      if (data_[i] != prefix.data_[i]) return false;
-    }
-    return true;
+  [[gnu::always_inline]] constexpr bool starts_with(StringView prefix) const {
+    return prefix.size_ <= size_ && same_bytes(data_, prefix.data_, prefix.size_);
   }
   constexpr StringView substr(std::size_t at, std::size_t count = npos) const {
     if (at > size_) at = size_;
@@ -133,17 +133,26 @@ class StringView {
     return {data_ + at, count};
   }
 
+  // Whether `count` bytes at `a` and `b` are equal: the library's comparison
+  // where it runs, a loop where the compiler evaluates it.
+  [[gnu::always_inline]] static constexpr bool same_bytes(const char* a, const char* b,
+                                                          std::size_t count) {
+    if (__builtin_is_constant_evaluated()) {
+      for (std::size_t i = 0; i < count; ++i) {
+        if (a[i] != b[i]) return false;
+      }
+      return true;
+    }
+    return count == 0 || __builtin_memcmp(a, b, count) == 0;
+  }
+
  private:
   const char* data_ = "";
   std::size_t size_ = 0;
 };
 
-constexpr bool operator==(StringView a, StringView b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
+[[gnu::always_inline]] constexpr bool operator==(StringView a, StringView b) {
+  return a.size() == b.size() && StringView::same_bytes(a.data(), b.data(), a.size());
 }
 
 // Printing for test frameworks and tools, without <ostream>.

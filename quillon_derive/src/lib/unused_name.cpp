@@ -47,7 +47,18 @@ Token unused_name(TokenRange definition, StringView base) {
 }
 
 FreshNames FreshNames::avoiding(TokenRange definition) {
-  const auto name = [&](StringView base) { return unused_name(definition, base); };
+  // Only identifiers that begin like the bases can take one: one pass over
+  // the definition finds them (rarely any), and each base is looked up in
+  // those alone.
+  Vector<Token> candidates;
+  for (const Token& token : definition) {
+    if (!token.is_ident()) continue;
+    const StringView text = token.is_numbered() ? token.text() : token.unraw_text();
+    if (text.starts_with("quillon_") || text.starts_with("QuillonLayout")) {
+      candidates.push_back(token);
+    }
+  }
+  const auto name = [&](StringView base) { return unused_name(candidates, base); };
   return FreshNames{
       .layout_trait = name("QuillonLayout"),
       .starts = name("quillon_starts"),

@@ -20,9 +20,9 @@ Token unused_name(TokenRange definition, StringView base);
 
 // The linear form's names: a helper trait, two helper functions with their
 // parameters, and the locals of the layout's loops and of the method bodies,
-// each an `unused_name` of `definition` (the
-// derive's whole input). No base is another followed by digits, so they
-// differ from each other too.
+// each an `unused_name` of `definition` (the derive's whole input). Every
+// base begins `quillon_` or is `QuillonLayout`, and no base is another
+// followed by digits, so they differ from each other too.
 struct FreshNames {
   static FreshNames avoiding(TokenRange definition);
 
