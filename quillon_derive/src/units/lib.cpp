@@ -1,8 +1,6 @@
-// The entry: the C interface, the decoding of its input, and what the
-// generators share. One translation unit of the core (see build.rs).
+// The derive's entry and what the generators share: one translation unit
+// of the core (see build.rs).
 
-#include "abi/abi.cpp"
-#include "abi/abi_decode.cpp"
 #include "lib/derive_quillon.cpp"
 #include "lib/derived_type.cpp"
 #include "lib/failure_message.cpp"
