@@ -26,10 +26,9 @@ use std::process::{Child, Command};
 /// Every further unit costs about 0.03 s of CPU for the headers it parses
 /// again; fewer lengthen the build's critical path, which runs through the
 /// longest unit.
-const UNITS: [(&str, &str); 4] = [
-    ("parse", "-O0"),
+const UNITS: [(&str, &str); 3] = [
     ("generate", "-O0"),
-    ("lib", "-O0"),
+    ("input", "-O0"),
     ("output", "-Og"),
 ];
 

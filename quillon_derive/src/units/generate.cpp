@@ -1,5 +1,5 @@
-// The layouts of the numbering and the generators of enums and structs:
-// one translation unit of the core (see build.rs).
+// The layouts of the numbering, the generators of enums and structs, and
+// the impls they share: one translation unit of the core (see build.rs).
 
 #include "derive_enum/enum_generator.cpp"
 #include "derive_enum/enum_linear.cpp"
@@ -8,3 +8,5 @@
 #include "layout/linear_layout.cpp"
 #include "layout/mixed_radix.cpp"
 #include "layout/output_budget.cpp"
+#include "lib/derived_type.cpp"
+#include "lib/trait_impls.cpp"
