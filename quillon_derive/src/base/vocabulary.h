@@ -490,12 +490,18 @@ class OneOf {
 
   // Calls `f` with the alternative held; every call must return one type.
   template <typename F>
-  decltype(auto) visit(F&& f) {
-    return visit_from<0>(f, this);
+  [[gnu::always_inline]] decltype(auto) visit(F&& f) {
+    return visit_held<false>(f, this);
   }
   template <typename F>
-  decltype(auto) visit(F&& f) const {
-    return visit_from<0>(f, this);
+  [[gnu::always_inline]] decltype(auto) visit(F&& f) const {
+    return visit_held<false>(f, this);
+  }
+  // The same, passing the alternative as an rvalue, for visitors that take
+  // it over.
+  template <typename F>
+  [[gnu::always_inline]] decltype(auto) visit_taking(F&& f) {
+    return visit_held<true>(f, this);
   }
 
  private:
@@ -508,15 +514,41 @@ class OneOf {
   template <std::size_t I, typename T, typename... Ts>
   struct Nth<I, T, Ts...> : Nth<I - 1, Ts...> {};
 
-  template <std::size_t I, typename F, typename Self>
-  static decltype(auto) visit_from(F& f, Self* self) {
-    using T = typename Nth<I, Alternatives...>::type;
-    if constexpr (I + 1 == sizeof...(Alternatives)) {
-      return f(*self->template get_if<T>());
-    } else {
-      if (self->index_ == I) return f(*self->template get_if<T>());
-      return visit_from<I + 1>(f, self);
+  // One function for each visitor rather than a chain of one for each
+  // alternative: the units compiled without optimisation compile, and call,
+  // every function a visit instantiates.
+  template <bool Take, typename F, typename Self>
+  static decltype(auto) visit_held(F& f, Self* self) {
+    static_assert(sizeof...(Alternatives) <= 4,
+                  "visit_held tests up to four alternatives");
+    if constexpr (sizeof...(Alternatives) > 3) {
+      if (self->index_ == 3) return pass<Take>(f, self->template held<3>());
     }
+    if constexpr (sizeof...(Alternatives) > 2) {
+      if (self->index_ == 2) return pass<Take>(f, self->template held<2>());
+    }
+    if constexpr (sizeof...(Alternatives) > 1) {
+      if (self->index_ == 1) return pass<Take>(f, self->template held<1>());
+    }
+    return pass<Take>(f, self->template held<0>());
+  }
+  template <bool Take, typename F, typename T>
+  [[gnu::always_inline]] static decltype(auto) pass(F& f, T& value) {
+    if constexpr (Take) {
+      return f(quillon::move(value));
+    } else {
+      return f(value);
+    }
+  }
+  template <std::size_t I>
+  [[gnu::always_inline]] auto& held() {
+    return *std::launder(
+        reinterpret_cast<typename Nth<I, Alternatives...>::type*>(storage_));
+  }
+  template <std::size_t I>
+  [[gnu::always_inline]] const auto& held() const {
+    return *std::launder(
+        reinterpret_cast<const typename Nth<I, Alternatives...>::type*>(storage_));
   }
 
   void destroy() {
@@ -561,18 +593,17 @@ T&& get(OneOf<Ts...>&& variant) {
   return quillon::move(get<T>(variant));
 }
 template <typename F, typename... Ts>
-decltype(auto) visit(F&& f, OneOf<Ts...>& variant) {
+[[gnu::always_inline]] inline decltype(auto) visit(F&& f, OneOf<Ts...>& variant) {
   return variant.visit(f);
 }
 template <typename F, typename... Ts>
-decltype(auto) visit(F&& f, const OneOf<Ts...>& variant) {
+[[gnu::always_inline]] inline decltype(auto) visit(F&& f, const OneOf<Ts...>& variant) {
   return variant.visit(f);
 }
 // The alternative is passed as an rvalue, for visitors that take it over.
 template <typename F, typename... Ts>
-decltype(auto) visit(F&& f, OneOf<Ts...>&& variant) {
-  return variant.visit(
-      [&f](auto& value) -> decltype(auto) { return f(quillon::move(value)); });
+[[gnu::always_inline]] inline decltype(auto) visit(F&& f, OneOf<Ts...>&& variant) {
+  return variant.visit_taking(f);
 }
 
 }  // namespace quillon
