@@ -12,8 +12,9 @@ Length Length::initial() {
 }
 
 void Length::render(TokenStream& out) const {
-  out.group(Delimiter::Parenthesis,
-            [&](TokenStream& sum) { sum.usize_literal(units).punct('+').append(expr); });
+  const std::size_t sum = out.open_group(Delimiter::Parenthesis);
+  out.usize_literal(units).punct('+').append(expr);
+  out.close_group(sum);
 }
 
 TokenStream Length::rendered() const {
@@ -32,10 +33,10 @@ void Length::advance() {
 void Length::fold(const TokenStream& term) {
   TokenStream folded;
   folded.reserve(expr.size() + term.size() + 4);
-  folded.group(Delimiter::Parenthesis, [&](TokenStream& sum) {
-    render(sum);
-    sum.punct('+').append(term);
-  });
+  const std::size_t sum = folded.open_group(Delimiter::Parenthesis);
+  render(folded);
+  folded.punct('+').append(term);
+  folded.close_group(sum);
   expr = quillon::move(folded);
   units = 0;
 }
@@ -64,8 +65,9 @@ void EnumGenerator::handle_unit_variant(const Token& ident) {
 
   from_usize.code("if value ==");
   length.render(from_usize);
-  from_usize.group(Delimiter::Brace,
-                   [&](TokenStream& body) { body.code("Self::").append(ident); });
+  const std::size_t body = from_usize.open_group(Delimiter::Brace);
+  from_usize.code("Self::").append(ident);
+  from_usize.close_group(body);
   from_usize.ident("else");
 
   length.advance();
@@ -79,8 +81,9 @@ void append_fielded_variant(EnumGenerator& generator, const Token& ident,
                             const RadixFields& fields) {
   const TokenStream start = generator.length.rendered();
   TokenStream dividend;
-  dividend.group(Delimiter::Parenthesis,
-                 [&](TokenStream& offset) { offset.code("value -").append(start); });
+  const std::size_t offset = dividend.open_group(Delimiter::Parenthesis);
+  dividend.code("value -").append(start);
+  dividend.close_group(offset);
   TemplateRadix radix(start, quillon::move(dividend), /*length_first=*/false,
                       fields.fields.size());
   TokenStream binds;
@@ -94,9 +97,9 @@ void append_fielded_variant(EnumGenerator& generator, const Token& ident,
   TokenStream& from_usize = generator.from_usize;
   from_usize.code("if value <");
   generator.length.render(from_usize);
-  from_usize.group(Delimiter::Brace, [&](TokenStream& body) {
-    body.code("Self::").append(ident).group(fields.delimiter, radix.inits());
-  });
+  const std::size_t body = from_usize.open_group(Delimiter::Brace);
+  from_usize.code("Self::").append(ident).group(fields.delimiter, radix.inits());
+  from_usize.close_group(body);
   from_usize.ident("else");
 
   TokenStream& into_usize = generator.into_usize;
@@ -120,10 +123,7 @@ TokenStream EnumGenerator::finish(const DerivedType& type) const {
   return trait_impls(
       type, rendered_length,
       [&](TokenStream& body) {
-        body.append(from_usize).group(Delimiter::Brace, [](TokenStream& fallback) {
-          fallback.code("::quillon::out_of_bounds")
-              .group(Delimiter::Parenthesis, TokenStream{});
-        });
+        body.append(from_usize).code("{ ::quillon::out_of_bounds() }");
       },
       [&](TokenStream& body) {
         body.code("match self").group(Delimiter::Brace, into_usize);

@@ -27,9 +27,7 @@ void fieldless_path(TokenStream& out, const Variant& variant) {
   }
 }
 
-void out_of_bounds(TokenStream& out) {
-  out.code("::quillon::out_of_bounds").group(Delimiter::Parenthesis, TokenStream{});
-}
+void out_of_bounds(TokenStream& out) { out.code("::quillon::out_of_bounds()"); }
 
 // `_ => ::quillon::out_of_bounds(),`: every index from `LENGTH` on.
 void fallback_arm(TokenStream& arms) {
@@ -45,24 +43,24 @@ TokenStream unit_variants(const DerivedType& type, const EnumData& data) {
   return trait_impls(
       type, length,
       [&](TokenStream& body) {
-        body.code("match value").group(Delimiter::Brace, [&](TokenStream& arms) {
-          std::uint32_t position = 0;
-          for (const Variant& variant : data.variants) {
-            arms.unsuffixed_literal(position++).code("=>");
-            fieldless_path(arms, variant);
-            arms.punct(',');
-          }
-          fallback_arm(arms);
-        });
+        const std::size_t arms = body.code("match value").open_group(Delimiter::Brace);
+        std::uint32_t position = 0;
+        for (const Variant& variant : data.variants) {
+          body.unsuffixed_literal(position++).code("=>");
+          fieldless_path(body, variant);
+          body.punct(',');
+        }
+        fallback_arm(body);
+        body.close_group(arms);
       },
       [&](TokenStream& body) {
-        body.code("match self").group(Delimiter::Brace, [&](TokenStream& arms) {
-          std::uint32_t position = 0;
-          for (const Variant& variant : data.variants) {
-            fieldless_path(arms, variant);
-            arms.code("=>").unsuffixed_literal(position++).punct(',');
-          }
-        });
+        const std::size_t arms = body.code("match self").open_group(Delimiter::Brace);
+        std::uint32_t position = 0;
+        for (const Variant& variant : data.variants) {
+          fieldless_path(body, variant);
+          body.code("=>").unsuffixed_literal(position++).punct(',');
+        }
+        body.close_group(arms);
       });
 }
 
@@ -76,19 +74,20 @@ void search_variant(TokenStream& out, const FreshNames& names, std::uint32_t var
   out.code("let mut").append(low).code("= 0; let mut").append(high).punct('=');
   out.unsuffixed_literal(variants).punct(';');
   out.ident("while").append(high).punct('-').append(low).punct('>').unsuffixed_literal(1);
-  out.group(Delimiter::Brace, [&](TokenStream& body) {
-    body.code("let").append(middle).punct('=').group(
-        Delimiter::Parenthesis,
-        [&](TokenStream& sum) { sum.append(low).punct('+').append(high); });
-    body.code("/ 2; if value <");
-    array_element(body, names.starts, middle);
-    body.group(Delimiter::Brace, [&](TokenStream& then) {
-      then.append(high).punct('=').append(middle).punct(';');
-    });
-    body.ident("else").group(Delimiter::Brace, [&](TokenStream& otherwise) {
-      otherwise.append(low).punct('=').append(middle).punct(';');
-    });
-  });
+  const std::size_t body = out.open_group(Delimiter::Brace);
+  const std::size_t sum =
+      out.code("let").append(middle).punct('=').open_group(Delimiter::Parenthesis);
+  out.append(low).punct('+').append(high);
+  out.close_group(sum);
+  out.code("/ 2; if value <");
+  array_element(out, names.starts, middle);
+  const std::size_t then = out.open_group(Delimiter::Brace);
+  out.append(high).punct('=').append(middle).punct(';');
+  out.close_group(then);
+  const std::size_t otherwise = out.ident("else").open_group(Delimiter::Brace);
+  out.append(low).punct('=').append(middle).punct(';');
+  out.close_group(otherwise);
+  out.close_group(body);
   out.code("let").append(names.offset).code("= value -");
   array_element(out, names.starts, low);
   out.punct(';');

@@ -7,9 +7,9 @@ namespace quillon {
 namespace {
 
 void usize_array_type(TokenStream& out, std::uint32_t size) {
-  out.group(Delimiter::Bracket, [&](TokenStream& array) {
-    array.code("::quillon::usize;").unsuffixed_literal(size);
-  });
+  const std::size_t array = out.open_group(Delimiter::Bracket);
+  out.code("::quillon::usize;").unsuffixed_literal(size);
+  out.close_group(array);
 }
 
 void declare(TokenStream& out, StringView name, std::uint32_t size) {
@@ -33,10 +33,10 @@ void bind(TokenStream& out, const Token& local, const FreshNames& names,
 // `«array»[«index»]`, or `«array»[«index» + 1]` for the next one.
 void indexed(TokenStream& out, const Token& array, const Token& index,
              bool next = false) {
-  out.append(array).group(Delimiter::Bracket, [&](TokenStream& at) {
-    at.append(index);
-    if (next) at.code("+ 1");
-  });
+  const std::size_t at = out.append(array).open_group(Delimiter::Bracket);
+  out.append(index);
+  if (next) out.code("+ 1");
+  out.close_group(at);
 }
 
 // `«local» += 1;`
@@ -47,8 +47,9 @@ void step(TokenStream& out, const Token& local) {
 }
 
 void zeros(TokenStream& out, std::uint32_t size) {
-  out.group(Delimiter::Bracket,
-            [&](TokenStream& array) { array.code("0;").unsuffixed_literal(size); });
+  const std::size_t array = out.open_group(Delimiter::Bracket);
+  out.code("0;").unsuffixed_literal(size);
+  out.close_group(array);
 }
 
 void layout_array(TokenStream& out, const FreshNames& names, StringView array) {
@@ -62,12 +63,15 @@ void compound_assign(TokenStream& out, char op) {
 }
 
 void array_element(TokenStream& out, const Token& array, const Token& index) {
-  out.append(array).group(Delimiter::Bracket, [&](TokenStream& at) { at.append(index); });
+  const std::size_t at = out.append(array).open_group(Delimiter::Bracket);
+  out.append(index);
+  out.close_group(at);
 }
 
 void array_element(TokenStream& out, const Token& array, std::uint32_t index) {
-  out.append(array).group(Delimiter::Bracket,
-                          [&](TokenStream& at) { at.unsuffixed_literal(index); });
+  const std::size_t at = out.append(array).open_group(Delimiter::Bracket);
+  out.unsuffixed_literal(index);
+  out.close_group(at);
 }
 
 std::uint32_t LinearLayout::add_variant() {
@@ -98,9 +102,9 @@ TokenStream LinearLayout::items(const FreshNames& names) const {
   TokenStream out;
   out.reserve(lengths_.size() + first_fields_.size() + 160);
   define(out, "FIRST_FIELDS", variants_ + 1);
-  out.group(Delimiter::Bracket, [&](TokenStream& array) {
-    array.append(first_fields_).unsuffixed_literal(fields_);
-  });
+  const std::size_t first_fields = out.open_group(Delimiter::Bracket);
+  out.append(first_fields_).unsuffixed_literal(fields_);
+  out.close_group(first_fields);
   out.punct(';');
 
   define(out, "LENGTHS", fields_);
@@ -113,56 +117,56 @@ TokenStream LinearLayout::items(const FreshNames& names) const {
     layout_array(body, names, "LENGTHS");
     body.code("; let mut").append(names.variant).code("= 0; while").append(names.variant);
     body.punct('<').unsuffixed_literal(variants_);
-    body.group(Delimiter::Brace, [&](TokenStream& outer) {
-      outer.code("let mut").append(names.product).code("= 1; let mut").append(names.slot);
-      outer.punct('=');
-      indexed(outer, names.first, names.variant);
-      outer.code("; while").append(names.slot).punct('<');
-      indexed(outer, names.first, names.variant, /*next=*/true);
-      outer.group(Delimiter::Brace, [&](TokenStream& inner) {
-        per_field(inner);
-        inner.append(names.product);
-        compound_assign(inner, '*');
-        indexed(inner, names.lengths, names.slot);
-        inner.punct(';');
-        step(inner, names.slot);
-      });
-      per_variant(outer);
-      step(outer, names.variant);
-    });
+    const std::size_t outer = body.open_group(Delimiter::Brace);
+    body.code("let mut").append(names.product).code("= 1; let mut").append(names.slot);
+    body.punct('=');
+    indexed(body, names.first, names.variant);
+    body.code("; while").append(names.slot).punct('<');
+    indexed(body, names.first, names.variant, /*next=*/true);
+    const std::size_t inner = body.open_group(Delimiter::Brace);
+    per_field(body);
+    body.append(names.product);
+    compound_assign(body, '*');
+    indexed(body, names.lengths, names.slot);
+    body.punct(';');
+    step(body, names.slot);
+    body.close_group(inner);
+    per_variant(body);
+    step(body, names.variant);
+    body.close_group(outer);
   };
 
   define(out, "WEIGHTS", fields_);
-  out.group(Delimiter::Brace, [&](TokenStream& body) {
-    body.code("let mut").append(names.weights).punct('=');
-    zeros(body, fields_);
-    body.punct(';');
-    walk(
-        body,
-        [&](TokenStream& inner) {
-          indexed(inner, names.weights, names.slot);
-          inner.punct('=').append(names.product).punct(';');
-        },
-        [](TokenStream&) {});
-    body.append(names.weights);
-  });
+  const std::size_t weights = out.open_group(Delimiter::Brace);
+  out.code("let mut").append(names.weights).punct('=');
+  zeros(out, fields_);
+  out.punct(';');
+  walk(
+      out,
+      [&](TokenStream& inner) {
+        indexed(inner, names.weights, names.slot);
+        inner.punct('=').append(names.product).punct(';');
+      },
+      [](TokenStream&) {});
+  out.append(names.weights);
+  out.close_group(weights);
   out.punct(';');
 
   define(out, "STARTS", variants_ + 1);
-  out.group(Delimiter::Brace, [&](TokenStream& body) {
-    body.code("let mut").append(names.starts).punct('=');
-    zeros(body, variants_ + 1);
-    body.punct(';');
-    walk(
-        body, [](TokenStream&) {},
-        [&](TokenStream& outer) {
-          indexed(outer, names.starts, names.variant, /*next=*/true);
-          outer.punct('=');
-          indexed(outer, names.starts, names.variant);
-          outer.punct('+').append(names.product).punct(';');
-        });
-    body.append(names.starts);
-  });
+  const std::size_t starts = out.open_group(Delimiter::Brace);
+  out.code("let mut").append(names.starts).punct('=');
+  zeros(out, variants_ + 1);
+  out.punct(';');
+  walk(
+      out, [](TokenStream&) {},
+      [&](TokenStream& outer) {
+        indexed(outer, names.starts, names.variant, /*next=*/true);
+        outer.punct('=');
+        indexed(outer, names.starts, names.variant);
+        outer.punct('+').append(names.product).punct(';');
+      });
+  out.append(names.starts);
+  out.close_group(starts);
   out.punct(';');
   return out;
 }
@@ -170,46 +174,47 @@ TokenStream LinearLayout::items(const FreshNames& names) const {
 TokenStream LinearLayout::helpers(const FreshNames& names) {
   TokenStream out;
   const auto inline_fn = [&](const Token& name) {
-    out.punct('#').group(Delimiter::Bracket,
-                         [](TokenStream& attr) { attr.ident("inline"); });
-    out.ident("fn").append(name).code("< T: ::quillon::Enum >");
+    out.code("#[inline] fn").append(name).code("< T: ::quillon::Enum >");
   };
-  const auto usize_param = [](TokenStream& params, const Token& name) {
-    params.append(name).code(": ::quillon::usize");
+  const auto usize_param = [&](const Token& name) {
+    out.append(name).code(": ::quillon::usize");
   };
   inline_fn(names.digit);
-  out.group(Delimiter::Parenthesis, [&](TokenStream& params) {
-    params.append(names.value).code(": T,");
-    usize_param(params, names.weight);
-  });
-  out.code("-> ::quillon::usize").group(Delimiter::Brace, [&](TokenStream& body) {
-    body.append(names.weight).code("* ::quillon::Enum::into_usize");
-    body.group(Delimiter::Parenthesis,
-               [&](TokenStream& arg) { arg.append(names.value); });
-  });
+  std::size_t params = out.open_group(Delimiter::Parenthesis);
+  out.append(names.value).code(": T,");
+  usize_param(names.weight);
+  out.close_group(params);
+  std::size_t body = out.code("-> ::quillon::usize").open_group(Delimiter::Brace);
+  out.append(names.weight).code("* ::quillon::Enum::into_usize");
+  std::size_t arg = out.open_group(Delimiter::Parenthesis);
+  out.append(names.value);
+  out.close_group(arg);
+  out.close_group(body);
+
   inline_fn(names.field);
-  out.group(Delimiter::Parenthesis, [&](TokenStream& params) {
-    usize_param(params, names.offset);
-    params.punct(',');
-    usize_param(params, names.weight);
-    params.punct(',');
-    usize_param(params, names.length);
-  });
-  out.code("-> T").group(Delimiter::Brace, [&](TokenStream& body) {
-    body.code("<T as ::quillon::Enum> ::from_usize");
-    body.group(Delimiter::Parenthesis, [&](TokenStream& arg) {
-      arg.append(names.offset).punct('/').append(names.weight).punct('%');
-      arg.append(names.length);
-    });
-  });
+  params = out.open_group(Delimiter::Parenthesis);
+  usize_param(names.offset);
+  out.punct(',');
+  usize_param(names.weight);
+  out.punct(',');
+  usize_param(names.length);
+  out.close_group(params);
+  body = out.code("-> T").open_group(Delimiter::Brace);
+  out.code("<T as ::quillon::Enum> ::from_usize");
+  arg = out.open_group(Delimiter::Parenthesis);
+  out.append(names.offset).punct('/').append(names.weight).punct('%');
+  out.append(names.length);
+  out.close_group(arg);
+  out.close_group(body);
   return out;
 }
 
 TokenStream LinearLayout::length(const FreshNames& names) const {
   TokenStream out;
   layout_array(out, names, "STARTS");
-  out.group(Delimiter::Bracket,
-            [&](TokenStream& index) { index.unsuffixed_literal(variants_); });
+  const std::size_t index = out.open_group(Delimiter::Bracket);
+  out.unsuffixed_literal(variants_);
+  out.close_group(index);
   return out;
 }
 

@@ -81,13 +81,13 @@ void TemplateRadix::add_field(Span<const Token> read, const RadixField& field) {
   });
 
   TokenStream product;
-  product.group(Delimiter::Parenthesis, [&](TokenStream& factors) {
-    if (length_first_) {
-      factors.append(type_len).punct('*').append(product_);
-    } else {
-      factors.append(product_).punct('*').append(type_len);
-    }
-  });
+  const std::size_t factors = product.open_group(Delimiter::Parenthesis);
+  if (length_first_) {
+    product.append(type_len).punct('*').append(product_);
+  } else {
+    product.append(product_).punct('*').append(type_len);
+  }
+  product.close_group(factors);
   product_ = quillon::move(product);
 }
 
@@ -103,19 +103,21 @@ void LinearRadix::add_field(Span<const Token> read, const RadixField& field) {
 
   steps_.append(names_.index);
   compound_assign(steps_, '+');
-  steps_.append(names_.digit).group(Delimiter::Parenthesis, [&](TokenStream& args) {
-    args.append(read).punct(',');
-    array_element(args, names_.weights, number);
-  });
+  const std::size_t digit_args =
+      steps_.append(names_.digit).open_group(Delimiter::Parenthesis);
+  steps_.append(read).punct(',');
+  array_element(steps_, names_.weights, number);
+  steps_.close_group(digit_args);
   steps_.punct(';');
 
   if (field.label) inits_.append(*field.label).punct(':');
-  inits_.append(names_.field).group(Delimiter::Parenthesis, [&](TokenStream& args) {
-    args.append(dividend_).punct(',');
-    array_element(args, names_.weights, number);
-    args.punct(',');
-    array_element(args, names_.lengths, number);
-  });
+  const std::size_t field_args =
+      inits_.append(names_.field).open_group(Delimiter::Parenthesis);
+  inits_.append(dividend_).punct(',');
+  array_element(inits_, names_.weights, number);
+  inits_.punct(',');
+  array_element(inits_, names_.lengths, number);
+  inits_.close_group(field_args);
   inits_.punct(',');
 }
 

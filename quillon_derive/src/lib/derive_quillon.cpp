@@ -13,9 +13,9 @@ namespace {
 
 TokenStream union_error() {
   TokenStream out;
-  out.code("compile_error!").group(Delimiter::Brace, [](TokenStream& body) {
-    body.literal("\"#[derive(Enum)] is only defined for enums and structs\"");
-  });
+  const std::size_t body = out.code("compile_error!").open_group(Delimiter::Brace);
+  out.literal("\"#[derive(Enum)] is only defined for enums and structs\"");
+  out.close_group(body);
   return out;
 }
 

@@ -111,17 +111,17 @@ void append_lint_allowances(TokenStream& out, const AllowedLints& allowed,
   bool any = false;
   for (const auto& [wanted, lint] : lints) any |= wanted;
   if (!any) return;
-  out.punct('#').group(Delimiter::Bracket, [&](TokenStream& attr) {
-    attr.ident("allow").group(Delimiter::Parenthesis, [&](TokenStream& list) {
-      bool first = true;
-      for (const auto& [wanted, lint] : lints) {
-        if (!wanted) continue;
-        if (!first) list.punct(',');
-        list.code(lint);
-        first = false;
-      }
-    });
-  });
+  const std::size_t attr = out.punct('#').open_group(Delimiter::Bracket);
+  const std::size_t list = out.ident("allow").open_group(Delimiter::Parenthesis);
+  bool first = true;
+  for (const auto& [wanted, lint] : lints) {
+    if (!wanted) continue;
+    if (!first) out.punct(',');
+    out.code(lint);
+    first = false;
+  }
+  out.close_group(list);
+  out.close_group(attr);
 }
 
 void append_impl_params(TokenStream& out, const Generics& generics) {

@@ -7,13 +7,8 @@ namespace {
 // `#[automatically_derived]` and the lints `type` needs allowed; the
 // numbering's arithmetic may need `clippy::modulo_one` (`with_numbering`).
 void automatically_derived(TokenStream& s, const DerivedType& type, bool with_numbering) {
-  s.punct('#').group(Delimiter::Bracket,
-                     [](TokenStream& attr) { attr.ident("automatically_derived"); });
+  s.code("#[automatically_derived]");
   append_lint_allowances(s, type.allowed_lints, with_numbering);
-}
-
-void inline_attribute(TokenStream& s) {
-  s.punct('#').group(Delimiter::Bracket, [](TokenStream& attr) { attr.ident("inline"); });
 }
 
 // `impl<«params»> «trait» for «name»<«args»> where ...`; `trait` is appended
@@ -32,19 +27,13 @@ void enum_impl(TokenStream& out, const DerivedType& type, bool with_numbering,
                TokenFill fill_into_usize) {
   automatically_derived(out, type, with_numbering);
   impl_header(out, type, [](TokenStream& s) { s.code("::quillon::Enum"); });
-  out.group(Delimiter::Brace, [&](TokenStream& body) {
-    body.code("const LENGTH: ::quillon::usize =").append(length).punct(';');
-    inline_attribute(body);
-    body.code("fn from_usize").group(Delimiter::Parenthesis, [](TokenStream& params) {
-      params.code("value: ::quillon::usize");
-    });
-    body.code("-> Self").group(Delimiter::Brace, fill_from_usize);
-    inline_attribute(body);
-    body.code("fn into_usize").group(Delimiter::Parenthesis, [](TokenStream& params) {
-      params.ident("self");
-    });
-    body.code("-> ::quillon::usize").group(Delimiter::Brace, fill_into_usize);
-  });
+  const std::size_t body = out.open_group(Delimiter::Brace);
+  out.code("const LENGTH: ::quillon::usize =").append(length).punct(';');
+  out.code("#[inline] fn from_usize(value: ::quillon::usize) -> Self");
+  out.group(Delimiter::Brace, fill_from_usize);
+  out.code("#[inline] fn into_usize(self) -> ::quillon::usize");
+  out.group(Delimiter::Brace, fill_into_usize);
+  out.close_group(body);
 }
 
 // Nothing for a generic type: stable Rust cannot size an array by a generic
@@ -55,12 +44,12 @@ void array_impl(TokenStream& out, const DerivedType& type, const TokenStream& le
   automatically_derived(out, type, false);
   out.code("impl<").append(element).code("> ::quillon::EnumArray<").append(element);
   out.code("> for").append(type.name);
-  out.group(Delimiter::Brace, [&](TokenStream& body) {
-    body.code("type Array =").group(Delimiter::Bracket, [&](TokenStream& array) {
-      array.append(element).punct(';').append(length);
-    });
-    body.punct(';');
-  });
+  const std::size_t body = out.open_group(Delimiter::Brace);
+  const std::size_t array = out.code("type Array =").open_group(Delimiter::Bracket);
+  out.append(element).punct(';').append(length);
+  out.close_group(array);
+  out.punct(';');
+  out.close_group(body);
 }
 
 }  // namespace
@@ -82,20 +71,17 @@ TokenStream trait_impls_with_layout(const DerivedType& type, const Token& layout
                                     TokenFill fill_into_usize) {
   TokenStream out;
   out.reserve(declarations.size() + items.size() + 96);
-  out.code("const _:")
-      .group(Delimiter::Parenthesis, TokenStream{})
-      .punct('=')
-      .group(Delimiter::Brace, [&](TokenStream& block) {
-        block.ident("trait").append(layout_trait).group(Delimiter::Brace, declarations);
-        automatically_derived(block, type, false);
-        impl_header(block, type, [&](TokenStream& s) { s.append(layout_trait); });
-        block.group(Delimiter::Brace, items);
-        block.append(helpers);
-        enum_impl(block, type, false, length, fill_from_usize, fill_into_usize);
-        TokenStream array_length;
-        array_length.punct('<').append(type.name).code("as ::quillon::Enum> ::LENGTH");
-        array_impl(block, type, array_length);
-      });
+  const std::size_t block = out.code("const _: () =").open_group(Delimiter::Brace);
+  out.ident("trait").append(layout_trait).group(Delimiter::Brace, declarations);
+  automatically_derived(out, type, false);
+  impl_header(out, type, [&](TokenStream& s) { s.append(layout_trait); });
+  out.group(Delimiter::Brace, items);
+  out.append(helpers);
+  enum_impl(out, type, false, length, fill_from_usize, fill_into_usize);
+  TokenStream array_length;
+  array_length.punct('<').append(type.name).code("as ::quillon::Enum> ::LENGTH");
+  array_impl(out, type, array_length);
+  out.close_group(block);
   out.punct(';');
   return out;
 }

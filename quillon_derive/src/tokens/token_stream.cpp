@@ -18,13 +18,49 @@ bool is_two_char_operator(char first, char second) {
          (first == '=' && second == '>') || (first == '=' && second == '=');
 }
 
+// The delimiter of a bracket, and whether `ch` is one.
+bool bracket_delimiter(char ch, Delimiter& delimiter) {
+  switch (ch) {
+    case '(':
+    case ')':
+      delimiter = Delimiter::Parenthesis;
+      return true;
+    case '[':
+    case ']':
+      delimiter = Delimiter::Bracket;
+      return true;
+    case '{':
+    case '}':
+      delimiter = Delimiter::Brace;
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 TokenStream& TokenStream::code(StringView text) {
+  // The groups `text` has opened, innermost last.
+  constexpr std::size_t max_depth = 8;
+  std::size_t open[max_depth];
+  std::size_t depth = 0;
   std::size_t at = 0;
   while (at < text.size()) {
     const char ch = text[at];
+    Delimiter delimiter = Delimiter::None;
     if (is_space(ch)) {
+      ++at;
+    } else if (bracket_delimiter(ch, delimiter)) {
+      if (ch == '(' || ch == '[' || ch == '{') {
+        if (depth == max_depth) internal_error("fixed code nests groups too deep");
+        open[depth++] = open_group(delimiter);
+      } else {
+        if (depth == 0 || tokens_[open[depth - 1]].delimiter() != delimiter) {
+          internal_error("fixed code closes a group it did not open");
+        }
+        close_group(open[--depth]);
+      }
       ++at;
     } else if (is_word_char(ch)) {
       std::size_t end = at;
@@ -42,6 +78,7 @@ TokenStream& TokenStream::code(StringView text) {
       ++at;
     }
   }
+  if (depth != 0) internal_error("fixed code leaves a group open");
   return *this;
 }
 

@@ -53,10 +53,12 @@ class TokenStream {
   std::size_t size() const { return tokens_.size(); }
   void reserve(std::size_t size) { tokens_.reserve(size); }
 
-  // Appends fixed code made of identifiers, integer literals and punctuation,
-  // separated by whitespace where they would otherwise run together. `::`,
-  // `->`, `=>` and `==` become a joined character followed by a lone one;
-  // every other punctuation character stands alone. No groups: use `group`.
+  // Appends fixed code made of identifiers, integer literals, punctuation and
+  // groups, separated by whitespace where they would otherwise run together.
+  // `::`, `->`, `=>` and `==` become a joined character followed by a lone
+  // one; every other punctuation character stands alone. Brackets open and
+  // close groups and must pair within `text`: a group around content that is
+  // not fixed takes `open_group` and `close_group`.
   TokenStream& code(StringView text);
 
   TokenStream& ident(StringView text);
