@@ -233,7 +233,7 @@ void relocate(void* to, void* from, std::size_t count) {
 }
 
 template <typename T>
-constexpr Relocate relocate_of() {
+consteval Relocate relocate_of() {
   if constexpr (bytes_copyable<T>) {
     return nullptr;
   } else {
@@ -431,7 +431,7 @@ constexpr std::size_t largest_of() {
 template <typename... Alternatives>
 class OneOf {
   template <typename T>
-  static constexpr std::size_t index_of() {
+  static consteval std::size_t index_of() {
     std::size_t index = 0;
     const bool found = ((same_type<T, Alternatives> ? true : (++index, false)) || ...);
     return found ? index : sizeof...(Alternatives);
@@ -445,15 +445,8 @@ class OneOf {
       : index_(index_of<T>()) {
     ::new (storage_) T(quillon::forward<Value>(value));
   }
-  OneOf(const OneOf& other) : index_(other.index_) {
-    other.visit(
-        [this](const auto& value) { ::new (storage_) Plain<decltype(value)>(value); });
-  }
-  OneOf(OneOf&& other) noexcept : index_(other.index_) {
-    other.visit([this](auto& value) {
-      ::new (storage_) Plain<decltype(value)>(quillon::move(value));
-    });
-  }
+  OneOf(const OneOf& other) : index_(other.index_) { construct_from<false>(other); }
+  OneOf(OneOf&& other) noexcept : index_(other.index_) { construct_from<true>(other); }
   OneOf& operator=(const OneOf& other) {
     if (this != &other) {
       OneOf copy(other);
@@ -465,9 +458,7 @@ class OneOf {
     if (this != &other) {
       destroy();
       index_ = other.index_;
-      other.visit([this](auto& value) {
-        ::new (storage_) Plain<decltype(value)>(quillon::move(value));
-      });
+      construct_from<true>(other);
     }
     return *this;
   }
@@ -551,11 +542,28 @@ class OneOf {
         reinterpret_cast<const typename Nth<I, Alternatives...>::type*>(storage_));
   }
 
-  void destroy() {
-    visit([](auto& value) {
-      using T = Plain<decltype(value)>;
-      value.~T();
-    });
+  // The special members test the index alternative by alternative in one
+  // function each, expanded here rather than through a visit, whose generic
+  // lambda would be a function for each alternative.
+  template <bool Move, std::size_t I = 0, typename Other>
+  [[gnu::always_inline]] void construct_from(Other& other) {
+    if constexpr (I < sizeof...(Alternatives)) {
+      using T = typename Nth<I, Alternatives...>::type;
+      if (other.index_ != I) return construct_from<Move, I + 1>(other);
+      if constexpr (Move) {
+        ::new (storage_) T(quillon::move(other.template held<I>()));
+      } else {
+        ::new (storage_) T(other.template held<I>());
+      }
+    }
+  }
+  template <std::size_t I = 0>
+  [[gnu::always_inline]] void destroy() {
+    if constexpr (I < sizeof...(Alternatives)) {
+      using T = typename Nth<I, Alternatives...>::type;
+      if (index_ != I) return destroy<I + 1>();
+      held<I>().~T();
+    }
   }
 
   alignas(Alternatives...) unsigned char storage_[largest_of<sizeof(Alternatives)...>()];
