@@ -13,24 +13,21 @@
 use std::env;
 use std::fs::{self, File};
 use std::io::{Read, Write};
-use std::path::PathBuf;
+use std::path::{Path, PathBuf};
 use std::process::{Child, Command};
 
 /// The translation units of the core, `src/units/<name>.cpp`, longest
 /// first, each with its optimisation. An expansion spends its time in the
-/// code that runs per output token, which is compiled optimised: -O0 there
-/// runs expansions 1.5 times slower. The other units run once or a few times
-/// per definition or field, where -O0 makes no measurable difference to an
-/// expansion and compiles in four fifths of the time of -Og. -Og compiles
-/// faster than -O1 and runs within the noise of an expansion through rustc.
-/// Every further unit costs about 0.03 s of CPU for the headers it parses
-/// again; fewer lengthen the build's critical path, which runs through the
-/// longest unit.
-const UNITS: [(&str, &str); 3] = [
-    ("generate", "-O0"),
-    ("input", "-O0"),
-    ("output", "-Og"),
-];
+/// code that runs per output token (`output`), compiled optimised: -O0
+/// there runs expansions 1.5 times slower. The parser and the generators
+/// run once or a few times per definition or field: at -O0 they make no
+/// measurable difference to an expansion and compile in three quarters of
+/// the time of -Og, which compiles faster than -O1. Each unit compiles again
+/// the inline code and the model's moves and destructors that it shares with
+/// the others, so every further unit costs CPU (the parser and the entry
+/// took 0.07 s less as one unit than as two); every unit less lengthens the
+/// build's critical path, which runs through the longest unit.
+const UNITS: [(&str, &str); 3] = [("input", "-O0"), ("generate", "-O0"), ("output", "-Og")];
 
 const SOURCE: &str = concat!(env!("CARGO_MANIFEST_DIR"), "/src");
 
@@ -51,6 +48,26 @@ fn main() {
         _ => {}
     }
 
+    let objects = compile(&compiler, &flags, &out_dir);
+    // The bridge's crate hash follows the compiled core through this digest,
+    // so that rustc never pairs a dependent with a stale build of the derive
+    // that differs only in its C++.
+    println!(
+        "cargo:rustc-env=QUILLON_CORE_DIGEST={:016x}",
+        digest(&objects)
+    );
+    archive(&archiver, &out_dir.join("libquillon_core.a"), &objects);
+    println!("cargo:rustc-link-search=native={}", out_dir.display());
+    println!("cargo:rustc-link-lib=static=quillon_core");
+    if !runtime.is_empty() {
+        println!("cargo:rustc-link-lib={runtime}");
+    }
+}
+
+/// Compiles the units, as many at once as cargo's jobs allow, and returns
+/// their objects. The compilers' diagnostics go to this script's stderr,
+/// which cargo shows when the build fails.
+fn compile(compiler: &[String], flags: &[String], out_dir: &Path) -> Vec<PathBuf> {
     let mut jobs = Jobs::from_cargo();
     let mut running: Vec<Compiling> = Vec::new();
     let mut objects = Vec::new();
@@ -73,7 +90,7 @@ fn main() {
             .arg("-fPIC")
             .arg("-fvisibility=hidden");
         command.arg(opt_level).arg("-DNDEBUG").arg("-I").arg(SOURCE);
-        command.args(&flags);
+        command.args(flags);
         command.arg("-c").arg(format!("{SOURCE}/units/{unit}.cpp"));
         command.arg("-o").arg(&object);
         match command.spawn() {
@@ -89,35 +106,32 @@ fn main() {
     if failed {
         panic!("compiling the C++ core failed (the compiler's output is above)");
     }
+    objects
+}
 
-    // The bridge's crate hash follows the compiled core through this digest,
-    // so that rustc never pairs a dependent with a stale build of the derive
-    // that differs only in its C++.
+/// An FNV-1a hash of the objects, in the order of `UNITS`.
+fn digest(objects: &[PathBuf]) -> u64 {
     let mut digest: u64 = 0xcbf2_9ce4_8422_2325;
-    for object in &objects {
+    for object in objects {
         for byte in fs::read(object).expect("reading a compiled unit") {
             digest = (digest ^ u64::from(byte)).wrapping_mul(0x0100_0000_01b3);
         }
     }
-    println!("cargo:rustc-env=QUILLON_CORE_DIGEST={digest:016x}");
+    digest
+}
 
-    let library = out_dir.join("libquillon_core.a");
+fn archive(archiver: &[String], library: &Path, objects: &[PathBuf]) {
     // `ar` adds to an existing archive; start afresh.
-    let _ = fs::remove_file(&library);
+    let _ = fs::remove_file(library);
     let mut command = Command::new(&archiver[0]);
     command
         .args(&archiver[1..])
         .arg("crs")
-        .arg(&library)
-        .args(&objects);
+        .arg(library)
+        .args(objects);
     match command.status() {
         Ok(status) if status.success() => {}
         other => panic!("archiving the C++ core failed: {command:?} gave {other:?}"),
-    }
-    println!("cargo:rustc-link-search=native={}", out_dir.display());
-    println!("cargo:rustc-link-lib=static=quillon_core");
-    if !runtime.is_empty() {
-        println!("cargo:rustc-link-lib={runtime}");
     }
 }
 
