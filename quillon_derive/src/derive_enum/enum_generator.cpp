@@ -44,18 +44,13 @@ void Length::fold(const TokenStream& term) {
 EnumGenerator EnumGenerator::empty() { return EnumGenerator{Length::initial(), {}, {}}; }
 
 void EnumGenerator::handle_variant(const Variant& variant) {
-  visit(
-      [&](const auto& fields) {
-        using Kind = Plain<decltype(fields)>;
-        if constexpr (same_type<Kind, NamedFields>) {
-          handle_named_variant(variant.name, fields);
-        } else if constexpr (same_type<Kind, UnnamedFields>) {
-          handle_unnamed_variant(variant.name, fields);
-        } else {
-          handle_unit_variant(variant.name);
-        }
-      },
-      variant.fields);
+  if (const auto* named = get_if<NamedFields>(&variant.fields)) {
+    handle_named_variant(variant.name, *named);
+  } else if (const auto* unnamed = get_if<UnnamedFields>(&variant.fields)) {
+    handle_unnamed_variant(variant.name, *unnamed);
+  } else {
+    handle_unit_variant(variant.name);
+  }
 }
 
 void EnumGenerator::handle_unit_variant(const Token& ident) {

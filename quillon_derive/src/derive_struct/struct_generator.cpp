@@ -32,18 +32,11 @@ StructGenerator from_radix_fields(const RadixFields& fields) {
 }  // namespace
 
 StructGenerator StructGenerator::from_fields(const Fields& fields) {
-  return visit(
-      [](const auto& kind) {
-        using Kind = Plain<decltype(kind)>;
-        if constexpr (same_type<Kind, NamedFields>) {
-          return from_named_fields(kind);
-        } else if constexpr (same_type<Kind, UnnamedFields>) {
-          return from_unnamed_fields(kind);
-        } else {
-          return from_unit_fields();
-        }
-      },
-      fields);
+  if (const auto* named = get_if<NamedFields>(&fields)) return from_named_fields(*named);
+  if (const auto* unnamed = get_if<UnnamedFields>(&fields)) {
+    return from_unnamed_fields(*unnamed);
+  }
+  return from_unit_fields();
 }
 
 StructGenerator StructGenerator::from_unit_fields() {

@@ -24,20 +24,15 @@ TokenStream union_error() {
 TokenStream generate(Definition definition, TokenRange input, bool linear) {
   const DerivedType type = derived_type(
       definition.name, quillon::move(definition.generics), definition.data, input);
-  return visit(
-      [&](auto&& data) -> TokenStream {
-        using Kind = Plain<decltype(data)>;
-        if constexpr (same_type<Kind, StructData>) {
-          if (!linear) return derive_struct::generate(type, quillon::move(data));
-          return derive_struct::generate_linear(type, data, FreshNames::avoiding(input));
-        } else if constexpr (same_type<Kind, EnumData>) {
-          if (!linear) return derive_enum::generate(type, quillon::move(data));
-          return derive_enum::generate_linear(type, data, FreshNames::avoiding(input));
-        } else {
-          return union_error();
-        }
-      },
-      quillon::move(definition.data));
+  if (auto* data = get_if<StructData>(&definition.data)) {
+    if (!linear) return derive_struct::generate(type, quillon::move(*data));
+    return derive_struct::generate_linear(type, *data, FreshNames::avoiding(input));
+  }
+  if (auto* data = get_if<EnumData>(&definition.data)) {
+    if (!linear) return derive_enum::generate(type, quillon::move(*data));
+    return derive_enum::generate_linear(type, *data, FreshNames::avoiding(input));
+  }
+  return union_error();
 }
 
 }  // namespace

@@ -8,14 +8,11 @@ namespace {
 
 template <typename Visit>
 void for_each_field_type(const Fields& fields, Visit& visit) {
-  quillon::visit(
-      [&](const auto& kind) {
-        using Kind = Plain<decltype(kind)>;
-        if constexpr (!same_type<Kind, UnitFields>) {
-          for (const auto& field : kind) visit(field.type);
-        }
-      },
-      fields);
+  if (const auto* named = get_if<NamedFields>(&fields)) {
+    for (const NamedField& field : *named) visit(field.type);
+  } else if (const auto* unnamed = get_if<UnnamedFields>(&fields)) {
+    for (const UnnamedField& field : *unnamed) visit(field.type);
+  }
 }
 
 template <typename Visit>
