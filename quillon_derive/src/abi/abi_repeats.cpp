@@ -54,6 +54,12 @@ bool same_trees(Span<const Token> tokens, std::size_t a, std::size_t b,
   return true;
 }
 
+struct KeySlot {
+  std::uint64_t key = 0;
+  std::uint32_t index = 0;
+  bool used = false;
+};
+
 // The first group seen with each key: open addressing in a table of at least
 // twice as many slots as groups, so that probes stay short.
 class FirstByKey {
@@ -71,7 +77,7 @@ class FirstByKey {
     // Fibonacci hashing: the high bits of the product mix all of the key's.
     std::size_t at = static_cast<std::size_t>((key * base) >> 32) & mask;
     for (;; at = (at + 1) & mask) {
-      Slot& slot = slots_[at];
+      KeySlot& slot = slots_[at];
       if (!slot.used) {
         slot = {key, index, true};
         return index;
@@ -81,12 +87,7 @@ class FirstByKey {
   }
 
  private:
-  struct Slot {
-    std::uint64_t key = 0;
-    std::uint32_t index = 0;
-    bool used = false;
-  };
-  Vector<Slot> slots_;
+  Vector<KeySlot> slots_;
 };
 
 }  // namespace

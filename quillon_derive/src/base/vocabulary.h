@@ -336,12 +336,14 @@ class Vector {
     }
     size_ += count;
   }
-  // Grows or shrinks to `size` elements, new ones value-initialised.
-  void resize(std::size_t size) requires requires { T(); }
-  {
+  // Grows or shrinks to `size` elements, new ones value-initialised. A
+  // template, so that a `Vector` of a type without a default constructor
+  // can still be compiled whole (`template class Vector<Token>;`).
+  template <typename Element = T>
+  void resize(std::size_t size) {
     reserve(size);
     while (size_ > size) pop_back();
-    while (size_ < size) ::new (data_ + size_++) T();
+    while (size_ < size) ::new (data_ + size_++) Element();
   }
 
  private:
