@@ -14,11 +14,14 @@
 namespace quillon::parse {
 namespace {
 
-// The second character of `::` or `->` after `token`, or null.
+// The second character of `::` or `->` after `token`, or null. The two
+// must be neighbours in one level: a character inside a fragment's
+// invisible group pairs with none outside it, and stepping past it would
+// leave the cursor, and the type, inside the group.
 const Token* joined_pair(const Cursor& cursor, const Token& token) {
   if (token.spacing() != Spacing::Joint) return nullptr;
   const Token* next = cursor.peek_after(&token);
-  if (next == nullptr) return nullptr;
+  if (next != &token + 1) return nullptr;
   const bool pair = (token.is_punct(':') && next->is_punct(':')) ||
                     (token.is_punct('-') && next->is_punct('>'));
   return pair ? next : nullptr;
@@ -76,8 +79,7 @@ bool Parser::skip_to_stop(Cursor& cursor, Stops stops) {
 bool Parser::skip_type(Cursor& cursor, TypeTokens& type) {
   const Token* begin = cursor.position();
   if (!skip_to_stop(cursor, Stops::AfterItem)) return false;
-  type = TypeTokens(begin, cursor.position());
-  return true;
+  return record_range(begin, cursor, type, "a type");
 }
 
 bool Parser::skip_angle_brackets(Cursor& cursor) {

@@ -78,6 +78,9 @@ TEST(ParseHardForms, AnInvisibleGroupIsOnePieceOfAType) {
   // Whatever it holds, a fragment is skipped whole: a type never ends inside one.
   EXPECT_EQ(parse_summary("struct S { a: Vec $(<u8>, b), c: u16 }"),
             "struct S { a: Vec $( < u8 >, b ); c: u16 }");
+  // Nor does the `>` of `->` join a `-` before the fragment.
+  EXPECT_EQ(parse_summary("struct S { a: fn() -$(> u8, b: u8), c: u16 }"),
+            "struct S { a: fn ( ) -$( > u8 , b : u8 ); c: u16 }");
 }
 
 TEST(ParseHardForms, TypesKeepTheirInputTokensAndSpans) {
