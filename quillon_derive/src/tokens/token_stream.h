@@ -80,9 +80,10 @@ class TokenStream {
   // A group whose content `fill(*this)` appends in place.
   TokenStream& group(Delimiter delimiter, TokenFill fill);
 
-  // A group opened ahead of its content, for nestings that grow term by term
-  // (`((a + b) + c)`): appends the group's entry and returns its index, which
-  // `close_group` takes once everything after it belongs to the group.
+  // A group whose content the caller appends next: appends the group's entry
+  // and returns its index, which `close_group` takes once everything after
+  // it belongs to the group. The generators build their groups so, rather
+  // than through a fill, which costs a function to compile for each group.
   std::size_t open_group(Delimiter delimiter);
   void close_group(std::size_t entry);
 
