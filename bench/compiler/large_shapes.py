@@ -26,37 +26,22 @@ import tempfile
 import time
 from pathlib import Path
 
+from shapes import alternating_enum, mostly_unit_struct, unit_enum
+
 REPO = Path(__file__).resolve().parents[2]
 VARIANTS = ("enum", "std")
 
 
-def three_fields(count):
-    """`Vi(bool, Small, bool)` and `Vi { a: Small, b: bool }` alternating."""
-    parts = [f"V{i}(bool, Small, bool)" if i % 2 == 0 else f"V{i} {{ a: Small, b: bool }}"
-             for i in range(count)]
-    return "pub enum Large { " + ", ".join(parts) + " }"
-
-
-def units(count):
-    return "pub enum Large { " + ", ".join(f"V{i}" for i in range(count)) + " }"
-
-
-def wide(fields):
-    """`bool` every 256th field, `()` otherwise, so that the length fits."""
-    parts = [f"f{i}: {'bool' if i % 256 == 0 else '()'}" for i in range(fields)]
-    return "pub struct Large { " + ", ".join(parts) + " }"
-
-
 SHAPES = {
-    "fields3_100": lambda: three_fields(100),
-    "fields3_1000": lambda: three_fields(1_000),
-    "fields3_10000": lambda: three_fields(10_000),
-    "unit_100": lambda: units(100),
-    "unit_1000": lambda: units(1_000),
-    "unit_10000": lambda: units(10_000),
-    "unit_50000": lambda: units(50_000),
-    "struct_256": lambda: wide(256),
-    "struct_4096": lambda: wide(4_096),
+    "fields3_100": lambda: alternating_enum("Large", 100, "Small"),
+    "fields3_1000": lambda: alternating_enum("Large", 1_000, "Small"),
+    "fields3_10000": lambda: alternating_enum("Large", 10_000, "Small"),
+    "unit_100": lambda: unit_enum("Large", 100),
+    "unit_1000": lambda: unit_enum("Large", 1_000),
+    "unit_10000": lambda: unit_enum("Large", 10_000),
+    "unit_50000": lambda: unit_enum("Large", 50_000),
+    "struct_256": lambda: mostly_unit_struct("Large", 256),
+    "struct_4096": lambda: mostly_unit_struct("Large", 4_096),
 }
 
 SMALL = "#[derive({derive})] pub enum Small {{ A, B, C }}\n"

@@ -19,6 +19,8 @@ import sys
 import time
 from pathlib import Path
 
+from shapes import alternating_enum, mostly_unit_struct, unit_enum
+
 REPO = Path(__file__).resolve().parents[2]
 TOKEN_LIMIT = 2_097_152
 
@@ -31,29 +33,14 @@ def one_field(count):
     return "pub enum E { " + ", ".join(f"V{i}(bool)" for i in range(count)) + " }"
 
 
-def alternating(count):
-    parts = [f"V{i}(bool, X, bool)" if i % 2 == 0 else f"V{i} {{ a: X, b: bool }}"
-             for i in range(count)]
-    return "pub enum E { " + ", ".join(parts) + " }"
-
-
-def units(count):
-    return "pub enum E { " + ", ".join(f"V{i}" for i in range(count)) + " }"
-
-
-def wide(fields):
-    parts = [f"f{i}: {'bool' if i % 256 == 0 else '()'}" for i in range(fields)]
-    return "pub struct E { " + ", ".join(parts) + " }"
-
-
 SHAPES = {
     "fields1_300": lambda: one_field(300),
     "fields1_1000": lambda: one_field(1_000),
     "fields1_5000": lambda: one_field(5_000),
     "fields3_10000": lambda: three_fields(10_000),
-    "alternating_10000": lambda: alternating(10_000),
-    "unit_50000": lambda: units(50_000),
-    "struct_4096": lambda: wide(4_096),
+    "alternating_10000": lambda: alternating_enum("E", 10_000, "X"),
+    "unit_50000": lambda: unit_enum("E", 50_000),
+    "struct_4096": lambda: mostly_unit_struct("E", 4_096),
 }
 
 

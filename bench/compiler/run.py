@@ -32,17 +32,14 @@ import time
 from dataclasses import dataclass, field
 from pathlib import Path
 
+from shapes import unit_enum
+
 REPO = Path(__file__).resolve().parents[2]
 VARIANTS = ("derive", "floor", "none")
 FIELD_TYPES = ("bool", "Option<bool>")
 
 
 # ---------------------------------------------------------------- shapes
-
-
-def unit_enum(name, variants):
-    body = ", ".join(f"V{v}" for v in range(variants))
-    return f"pub enum {name} {{ {body} }}"
 
 
 def field_list(count, named):
