@@ -35,10 +35,13 @@ struct EnumGenerator {
 
   static EnumGenerator empty();
 
+  // Dispatches on the style of the variant's fields.
   void handle_variant(const Variant& variant);
   void handle_unit_variant(const Token& ident);
-  void handle_named_variant(const Token& ident, const NamedFields& fields);
-  void handle_unnamed_variant(const Token& ident, const UnnamedFields& fields);
+  // Both number `fields` alike; the style decides the bindings and the
+  // delimiters, and the two names follow the variant's kind.
+  void handle_named_variant(const Token& ident, const Fields& fields);
+  void handle_unnamed_variant(const Token& ident, const Fields& fields);
 
   // The impls for the enum `type`.
   TokenStream finish(const DerivedType& type) const;

@@ -16,10 +16,14 @@ struct StructGenerator {
   TokenStream from_usize;  // the constructor built from `value`
   TokenStream into_usize;  // the index of `self`
 
+  // Dispatches on the style of the fields.
   static StructGenerator from_fields(const Fields& fields);
   static StructGenerator from_unit_fields();
-  static StructGenerator from_named_fields(const NamedFields& fields);
-  static StructGenerator from_unnamed_fields(const UnnamedFields& fields);
+  // Both number `fields` alike: the style decides how a field is reached
+  // and initialised, the operand order of the running product and the
+  // constructor's delimiter.
+  static StructGenerator from_named_fields(const Fields& fields);
+  static StructGenerator from_unnamed_fields(const Fields& fields);
 
   // The impls for the struct `type`.
   TokenStream finish(const DerivedType& type) const;

@@ -22,8 +22,7 @@ TokenStream union_error() {
 // `input` is the definition's tokens: the names the output introduces avoid
 // theirs.
 TokenStream generate(Definition definition, TokenRange input, bool linear) {
-  const DerivedType type = derived_type(
-      definition.name, quillon::move(definition.generics), definition.data, input);
+  const DerivedType type = derived_type(definition, input);
   if (auto* data = get_if<StructData>(&definition.data)) {
     if (!linear) return derive_struct::generate(type, quillon::move(*data));
     return derive_struct::generate_linear(type, *data, FreshNames::avoiding(input));
