@@ -9,11 +9,15 @@
 
 use crate::{out_of_bounds, Enum};
 
+/// Indices computed once by the compiler, under a name without a lifetime
+/// for the impls to spell.
+pub type Indices = &'static [usize];
+
 /// The start index of every variant of a derived enum, then its `LENGTH`:
 /// `STARTS[k]..STARTS[k + 1]` are the indices of variant `k`.
 pub trait Starts {
     /// One more element than the enum has variants.
-    const STARTS: &'static [usize];
+    const STARTS: Indices;
 }
 
 /// The product of `lengths`: the number of values of a variant or struct

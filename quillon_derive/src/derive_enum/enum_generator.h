@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "lib/derived_type.h"
-#include "lib/unused_name.h"
 #include "parse/definition.h"
 #include "tokens/token_stream.h"
 
@@ -51,8 +50,7 @@ namespace derive_enum {
 
 TokenStream generate(const DerivedType& type, EnumData data);
 // The form for enums past the template's budget (layout/output_budget.h).
-TokenStream generate_linear(const DerivedType& type, const EnumData& data,
-                            const FreshNames& names);
+TokenStream generate_linear(const DerivedType& type, const EnumData& data);
 
 }  // namespace derive_enum
 }  // namespace quillon
