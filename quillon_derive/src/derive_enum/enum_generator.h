@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "lib/derived_type.h"
-#include "lib/unused_name.h"
+#include "impls/derived_type.h"
+#include "impls/fresh_names.h"
 #include "parse/definition.h"
 #include "tokens/token_stream.h"
 
@@ -50,7 +50,7 @@ struct EnumGenerator {
 namespace derive_enum {
 
 TokenStream generate(const DerivedType& type, EnumData data);
-// The form for enums past the template's budget (layout/output_budget.h).
+// The form for enums past the small form's budget (layout/output_budget.h).
 TokenStream generate_linear(const DerivedType& type, const EnumData& data,
                             const FreshNames& names);
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "base/vocabulary.h"
+#include "impls/fresh_names.h"
 #include "layout/linear_layout.h"
-#include "lib/unused_name.h"
 #include "parse/definition.h"
 #include "tokens/token_stream.h"
 
@@ -18,14 +18,14 @@ namespace quillon {
 
 // The small form: a sum `((«base» + w0 * a) + w1 * b)` with one group per
 // field and weights written out as running products.
-class TemplateRadix {
+class SmallFormRadix {
  public:
   // `dividend` is what a digit is extracted from (`value`, or the offset of
   // `value` in a variant's range); `length_first` orders each product as
   // `(«length» * «weight»)` rather than `(«weight» * «length»)`, as the
   // small form of a struct with named fields writes it.
-  TemplateRadix(const TokenStream& base, TokenStream dividend, bool length_first,
-                std::size_t field_count);
+  SmallFormRadix(const TokenStream& base, TokenStream dividend, bool length_first,
+                 std::size_t field_count);
 
   // `read` is how the index computation reaches the field's value.
   void add_field(Span<const Token> read, const Field& field);

@@ -15,13 +15,13 @@
 
 namespace quillon {
 
-struct TemplateEstimate {
+struct SmallFormEstimate {
   std::uint64_t tokens = 0;   // token trees of the small form's output
   std::uint64_t nesting = 0;  // the deepest nesting of groups and operators
   std::uint64_t chain = 0;    // the `else if`s of `from_usize`
 };
 
-TemplateEstimate estimate_template(const Data& data);
+SmallFormEstimate estimate_small_form(const Data& data);
 
 // The small form is kept while its output stays within
 // `tokens_per_input_token` times the input plus `token_allowance`, nests no
@@ -35,7 +35,7 @@ struct OutputBudget {
   static constexpr std::uint64_t nesting_limit = 128;
   static constexpr std::uint64_t chain_limit = 1024;
 
-  static bool admits(const TemplateEstimate& estimate, std::size_t input_tokens);
+  static bool admits(const SmallFormEstimate& estimate, std::size_t input_tokens);
 };
 
 }  // namespace quillon

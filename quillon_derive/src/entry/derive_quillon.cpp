@@ -1,11 +1,11 @@
-#include "lib/derive_quillon.h"
+#include "entry/derive_quillon.h"
 
 #include "derive_enum/enum_generator.h"
 #include "derive_struct/struct_generator.h"
+#include "entry/failure_message.h"
+#include "impls/derived_type.h"
+#include "impls/fresh_names.h"
 #include "layout/output_budget.h"
-#include "lib/derived_type.h"
-#include "lib/failure_message.h"
-#include "lib/unused_name.h"
 #include "parse/parse_definition.h"
 
 namespace quillon {
@@ -44,7 +44,7 @@ DeriveResult derive_quillon(Span<const Token> input, OutputForm form) {
   Definition definition = get<Definition>(quillon::move(parsed));
   const bool linear =
       form == OutputForm::Linear ||
-      !OutputBudget::admits(estimate_template(definition.data), input.size());
+      !OutputBudget::admits(estimate_small_form(definition.data), input.size());
   return generate(quillon::move(definition), input, linear);
 }
 
