@@ -3,8 +3,8 @@
 // and each field's weight out as sums and products of the types' lengths,
 // so its size grows with the square of the number of variants with fields
 // (of fields, for a struct), and it nests as deep as the number of variants;
-// rustc's cost grows faster still, and past a few thousand levels it
-// overflows its stack. The budget bounds both well inside what rustc handles
+// rustc's cost grows faster still, and it overflowed its stack on groups
+// nested 600 to 1,000 deep. The budget bounds both well inside what rustc handles
 // at about the cost of the linear form; README.md gives the measurements.
 #pragma once
 

@@ -12,4 +12,3 @@
 #include "parse/parse_generics.cpp"
 #include "parse/skip_type.cpp"
 #include "parse/token_ranges.cpp"
-#include "parse/well_formed.cpp"
