@@ -254,10 +254,6 @@ def run_once(root, package, mode, env, limit_bytes):
 
 def measure(root, shapes, variants, runs, env, limit):
     results = {}
-    for shape in shapes:  # builds the dependencies and warms the caches
-        for variant in variants:
-            for mode in MODES:
-                run_once(root, f"{shape}_{variant}", mode, env, limit)
     for run in range(runs):
         for shape in shapes:
             for mode in MODES:
@@ -362,8 +358,15 @@ def main():
     forms = write_workspace(root, repo / "quillon", expand, shapes, variants)
     env = dict(os.environ, CARGO_TARGET_DIR=str(build_dir / "target"), CARGO_INCREMENTAL="0")
     env.pop("RUSTFLAGS", None)
-    subprocess.run(["cargo", "build", "--offline", "-q", "-p", "quillon"], cwd=root, env=env,
-                   check=True)
+    # The dependencies, built once outside the measurement.
+    floors = [f"floor_{shape}_{form}" for shape in shapes for form in variants[2:]]
+    for mode in MODES:
+        subprocess.run(["cargo", mode, "--offline", "-q", "-p", "quillon"], cwd=root, env=env,
+                       check=True)
+    if floors:  # cargo takes several -p only of the workspace's members
+        subprocess.run(["cargo", "build", "--offline", "-q"]
+                       + [a for floor in floors for a in ("-p", floor)],
+                       cwd=root, env=env, check=True)
     print(f"measuring {len(shapes)} shapes x {len(variants)} variants x {len(MODES)} commands "
           f"x {args.runs} runs", file=sys.stderr)
     results = measure(root, shapes, variants, args.runs, env, int(args.limit_gb * 2**30))
