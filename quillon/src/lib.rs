@@ -114,6 +114,9 @@
 #![no_std]
 #![warn(missing_docs)]
 
+#[doc(hidden)]
+#[path = "linear.rs"]
+pub mod __linear;
 mod array;
 mod impls;
 mod out_of_bounds;

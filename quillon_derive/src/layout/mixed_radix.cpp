@@ -4,52 +4,12 @@
 
 namespace quillon {
 
-Token RadixField::binding() const {
-  return label ? *label : Token::numbered_ident("p", position);
-}
-
-Token RadixField::member() const {
-  return label ? *label : Token::numbered_literal(position, "");
-}
-
-std::size_t field_count(const Fields& fields) {
-  if (const auto* named = get_if<NamedFields>(&fields)) return named->size();
-  if (const auto* unnamed = get_if<UnnamedFields>(&fields)) return unnamed->size();
-  return 0;
-}
-
-RadixFields radix_fields(const NamedFields& fields) {
-  RadixFields out{Delimiter::Brace, {}};
-  out.fields.reserve(fields.size());
-  for (const NamedField& field : fields) {
-    const auto position = static_cast<std::uint32_t>(out.fields.size());
-    out.fields.push_back({&field.name, position, field.type});
-  }
-  return out;
-}
-
-RadixFields radix_fields(const UnnamedFields& fields) {
-  RadixFields out{Delimiter::Parenthesis, {}};
-  out.fields.reserve(fields.size());
-  for (const UnnamedField& field : fields) {
-    const auto position = static_cast<std::uint32_t>(out.fields.size());
-    out.fields.push_back({nullptr, position, field.type});
-  }
-  return out;
-}
-
-RadixFields radix_fields(const Fields& fields) {
-  if (const auto* named = get_if<NamedFields>(&fields)) return radix_fields(*named);
-  if (const auto* unnamed = get_if<UnnamedFields>(&fields)) return radix_fields(*unnamed);
-  return RadixFields{Delimiter::Parenthesis, {}};
-}
-
 namespace {
 
 // `«label»: <T as ::quillon::Enum> ::from_usize(«digit»),`
 template <typename FillDigit>
-void append_init(TokenStream& inits, const RadixField& field, FillDigit&& fill_digit) {
-  if (field.label) inits.append(*field.label).punct(':');
+void append_init(TokenStream& inits, const Field& field, FillDigit&& fill_digit) {
+  if (field.is_named()) inits.append(field.member).punct(':');
   inits.punct('<').append(field.type).code("as ::quillon::Enum> ::from_usize");
   inits.group(Delimiter::Parenthesis, fill_digit);
   inits.punct(',');
@@ -69,7 +29,7 @@ TemplateRadix::TemplateRadix(const TokenStream& base, TokenStream dividend,
   index_.append(base);
 }
 
-void TemplateRadix::add_field(Span<const Token> read, const RadixField& field) {
+void TemplateRadix::add_field(Span<const Token> read, const Field& field) {
   const TokenStream type_len = type_length(field.type);
 
   index_.punct('+').append(product_).code("* ::quillon::Enum::into_usize");
@@ -91,40 +51,29 @@ void TemplateRadix::add_field(Span<const Token> read, const RadixField& field) {
   product_ = quillon::move(product);
 }
 
-LinearRadix::LinearRadix(LinearLayout& layout, const FreshNames& names,
-                         const TokenStream& base, TokenStream dividend)
-    : layout_(layout), names_(names), dividend_(quillon::move(dividend)) {
-  layout_.add_variant();
-  steps_.code("let mut").append(names_.index).punct('=').append(base).punct(';');
+void LinearRadix::add_field(Span<const Token> read, const Field& field) {
+  lengths_.append(type_length(field.type)).punct(',');
+
+  linear_item(digits_, "digit");
+  digits_.group(Delimiter::Parenthesis, read).punct(',');
+
+  if (field.is_named()) inits_.append(field.member).punct(':');
+  inits_.code("value.next(),");
 }
 
-void LinearRadix::add_field(Span<const Token> read, const RadixField& field) {
-  const std::uint32_t number = layout_.add_field(field.type);
-
-  steps_.append(names_.index);
-  compound_assign(steps_, '+');
-  const std::size_t digit_args =
-      steps_.append(names_.digit).open_group(Delimiter::Parenthesis);
-  steps_.append(read).punct(',');
-  array_element(steps_, names_.weights, number);
-  steps_.close_group(digit_args);
-  steps_.punct(';');
-
-  if (field.label) inits_.append(*field.label).punct(':');
-  const std::size_t field_args =
-      inits_.append(names_.field).open_group(Delimiter::Parenthesis);
-  inits_.append(dividend_).punct(',');
-  array_element(inits_, names_.weights, number);
-  inits_.punct(',');
-  array_element(inits_, names_.lengths, number);
-  inits_.close_group(field_args);
-  inits_.punct(',');
-}
-
-TokenStream LinearRadix::index() const {
+TokenStream LinearRadix::lengths() const {
   TokenStream out;
-  out.reserve(steps_.size() + 1);
-  out.append(steps_).append(names_.index);
+  out.punct('&').group(Delimiter::Bracket, lengths_);
+  return out;
+}
+
+TokenStream LinearRadix::index(const TokenStream& start) const {
+  TokenStream out;
+  out.reserve(digits_.size() + start.size() + 12);
+  linear_item(out, "index");
+  const std::size_t args = out.open_group(Delimiter::Parenthesis);
+  out.append(start).code(", &").group(Delimiter::Bracket, digits_);
+  out.close_group(args);
   return out;
 }
 

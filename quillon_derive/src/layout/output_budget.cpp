@@ -1,7 +1,5 @@
 #include "layout/output_budget.h"
 
-#include "layout/mixed_radix.h"
-
 namespace quillon {
 namespace {
 
@@ -18,10 +16,9 @@ struct FieldCost {
   std::uint64_t product = 1;  // tokens of the running product
 };
 
-template <typename FieldList>
-FieldCost field_cost(const FieldList& fields, std::uint64_t start) {
+FieldCost field_cost(const Fields& fields, std::uint64_t start) {
   FieldCost cost;
-  for (const auto& field : fields) {
+  for (const Field& field : fields.list) {
     const std::uint64_t type = field.type.size();
     const std::uint64_t length = type + length_term_tokens;
     cost.tokens += 13 + cost.product;  // `+ «w» * ...(«a»)`
@@ -31,27 +28,18 @@ FieldCost field_cost(const FieldList& fields, std::uint64_t start) {
   return cost;
 }
 
-template <typename Visit>
-void visit_field_list(const Fields& fields, Visit&& visit) {
-  if (const auto* named = get_if<NamedFields>(&fields)) visit(*named);
-  if (const auto* unnamed = get_if<UnnamedFields>(&fields)) visit(*unnamed);
-}
-
 TemplateEstimate estimate_enum(const EnumData& data) {
   TemplateEstimate estimate;
   std::uint64_t rendered = 4;  // `(0usize + 0)`
   std::uint64_t folds = 0;
   std::uint64_t widest = 0;
   for (const Variant& variant : data.variants) {
-    if (holds_alternative<UnitFields>(variant.fields)) {
+    if (variant.fields.style == FieldsStyle::Unit) {
       estimate.tokens += 2 * rendered + 16;
       continue;
     }
-    FieldCost cost;
-    visit_field_list(variant.fields, [&](const auto& fields) {
-      cost = field_cost(fields, rendered + 4);
-    });
-    const std::uint64_t fields = field_count(variant.fields);
+    const FieldCost cost = field_cost(variant.fields, rendered + 4);
+    const std::uint64_t fields = variant.fields.list.size();
     estimate.tokens += cost.tokens + 2 * fields + rendered + 12;
     rendered += cost.product + 5;  // folding the variant's size into the length
     estimate.tokens += rendered;   // the `if value <` test
@@ -68,11 +56,9 @@ TemplateEstimate estimate_enum(const EnumData& data) {
 
 TemplateEstimate estimate_struct(const StructData& data) {
   TemplateEstimate estimate;
-  FieldCost cost;
-  visit_field_list(data.fields,
-                   [&](const auto& fields) { cost = field_cost(fields, 0); });
+  const FieldCost cost = field_cost(data.fields, 0);
   estimate.tokens = cost.tokens + 2 * cost.product + 64;
-  estimate.nesting = field_count(data.fields);
+  estimate.nesting = data.fields.list.size();
   return estimate;
 }
 

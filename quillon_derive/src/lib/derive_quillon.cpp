@@ -5,7 +5,6 @@
 #include "layout/output_budget.h"
 #include "lib/derived_type.h"
 #include "lib/failure_message.h"
-#include "lib/unused_name.h"
 #include "parse/parse_definition.h"
 
 namespace quillon {
@@ -19,18 +18,17 @@ TokenStream union_error() {
   return out;
 }
 
-// `input` is the definition's tokens: the names the output introduces avoid
-// theirs.
+// `input` is the definition's tokens: the array impl's parameter avoids
+// their names.
 TokenStream generate(Definition definition, TokenRange input, bool linear) {
-  const DerivedType type = derived_type(
-      definition.name, quillon::move(definition.generics), definition.data, input);
+  const DerivedType type = derived_type(definition, input);
   if (auto* data = get_if<StructData>(&definition.data)) {
     if (!linear) return derive_struct::generate(type, quillon::move(*data));
-    return derive_struct::generate_linear(type, *data, FreshNames::avoiding(input));
+    return derive_struct::generate_linear(type, *data);
   }
   if (auto* data = get_if<EnumData>(&definition.data)) {
     if (!linear) return derive_enum::generate(type, quillon::move(*data));
-    return derive_enum::generate_linear(type, *data, FreshNames::avoiding(input));
+    return derive_enum::generate_linear(type, *data);
   }
   return union_error();
 }

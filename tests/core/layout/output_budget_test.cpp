@@ -23,8 +23,7 @@ namespace {
 // The small form's output of `definition`, parsed from `input`, generated
 // whatever its size.
 TokenStream small_form(const Definition& definition, TokenRange input) {
-  const DerivedType type =
-      derived_type(definition.name, definition.generics, definition.data, input);
+  const DerivedType type = derived_type(definition, input);
   if (const auto* data = get_if<EnumData>(&definition.data)) {
     return derive_enum::generate(type, *data);
   }

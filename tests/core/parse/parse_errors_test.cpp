@@ -138,7 +138,7 @@ TEST(ParseErrors, MalformedTokenLayoutIsRejected) {
   for (const std::vector<Token>& tokens : layouts) {
     auto parsed = parse_definition(tokens);
     ASSERT_TRUE(holds_alternative<ParseError>(parsed));
-    EXPECT_EQ(get<ParseError>(parsed).messages.at(0),
+    EXPECT_EQ(get<ParseError>(parsed).message,
               "malformed token stream: a group's content runs past its end");
   }
 }

@@ -1,0 +1,127 @@
+//! What the derive's linear form calls, compiled once here rather than
+//! emitted with every large definition: the variants' start indices,
+//! computed by the compiler from the field types' lengths, the search for
+//! the variant of an index, and the mixed-radix digits of a value.
+//!
+//! Generated code reaches these items only as `::quillon::__linear::...`;
+//! they are not part of the crate's interface and may change with the
+//! derive.
+
+use crate::{out_of_bounds, Enum};
+
+/// Indices computed once by the compiler, under a name without a lifetime
+/// for the impls to spell.
+pub type Indices = &'static [usize];
+
+/// The start index of every variant of a derived enum, then its `LENGTH`:
+/// `STARTS[k]..STARTS[k + 1]` are the indices of variant `k`.
+pub trait Starts {
+    /// One more element than the enum has variants.
+    const STARTS: Indices;
+}
+
+/// The product of `lengths`: the number of values of a variant or struct
+/// whose fields have those lengths. Overflow stops the compiler.
+pub const fn product(lengths: &[usize]) -> usize {
+    let mut product = 1;
+    let mut field = 0;
+    while field < lengths.len() {
+        product *= lengths[field];
+        field += 1;
+    }
+    product
+}
+
+/// `STARTS` of an enum of `N - 1` variants whose fields have the lengths
+/// `variants[k]`. Overflow stops the compiler.
+pub const fn starts<const N: usize>(variants: &[&[usize]]) -> [usize; N] {
+    let mut starts = [0; N];
+    let mut variant = 0;
+    while variant < variants.len() {
+        starts[variant + 1] = starts[variant] + product(variants[variant]);
+        variant += 1;
+    }
+    starts
+}
+
+/// A field's part of an index, to `index`: its value's index and its
+/// type's length.
+#[inline]
+pub fn digit<T: Enum>(value: T) -> (usize, usize) {
+    (value.into_usize(), T::LENGTH)
+}
+
+/// `start` plus the mixed-radix number of `digits` (index, length), the
+/// first least significant.
+pub fn index(start: usize, digits: &[(usize, usize)]) -> usize {
+    let mut index = start;
+    let mut weight = 1;
+    for &(digit, length) in digits {
+        index += digit * weight;
+        weight *= length;
+    }
+    index
+}
+
+/// An index taken apart field by field: `next` gives each field its
+/// digit, the first field the least significant.
+pub struct Digits {
+    variant: usize,
+    rest: usize,
+}
+
+impl Digits {
+    /// The digits of a struct's `value`, with `length` values. Every field
+    /// takes its digit modulo its length, so the index wraps; a struct
+    /// without values (a field of an uninhabited type) has no index.
+    #[track_caller]
+    pub fn new(value: usize, length: usize) -> Self {
+        if length == 0 {
+            out_of_bounds()
+        }
+        Self {
+            variant: 0,
+            rest: value,
+        }
+    }
+
+    /// The variant of an enum's `value` and the offset of `value` in it:
+    /// the last variant whose start is at most `value`. A variant without
+    /// values shares its start with the next one, so the search never ends
+    /// on one. From the last element of `starts` on, `value` names no value.
+    #[track_caller]
+    pub fn locate(starts: &[usize], value: usize) -> Self {
+        let variants = starts.len() - 1;
+        if value >= starts[variants] {
+            out_of_bounds()
+        }
+        let mut low = 0;
+        let mut high = variants;
+        while high - low > 1 {
+            let middle = (low + high) / 2;
+            if value < starts[middle] {
+                high = middle;
+            } else {
+                low = middle;
+            }
+        }
+        Self {
+            variant: low,
+            rest: value - starts[low],
+        }
+    }
+
+    /// The variant's number, from 0 in declaration order.
+    pub fn variant(&self) -> usize {
+        self.variant
+    }
+
+    /// The next field's value.
+    #[inline]
+    pub fn next<T: Enum>(&mut self) -> T {
+        let length = T::LENGTH;
+        let digit = self.rest % length;
+        self.rest /= length;
+        T::from_usize(digit)
+    }
+}
