@@ -79,13 +79,13 @@ def wide_struct(name, index, fields):
 
 def shape_table():
     shapes = {}
-    for size in (5, 10, 15, 20, 30, 40):
+    for size in (3, 5, 7, 10, 15, 20, 30, 40):
         shapes[f"enums_50x{size}_fields0to3"] = (
             lambda size=size: [(f"E{i}", fielded_enum(f"E{i}", i, size)) for i in range(DEFINITIONS)])
-    for size in (8, 16, 24, 40, 64):
+    for size in (4, 8, 12, 16, 24, 40, 64):
         shapes[f"structs_50x{size}"] = (
             lambda size=size: [(f"S{i}", wide_struct(f"S{i}", i, size)) for i in range(DEFINITIONS)])
-    for size in (8, 40, 200):
+    for size in (8, 16, 24, 40, 200):
         shapes[f"enums_50x{size}_unit"] = (
             lambda size=size: [(f"U{i}", unit_enum(f"U{i}", size)) for i in range(DEFINITIONS)])
     return shapes

@@ -174,7 +174,8 @@ TEST(LinearForm, IntroducesNoNameOfItsOwn) {
   for (const std::string_view source :
        {"enum E@1 { A@2(bool@3, T@4), B@5 { index@6: S@7 }, C@8 }",
         "struct S@1 { value@2: T@3, starts@4: T@5 }"}) {
-    for (const Token& token : linear(source).tokens()) {
+    const TokenStream out = linear(source);
+    for (const Token& token : out.tokens()) {
       if (token.is_ident() && token.span() == 0)
         introduced.insert(testing::token_text(token));
     }
