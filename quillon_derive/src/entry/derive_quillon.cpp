@@ -42,8 +42,9 @@ DeriveResult derive_quillon(Span<const Token> input, OutputForm form) {
   }
   Definition definition = get<Definition>(quillon::move(parsed));
   const bool linear =
-      form == OutputForm::Linear ||
-      !OutputBudget::admits(estimate_small_form(definition.data), input.size());
+      form == OutputForm::ByBudget
+          ? !OutputBudget::admits(estimate_small_form(definition.data), input.size())
+          : form == OutputForm::Linear;
   return generate(quillon::move(definition), input, linear);
 }
 
