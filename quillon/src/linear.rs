@@ -53,6 +53,7 @@ pub fn digit<T: Enum>(value: T) -> (usize, usize) {
 
 /// `start` plus the mixed-radix number of `digits` (index, length), the
 /// first least significant.
+#[inline]
 pub fn index(start: usize, digits: &[(usize, usize)]) -> usize {
     let mut index = start;
     let mut weight = 1;
@@ -74,6 +75,7 @@ impl Digits {
     /// The digits of a struct's `value`, with `length` values. Every field
     /// takes its digit modulo its length, so the index wraps; a struct
     /// without values (a field of an uninhabited type) has no index.
+    #[inline]
     #[track_caller]
     pub fn new(value: usize, length: usize) -> Self {
         if length == 0 {
@@ -89,6 +91,7 @@ impl Digits {
     /// the last variant whose start is at most `value`. A variant without
     /// values shares its start with the next one, so the search never ends
     /// on one. From the last element of `starts` on, `value` names no value.
+    #[inline]
     #[track_caller]
     pub fn locate(starts: &[usize], value: usize) -> Self {
         let variants = starts.len() - 1;
@@ -112,6 +115,7 @@ impl Digits {
     }
 
     /// The variant's number, from 0 in declaration order.
+    #[inline]
     pub fn variant(&self) -> usize {
         self.variant
     }
