@@ -5,7 +5,31 @@
 //!
 //! Generated code reaches these items only as `::quillon::__linear::...`;
 //! they are not part of the crate's interface and may change with the
-//! derive.
+//! derive. Definitions as large as these take that form:
+//!
+//! ```
+//! use quillon::Enum;
+//!
+//! macro_rules! large {
+//!     ($($name:ident)*) => {
+//!         #[derive(Enum, Clone, Copy, Debug, PartialEq)]
+//!         enum Large { Empty, $($name(bool, Option<bool>),)* }
+//!
+//!         #[allow(non_snake_case)]
+//!         #[derive(Enum, Clone, Copy, Debug, PartialEq)]
+//!         struct Wide { $($name: bool,)* }
+//!     };
+//! }
+//! large!(A0 A1 A2 A3 A4 A5 A6 A7 A8 A9 B0 B1 B2 B3 B4 B5 B6 B7 B8 B9
+//!        C0 C1 C2 C3 C4 C5 C6 C7 C8 C9 D0 D1 D2 D3 D4 D5 D6 D7 D8 D9);
+//!
+//! assert_eq!(Large::LENGTH, 1 + 40 * 2 * 3);
+//! assert_eq!(Large::from_usize(1 + 6 + 5), Large::A1(true, Some(true)));
+//! assert!((0..Large::LENGTH).all(|index| Large::from_usize(index).into_usize() == index));
+//! assert_eq!(Wide::LENGTH, 1 << 40);
+//! assert_eq!(Wide::from_usize(6).into_usize(), 6);
+//! assert!(Wide::from_usize(2).A1 && !Wide::from_usize(2).A0);
+//! ```
 
 use crate::{out_of_bounds, Enum};
 
