@@ -89,9 +89,13 @@ pub fn index(start: usize, digits: &[(usize, usize)]) -> usize {
 }
 
 /// An index taken apart field by field: `next` gives each field its
-/// digit, the first field the least significant.
+/// digit, the first field the least significant. Generated code binds one
+/// as `&mut` and reads `variant` as a field, so that a method of a trait in
+/// the caller's scope cannot stand in for `next` or `variant`: an inherent
+/// method is found first for the receiver's own type.
 pub struct Digits {
-    variant: usize,
+    /// The variant's number, from 0 in declaration order (0 for a struct).
+    pub variant: usize,
     rest: usize,
 }
 
@@ -136,12 +140,6 @@ impl Digits {
             variant: low,
             rest: value - starts[low],
         }
-    }
-
-    /// The variant's number, from 0 in declaration order.
-    #[inline]
-    pub fn variant(&self) -> usize {
-        self.variant
     }
 
     /// The next field's value.

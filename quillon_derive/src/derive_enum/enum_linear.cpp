@@ -100,16 +100,17 @@ void into_arm(TokenStream& arms, std::uint32_t number, const Variant& variant,
   arms.code("=>").append(radix.index(start)).punct(',');
 }
 
-// `let mut value = ::quillon::__linear::Digits::locate(«starts», value);
-// match value.variant() { «arms» }`
+// `let value = &mut ::quillon::__linear::Digits::locate(«starts», value);
+// match value.variant { «arms» }`: through `&mut`, `value.next()` finds the
+// inherent method before any trait's method of that name in scope.
 void from_usize(TokenStream& body, const TokenStream& arms) {
-  body.code("let mut value =");
+  body.code("let value = &mut");
   linear_item(body, "Digits::locate");
   body.group(Delimiter::Parenthesis, [](TokenStream& args) {
     starts(args);
     args.code(", value");
   });
-  body.code("; match value.variant()").group(Delimiter::Brace, arms);
+  body.code("; match value.variant").group(Delimiter::Brace, arms);
 }
 
 TokenStream fielded_variants(const DerivedType& type, const EnumData& data) {

@@ -18,11 +18,11 @@ TokenStream length(const LinearRadix& radix) {
   return out;
 }
 
-// `let mut value = ::quillon::__linear::Digits::new(value, <Self as
+// `let value = &mut ::quillon::__linear::Digits::new(value, <Self as
 // ::quillon::Enum> ::LENGTH); Self { «inits» }`: a struct without values
 // panics rather than divide by zero.
 void from_usize(TokenStream& body, const LinearRadix& radix, Delimiter delimiter) {
-  body.code("let mut value =");
+  body.code("let value = &mut");
   linear_item(body, "Digits::new");
   body.group(Delimiter::Parenthesis, [](TokenStream& args) {
     args.code("value, <Self as ::quillon::Enum> ::LENGTH");

@@ -269,6 +269,20 @@ const starts: usize = 3;
 const quillon_index: usize = 4;
 const quillon_low: usize = 5;
 
+// Methods of every type named like the runtime's, in scope: the generated
+// code still calls the runtime's own.
+pub trait Everywhere: Sized {
+    #[must_use]
+    fn next(self) -> Self {
+        self
+    }
+    #[must_use]
+    fn variant(self) -> Self {
+        self
+    }
+}
+impl<T> Everywhere for T {}
+
 #[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
 pub struct Unit;
 
