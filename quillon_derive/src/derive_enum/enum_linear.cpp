@@ -25,14 +25,8 @@ void fieldless_path(TokenStream& out, const Variant& variant) {
   }
 }
 
-void out_of_bounds(TokenStream& out) { out.code("::quillon::out_of_bounds()"); }
-
 // `_ => ::quillon::out_of_bounds(),`: every index from `LENGTH` on.
-void fallback_arm(TokenStream& arms) {
-  arms.code("_ =>");
-  out_of_bounds(arms);
-  arms.punct(',');
-}
+void fallback_arm(TokenStream& arms) { arms.code("_ => ::quillon::out_of_bounds(),"); }
 
 // Without fields a variant's index is its position: plain literals.
 TokenStream unit_variants(const DerivedType& type, const EnumData& data) {
