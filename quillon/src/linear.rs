@@ -46,6 +46,7 @@ pub trait Starts {
 
 /// The product of `lengths`: the number of values of a variant or struct
 /// whose fields have those lengths. Overflow stops the compiler.
+#[must_use]
 pub const fn product(lengths: &[usize]) -> usize {
     let mut product = 1;
     let mut field = 0;
@@ -58,6 +59,7 @@ pub const fn product(lengths: &[usize]) -> usize {
 
 /// `STARTS` of an enum of `N - 1` variants whose fields have the lengths
 /// `variants[k]`. Overflow stops the compiler.
+#[must_use]
 pub const fn starts<const N: usize>(variants: &[&[usize]]) -> [usize; N] {
     let mut starts = [0; N];
     let mut variant = 0;
@@ -77,6 +79,7 @@ pub fn digit<T: Enum>(value: T) -> (usize, usize) {
 
 /// `start` plus the mixed-radix number of `digits` (index, length), the
 /// first least significant.
+#[must_use]
 #[inline]
 pub fn index(start: usize, digits: &[(usize, usize)]) -> usize {
     let mut index = start;
@@ -88,10 +91,10 @@ pub fn index(start: usize, digits: &[(usize, usize)]) -> usize {
     index
 }
 
-/// An index taken apart field by field: `next` gives each field its
+/// An index taken apart field by field: `field` gives each field its
 /// digit, the first field the least significant. Generated code binds one
 /// as `&mut` and reads `variant` as a field, so that a method of a trait in
-/// the caller's scope cannot stand in for `next` or `variant`: an inherent
+/// the caller's scope cannot stand in for `field` or `variant`: an inherent
 /// method is found first for the receiver's own type.
 pub struct Digits {
     /// The variant's number, from 0 in declaration order (0 for a struct).
@@ -103,6 +106,7 @@ impl Digits {
     /// The digits of a struct's `value`, with `length` values. Every field
     /// takes its digit modulo its length, so the index wraps; a struct
     /// without values (a field of an uninhabited type) has no index.
+    #[must_use]
     #[inline]
     #[track_caller]
     pub fn new(value: usize, length: usize) -> Self {
@@ -119,6 +123,7 @@ impl Digits {
     /// the last variant whose start is at most `value`. A variant without
     /// values shares its start with the next one, so the search never ends
     /// on one. From the last element of `starts` on, `value` names no value.
+    #[must_use]
     #[inline]
     #[track_caller]
     pub fn locate(starts: &[usize], value: usize) -> Self {
@@ -144,7 +149,7 @@ impl Digits {
 
     /// The next field's value.
     #[inline]
-    pub fn next<T: Enum>(&mut self) -> T {
+    pub fn field<T: Enum>(&mut self) -> T {
         let length = T::LENGTH;
         let digit = self.rest % length;
         self.rest /= length;

@@ -56,7 +56,7 @@ TokenStream unit_variants(const DerivedType& type, const EnumData& data) {
       });
 }
 
-// `«number» => Self::«variant»(value.next(), ...),`, the last variant's arm
+// `«number» => Self::«variant»(value.field(), ...),`, the last variant's arm
 // `_ => ...`: `Digits::locate` names a variant with values or panics.
 void from_arm(TokenStream& arms, std::uint32_t number, bool last, const Variant& variant,
               const LinearRadix& radix) {
@@ -95,7 +95,7 @@ void into_arm(TokenStream& arms, std::uint32_t number, const Variant& variant,
 }
 
 // `let value = &mut ::quillon::__linear::Digits::locate(«starts», value);
-// match value.variant { «arms» }`: through `&mut`, `value.next()` finds the
+// match value.variant { «arms» }`: through `&mut`, `value.field()` finds the
 // inherent method before any trait's method of that name in scope.
 void from_usize(TokenStream& body, const TokenStream& arms) {
   body.code("let value = &mut");

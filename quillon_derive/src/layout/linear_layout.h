@@ -12,7 +12,7 @@
 
 namespace quillon {
 
-// `::quillon::__linear::«item»`; `item` is fixed code (`Digits::next`).
+// `::quillon::__linear::«item»`; `item` is fixed code (`Digits::locate`).
 void linear_item(TokenStream& out, StringView item);
 
 // `<Self as ::quillon::__linear::Starts>::STARTS`, an enum's start indices.

@@ -58,7 +58,7 @@ void LinearRadix::add_field(Span<const Token> read, const Field& field) {
   digits_.group(Delimiter::Parenthesis, read).punct(',');
 
   if (field.is_named()) inits_.append(field.member).punct(':');
-  inits_.code("value.next(),");
+  inits_.code("value.field(),");
 }
 
 TokenStream LinearRadix::lengths() const {

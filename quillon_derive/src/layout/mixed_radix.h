@@ -57,7 +57,7 @@ class LinearRadix {
   // `::quillon::__linear::index(«start», &[::quillon::__linear::digit(«read»),
   // ...])`.
   TokenStream index(const TokenStream& start) const;
-  // The constructor's content: one `«label»: value.next(),` per field, each
+  // The constructor's content: one `«label»: value.field(),` per field, each
   // taking the next digit of the `Digits` bound to `value`.
   const TokenStream& inits() const { return inits_; }
 

@@ -72,8 +72,8 @@ TEST(LinearForm, EnumStartsAndFlatArmsCallingTheRuntime) {
       "<Self as ::quillon::__linear::Starts>::STARTS, value);"
       "   match value.variant {"
       "    0 => Self::A@2,"
-      "    1 => Self::B@3(value.next(), value.next(),),"
-      "    2 => Self::C@6 { x@7: value.next(), },"
+      "    1 => Self::B@3(value.field(), value.field(),),"
+      "    2 => Self::C@6 { x@7: value.field(), },"
       "    _ => Self::D@9 {}, } }"
       "  #[inline] fn into_usize(self) -> ::quillon::usize {"
       "   match self {"
@@ -98,7 +98,7 @@ TEST(LinearForm, StructMultipliesAndTakesDigitsThroughTheRuntime) {
       " #[inline] fn from_usize(value: ::quillon::usize) -> Self {"
       "  let value = &mut ::quillon::__linear::Digits::new(value,"
       "   <Self as ::quillon::Enum> ::LENGTH);"
-      "  Self(value.next(), value.next(),) }"
+      "  Self(value.field(), value.field(),) }"
       " #[inline] fn into_usize(self) -> ::quillon::usize {"
       "  ::quillon::__linear::index(0, &[::quillon::__linear::digit(self.0),"
       "   ::quillon::__linear::digit(self.1),]) } }"
@@ -189,7 +189,7 @@ TEST(LinearForm, IntroducesNoNameOfItsOwn) {
                                                "let",        "LENGTH",
                                                "locate",     "match",
                                                "mut",        "new",
-                                               "next",       "p0",
+                                               "field",      "p0",
                                                "p1",         "product",
                                                "quillon",    "Self",
                                                "self",       "starts",

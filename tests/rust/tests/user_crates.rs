@@ -273,7 +273,7 @@ const quillon_low: usize = 5;
 // code still calls the runtime's own.
 pub trait Everywhere: Sized {
     #[must_use]
-    fn next(self) -> Self {
+    fn field(self) -> Self {
         self
     }
     #[must_use]
