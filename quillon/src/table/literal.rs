@@ -48,9 +48,25 @@
 /// (`Light::Red | Light::Amber => 1`, `_ => 0`); its value is evaluated
 /// once for each of them, in index order, as `Table::from_fn` calls its
 /// function. A key that two entries' patterns match takes the first one's
-/// value; the build fails when a later entry matches no key left, but not
-/// when it overlaps an earlier one only in part. A key of a derived struct or variant with fields is written
-/// as its pattern:
+/// value, and every pattern must still match a key that no earlier entry
+/// took, as must each alternative of an or-pattern: `Red | Amber => 1,
+/// Amber | Green => 2` fails to build (`unreachable pattern`, for the
+/// second `Amber`), while `Hand { seat: North, .. } => 1, Hand { dealer:
+/// true, .. } => 2, _ => 0` builds and gives `{ seat: North, dealer: true
+/// }` the value 1.
+///
+/// ```compile_fail
+/// # use quillon::{table, Enum, Table};
+/// # #[derive(Enum, Clone, Copy, Debug, PartialEq)]
+/// # enum Light { Red, Amber, Green }
+/// let wait: Table<Light, u32> = table! {
+///     Light::Red | Light::Amber => 1,
+///     Light::Amber | Light::Green => 2,
+/// };
+/// ```
+///
+/// A key of a derived struct or variant with fields is written as its
+/// pattern:
 ///
 /// ```
 /// use quillon::{table, Enum, Table};

@@ -1,17 +1,34 @@
-//! An out-of-range `from_usize` reports the line that the user can act on:
-//! for a derived enum, its derive; for the runtime's impls, the call. Its
-//! own test binary, because it installs a panic hook, which is global.
+//! An out-of-range `from_usize` reports the line that called it, for a
+//! derived enum as for the runtime's impls: the trait's declaration is
+//! `#[track_caller]`. Its own test binary, because it installs a panic hook,
+//! which is global.
 
 use quillon::Enum;
 use std::panic;
 use std::sync::{Arc, Mutex};
 
-const DERIVE_LINE: u32 = line!() + 1;
 #[derive(Enum, Debug)]
 enum Light {
     Red,
     Green,
 }
+
+#[derive(Enum, Debug)]
+enum Face {
+    Blank,
+    Pip(bool),
+}
+
+/// Many variants with fields: the derive writes the impls in its linear form.
+#[derive(Enum, Debug)]
+#[rustfmt::skip]
+enum Many { V0(bool), V1(bool), V2(bool), V3(bool), V4(bool), V5(bool), V6(bool), V7(bool), V8(bool), V9(bool), V10(bool), V11(bool), V12(bool), V13(bool), V14(bool), V15(bool), V16(bool), V17(bool), V18(bool), V19(bool), V20(bool), V21(bool), V22(bool), V23(bool), V24(bool), V25(bool), V26(bool), V27(bool), V28(bool), V29(bool), V30(bool), V31(bool), V32(bool), V33(bool), V34(bool), V35(bool), V36(bool), V37(bool), V38(bool), V39(bool), V40(bool), V41(bool), V42(bool), V43(bool), V44(bool), V45(bool), V46(bool), V47(bool), V48(bool), V49(bool), V50(bool), V51(bool), V52(bool), V53(bool), V54(bool), V55(bool), V56(bool), V57(bool), V58(bool), V59(bool) }
+
+/// Converts an index in generic code, whose line is then the caller's.
+fn convert<T: Enum>(index: usize) -> T {
+    T::from_usize(index)
+}
+const CONVERT_LINE: u32 = line!() - 2;
 
 /// Takes the value of a call made only for its panic.
 fn consume<T>(_value: T) {}
@@ -36,9 +53,12 @@ fn panic_location(f: fn()) -> (String, u32) {
 }
 
 #[test]
-fn out_of_range_panics_point_at_the_derive_or_the_call() {
-    let cases: [(u32, fn()); 8] = [
-        (DERIVE_LINE, || consume(Light::from_usize(2))),
+fn out_of_range_panics_point_at_the_call() {
+    let cases: [(u32, fn()); 11] = [
+        (line!(), || consume(Light::from_usize(2))),
+        (line!(), || consume(Face::from_usize(3))),
+        (line!(), || consume(Many::from_usize(120))),
+        (CONVERT_LINE, || consume(convert::<Light>(5))),
         (line!(), || consume(bool::from_usize(2))),
         (line!(), || consume(u16::from_usize(1 << 16))),
         (line!(), || consume(i8::from_usize(256))),

@@ -280,6 +280,14 @@ fn literals_take_every_key_once_in_any_order() {
     };
     assert_eq!(score.as_slice(), ['c', 'b', 'a', 'b']);
 
+    // Overlapping patterns that each still match a new key: the first wins.
+    let overlap = table! {
+        Hand { seat: Side::North, .. } => 1,
+        Hand { dealer: true, .. } => 2,
+        _ => 0,
+    };
+    assert_eq!(overlap.as_slice(), [1, 0, 1, 2]);
+
     let faces = table! { Face::Pip(true) => 2, Face::Pip(false) => 1, Face::Blank => 0 };
     assert_eq!(faces.into_array(), [0, 1, 2]);
     assert_eq!(
