@@ -117,12 +117,12 @@ impl<K, W: Clone> Clone for Members<K, W> {
 /// ```
 /// use quillon::Set;
 /// let set: Set<bool> = [false, true].into_iter().collect();
-/// assert_eq!(format!("{:?}", set.iter()), "Members { remaining: 2 }");
+/// assert_eq!(format!("{:?}", set.iter()), "Members { remaining: 2, .. }");
 /// ```
 impl<K, W> fmt::Debug for Members<K, W> {
     fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
         f.debug_struct("Members")
             .field("remaining", &self.remaining)
-            .finish()
+            .finish_non_exhaustive()
     }
 }
