@@ -35,13 +35,12 @@ use core::any::type_name;
 /// let seen = Arc::new(Mutex::new(None));
 /// let record = Arc::clone(&seen);
 /// panic::set_hook(Box::new(move |info| {
-///     *record.lock().unwrap() = info.location().map(|at| (at.line(), at.column()));
+///     *record.lock().unwrap() = info.location().map(|at| (at.file().to_owned(), at.line()));
 /// }));
 /// let call = line!(); let result = panic::catch_unwind(|| Light::from_usize(2));
 /// let _ = panic::take_hook();
 /// assert!(result.is_err());
-/// let (line, _column) = seen.lock().unwrap().unwrap();
-/// assert_eq!(line, call);
+/// assert_eq!(seen.lock().unwrap().take(), Some((file!().to_owned(), call)));
 /// ```
 #[cold]
 #[inline(never)]
