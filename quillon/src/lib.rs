@@ -55,7 +55,7 @@
 //! assert_eq!(format!("{next:?}"), "{Red: Green, Amber: Red, Green: Amber}");
 //! ```
 //!
-//! # Which table
+//! # Which table, which set
 //!
 //! - [`Table<K, V>`] stores `[V; K::LENGTH]` inline: no allocation, `Copy`
 //!   when `V` is, usable in `const` and `static` items through
@@ -67,7 +67,11 @@
 //!   generic derived types, which have no array (`Table` rejects them with
 //!   E0277, "the trait bound `Option<..>: EnumArray<..>` is not
 //!   satisfied"), and large tables, which it builds without putting them on
-//!   the stack.
+//!   the stack. `heap_table!` writes one out as `table!` writes a `Table`.
+//! - [`Set<K>`] keeps one bit per value of a key type of up to 256 values
+//!   inline (`Copy`, `const` constructors), with the set operations and
+//!   operators; `HeapSet<K>` (feature `alloc`) does the same for any key
+//!   type on the heap.
 //!
 //! ```
 //! # #[cfg(feature = "alloc")] {
@@ -80,6 +84,9 @@
 //! let pairs = HeapTable::from_fn(|(suit, up): (Suit, bool)| inline[suit] + u8::from(up));
 //! assert_eq!(pairs[(Suit::Spades, true)], 4);
 //! assert_eq!(HeapTable::from(inline).as_slice(), inline.as_slice());
+//!
+//! let trumps: quillon::Set<Option<Suit>> = [None, Some(Suit::Hearts)].into_iter().collect();
+//! assert_eq!(format!("{:?}", !trumps), "{Some(Clubs), Some(Diamonds), Some(Spades)}");
 //! # }
 //! ```
 //!
@@ -91,7 +98,7 @@
 //! up to six elements and arrays `[T; N]` implement `Enum` only: their
 //! length is computed from a type parameter, which stable Rust cannot use as
 //! an array length. They serve as field types of a derived key, and key a
-//! `HeapTable` or a set directly (see [Which table](#which-table)).
+//! `HeapTable` or a set directly (see [Which table, which set](#which-table-which-set)).
 //!
 //! ```
 //! use quillon::{Enum, Table};

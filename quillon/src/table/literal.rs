@@ -88,16 +88,45 @@
 macro_rules! table {
     // A key type without values: no arm, and no statement after the
     // diverging `match`.
-    () => {
-        $crate::Table::from_fn(|key| match key {})
+    (@build $table:ident;) => {
+        $crate::$table::from_fn(|key| match key {})
     };
-    ($($key:pat => $value:expr),* $(,)?) => {
-        $crate::Table::from_fn(|key| {
+    (@build $table:ident; $($key:pat => $value:expr),* $(,)?) => {
+        $crate::$table::from_fn(|key| {
             #[deny(unreachable_patterns)]
             let value = match key {
                 $($key => $value,)*
             };
             value
         })
+    };
+    ($($entries:tt)*) => {
+        $crate::table!(@build Table; $($entries)*)
+    };
+}
+
+/// A [`HeapTable`](crate::HeapTable) written out key by key, as
+/// [`table!`](crate::table!) writes a `Table`, for any key type. Needs the
+/// `alloc` feature.
+///
+/// ```
+/// use quillon::{heap_table, Enum, HeapTable};
+///
+/// #[derive(Enum, Clone, Copy, Debug, PartialEq)]
+/// enum Suit { Clubs, Diamonds, Hearts, Spades }
+///
+/// let rank: HeapTable<Option<Suit>, u8> = heap_table! {
+///     None => 0,
+///     Some(Suit::Spades) => 4,
+///     Some(Suit::Hearts | Suit::Diamonds) => 2,
+///     Some(Suit::Clubs) => 1,
+/// };
+/// assert_eq!(rank.as_slice(), [0, 1, 2, 2, 4]);
+/// ```
+#[cfg(feature = "alloc")]
+#[macro_export]
+macro_rules! heap_table {
+    ($($entries:tt)*) => {
+        $crate::table!(@build HeapTable; $($entries)*)
     };
 }

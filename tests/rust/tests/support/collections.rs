@@ -5,7 +5,7 @@
 // Each caller uses a part of it.
 #![allow(dead_code)]
 
-use quillon::{Enum, HeapSet, HeapTable, Set, Table};
+use quillon::{heap_table, Enum, HeapSet, HeapTable, Set, Table};
 use std::collections::hash_map::DefaultHasher;
 use std::collections::BTreeSet;
 use std::fmt::Debug;
@@ -114,6 +114,15 @@ pub fn heap_tables_take_any_key() {
         .starts_with("{[false, false, false]: 0, [true, false, false]: 11, "));
     assert_eq!(exercise_heap_table::<std::convert::Infallible>(), "{}");
     assert_eq!(exercise_heap_table::<()>(), "{(): 0}");
+
+    let literal: HeapTable<(bool, Light), char> = heap_table! {
+        (true, Light::Red) => 'r',
+        (true, _) => 't',
+        (false, _) => 'f',
+    };
+    assert_eq!(literal.as_slice(), ['f', 'r', 'f', 't', 'f', 't']);
+    let none: HeapTable<std::convert::Infallible, u8> = heap_table! {};
+    assert!(none.is_empty());
 
     let inline: Table<Hand, u32> = Table::from_fn(|hand: Hand| hand.into_usize() as u32 * 3);
     let heap = HeapTable::from(inline);
