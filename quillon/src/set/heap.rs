@@ -106,7 +106,7 @@ impl<K: Enum> From<Set<K>> for HeapSet<K> {
     fn from(set: Set<K>) -> Self {
         let mut heap = HeapSet::new();
         let words = words_for(K::LENGTH);
-        heap.words.copy_from_slice(&set.words()[..words]);
+        heap.words.copy_from_slice(&set.words[..words]);
         heap
     }
 }
@@ -122,7 +122,7 @@ impl<K: Enum> From<Set<K>> for HeapSet<K> {
 impl<K: Enum> From<HeapSet<K>> for Set<K> {
     fn from(heap: HeapSet<K>) -> Self {
         let mut set = Set::new();
-        set.words_mut()[..heap.words.len()].copy_from_slice(&heap.words);
+        set.words[..heap.words.len()].copy_from_slice(&heap.words);
         set
     }
 }

@@ -46,7 +46,8 @@ const WORDS: usize = 4;
 /// message "the key type has more than 256 values: use a `HeapSet`". A
 /// [`HeapSet`](crate::set) (feature `alloc`) takes any key type.
 pub struct Set<K> {
-    words: [u64; WORDS],
+    // Read by the conversions to and from a `HeapSet`.
+    pub(super) words: [u64; WORDS],
     // Makes keys, holds none: a set is `Copy`, `Send` and `Sync` whatever
     // `K` is.
     key: PhantomData<fn() -> K>,
@@ -103,19 +104,6 @@ impl<K: Enum> Set<K> {
             position += 1;
         }
         set
-    }
-}
-
-impl<K> Set<K> {
-    /// The words, for the conversions to and from a `HeapSet`.
-    #[cfg(feature = "alloc")]
-    pub(super) fn words(&self) -> &[u64] {
-        &self.words
-    }
-
-    #[cfg(feature = "alloc")]
-    pub(super) fn words_mut(&mut self) -> &mut [u64] {
-        &mut self.words
     }
 }
 
