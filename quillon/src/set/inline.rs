@@ -35,8 +35,10 @@ const WORDS: usize = 4;
 /// assert!((held - red).is_subset(&!red));
 /// ```
 ///
-/// Members iterate in index order; sets compare as `BTreeSet`s of the same
-/// keys do, and hash by their bits. The operators `|`, `&`, `^`, `-` (the
+/// Members iterate in index order; sets compare as `BTreeSet`s of the
+/// keys' indices do (as `BTreeSet`s of the keys where the keys' `Ord` is
+/// their index order, as for a derived enum without fields), and hash by
+/// their bits. The operators `|`, `&`, `^`, `-` (the
 /// union, intersection, symmetric difference and difference) and `!` (the
 /// complement) take sets by value or by reference.
 ///
