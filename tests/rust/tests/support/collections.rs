@@ -294,12 +294,12 @@ macro_rules! check_like_btree_sets {
 /// Inline and heap sets of small key types, and heap sets of large ones,
 /// against `BTreeSet`s of the same indices.
 pub fn sets_behave_like_btree_sets() {
-    check_like_btree_sets!(Set, Light, 200, 1);
-    check_like_btree_sets!(Set, bool, 50, 1);
+    check_like_btree_sets!(Set, Light, 200, 2);
+    check_like_btree_sets!(Set, bool, 50, 2);
     check_like_btree_sets!(Set, u8, 2000, 8);
-    check_like_btree_sets!(Set, Hand, 400, 1);
+    check_like_btree_sets!(Set, Hand, 400, 2);
     check_like_btree_sets!(Set, Option<[bool; 7]>, 1000, 8);
-    check_like_btree_sets!(HeapSet, Light, 200, 1);
+    check_like_btree_sets!(HeapSet, Light, 200, 2);
     check_like_btree_sets!(HeapSet, Slot<u8>, 2000, 16);
     // The complement of a set of `char` holds a million keys.
     check_like_btree_sets!(HeapSet, char, 1000, 499);
