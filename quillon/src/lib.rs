@@ -55,13 +55,50 @@
 //! assert_eq!(format!("{next:?}"), "{Red: Green, Amber: Red, Green: Amber}");
 //! ```
 //!
+//! # Which table, which set
+//!
+//! - [`Table<K, V>`] stores `[V; K::LENGTH]` inline: no allocation, `Copy`
+//!   when `V` is, usable in `const` and `static` items through
+//!   [`Table::from_array`]. It needs `K: EnumArray<V>`, which derived types
+//!   without generic parameters, `bool`, `()`, the small integers, `char`,
+//!   `Ordering`, `Infallible` and `PhantomData<T>` have.
+//! - `HeapTable<K, V>` (feature `alloc`) stores the values in a boxed
+//!   slice, for any `K: Enum`: `Option<T>`, tuples, arrays `[T; N]` and
+//!   generic derived types, which have no array (`Table` rejects them with
+//!   E0277, "the trait bound `Option<..>: EnumArray<..>` is not
+//!   satisfied"), and large tables, which it builds without putting them on
+//!   the stack. `heap_table!` writes one out as `table!` writes a `Table`.
+//! - [`Set<K>`] keeps one bit per value of a key type of up to 256 values
+//!   inline (`Copy`, `const` constructors), with the set operations and
+//!   operators; `HeapSet<K>` (feature `alloc`) does the same for any key
+//!   type on the heap.
+//!
+//! ```
+//! # #[cfg(feature = "alloc")] {
+//! use quillon::{Enum, HeapTable, Table};
+//!
+//! #[derive(Enum, Clone, Copy, Debug, PartialEq)]
+//! enum Suit { Clubs, Diamonds, Hearts, Spades }
+//!
+//! let inline: Table<Suit, u8> = Table::from_fn(|suit: Suit| suit.into_usize() as u8);
+//! let pairs = HeapTable::from_fn(|(suit, up): (Suit, bool)| inline[suit] + u8::from(up));
+//! assert_eq!(pairs[(Suit::Spades, true)], 4);
+//! assert_eq!(HeapTable::from(inline).as_slice(), inline.as_slice());
+//!
+//! let trumps: quillon::Set<Option<Suit>> = [None, Some(Suit::Hearts)].into_iter().collect();
+//! assert_eq!(format!("{:?}", !trumps), "{Some(Clubs), Some(Diamonds), Some(Spades)}");
+//! # }
+//! ```
+//!
 //! # Standard types
 //!
-//! `bool`, `()`, `u8`, `i8`, `u16`, `i16`, `char`, `core::cmp::Ordering` and
-//! `core::convert::Infallible` implement both traits. `Option<T>`, tuples of
+//! `bool`, `()`, `u8`, `i8`, `u16`, `i16`, `char`, `core::cmp::Ordering`,
+//! `core::convert::Infallible` and `core::marker::PhantomData<T>` (one
+//! value, whatever `T` is) implement both traits. `Option<T>`, tuples of
 //! up to six elements and arrays `[T; N]` implement `Enum` only: their
 //! length is computed from a type parameter, which stable Rust cannot use as
-//! an array length. They serve as field types of a derived key.
+//! an array length. They serve as field types of a derived key, and key a
+//! `HeapTable` or a set directly (see [Which table, which set](#which-table-which-set)).
 //!
 //! ```
 //! use quillon::{Enum, Table};
@@ -88,10 +125,17 @@
 //! # Indices out of range
 //!
 //! An enum's `from_usize` panics (through [`out_of_bounds`]) for an index
-//! from `LENGTH` on. A struct's `from_usize` does not check: each field takes
-//! its digit modulo its type's length, so the index is taken modulo `LENGTH`
-//! and the most significant field wraps around. [`Enum::try_from_usize`]
-//! checks the index for any type.
+//! from `LENGTH` on, at the line that called `from_usize`: the trait's
+//! declaration is `#[track_caller]`, which every impl inherits. A struct's
+//! `from_usize` does not check: each field takes its digit modulo its
+//! type's length, so the index is taken modulo `LENGTH` and the most
+//! significant field wraps around. A struct with a field of a type without
+//! values (`Infallible`, an enum without variants) has `LENGTH` 0 and no
+//! value to return: its `from_usize` panics for every index, through
+//! [`out_of_bounds`] when the derive writes it in its linear form, else
+//! with "attempt to calculate the remainder with a divisor of zero",
+//! located in the derived code. [`Enum::try_from_usize`] checks the index
+//! for any type.
 //!
 //! ```
 //! use quillon::Enum;
@@ -108,11 +152,15 @@
 //! A generic type gets `Enum` but no `EnumArray` impl: its array length
 //! would be a constant computed from a type parameter, which stable Rust
 //! cannot use as an array length; a non-generic derived type holding the
-//! instantiation gets its array. The derive rejects unions. Lengths
+//! instantiation gets its array, and a `HeapTable` takes it as a key as it
+//! is. The derive rejects unions. Lengths
 //! are computed by the compiler as constants; a type with more values than
 //! `usize` can count fails to compile with an overflow.
 #![no_std]
 #![warn(missing_docs)]
+
+#[cfg(feature = "alloc")]
+extern crate alloc;
 
 #[doc(hidden)]
 #[path = "linear.rs"]
@@ -120,6 +168,7 @@ pub mod __linear;
 mod array;
 mod impls;
 mod out_of_bounds;
+pub mod set;
 pub mod table;
 mod traits;
 mod values;
@@ -137,6 +186,11 @@ pub use core::primitive::usize;
 
 pub use array::Array;
 pub use out_of_bounds::{out_of_bounds, out_of_range};
+#[cfg(feature = "alloc")]
+pub use set::HeapSet;
+pub use set::Set;
+#[cfg(feature = "alloc")]
+pub use table::HeapTable;
 pub use table::Table;
 pub use traits::{Enum, EnumArray};
 pub use values::Values;

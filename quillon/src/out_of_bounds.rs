@@ -5,11 +5,12 @@ use core::any::type_name;
 
 /// Ends `from_usize` for an index that names no value.
 ///
-/// Derived enums call it when `from_usize` gets an index from `LENGTH` on;
-/// it panics, reporting the location of the call: for a derived type, its
-/// `#[derive(Enum)]`. It never returns, so it can stand where a value of
-/// any type is expected. Code that knows the type and the index gives a
-/// fuller message with [`out_of_range`].
+/// Derived enums call it when `from_usize` gets an index from `LENGTH` on.
+/// It panics at the location of the call, and since `Enum::from_usize` is
+/// `#[track_caller]`, that is the line which called `from_usize` with the
+/// index. It never returns, so it can stand where a value of any type is
+/// expected. Code that knows the type and the index gives a fuller message
+/// with [`out_of_range`].
 ///
 /// ```should_panic
 /// use quillon::Enum;
@@ -17,15 +18,35 @@ use core::any::type_name;
 /// #[derive(Enum, Debug)]
 /// enum Light { Red, Green }
 ///
-/// // panics: index out of range for `Enum::from_usize` of the type derived
-/// // at this location (the line of `#[derive(Enum)]`)
+/// // panics: index out of range for `Enum::from_usize`
 /// let _ = Light::from_usize(2);
+/// ```
+///
+/// The panic names the line of the call:
+///
+/// ```
+/// use quillon::Enum;
+/// use std::panic;
+/// use std::sync::{Arc, Mutex};
+///
+/// #[derive(Enum, Debug)]
+/// enum Light { Red, Green }
+///
+/// let seen = Arc::new(Mutex::new(None));
+/// let record = Arc::clone(&seen);
+/// panic::set_hook(Box::new(move |info| {
+///     *record.lock().unwrap() = info.location().map(|at| (at.file().to_owned(), at.line()));
+/// }));
+/// let call = line!(); let result = panic::catch_unwind(|| Light::from_usize(2));
+/// let _ = panic::take_hook();
+/// assert!(result.is_err());
+/// assert_eq!(seen.lock().unwrap().take(), Some((file!().to_owned(), call)));
 /// ```
 #[cold]
 #[inline(never)]
 #[track_caller]
 pub fn out_of_bounds() -> ! {
-    panic!("index out of range for `Enum::from_usize` of the type derived at this location")
+    panic!("index out of range for `Enum::from_usize`")
 }
 
 /// Ends `T::from_usize(index)` for an index from `T::LENGTH` on, with a

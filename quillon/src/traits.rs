@@ -53,6 +53,14 @@ pub trait Enum: Sized {
     /// assert_eq!(bool::from_usize(1), true);
     /// assert_eq!(<Option<bool>>::from_usize(0), None);
     /// ```
+    ///
+    /// The declaration is `#[track_caller]`, which makes every
+    /// implementation, derived or written by hand, report its panics at the
+    /// line that called `from_usize`, without an attribute of its own. A
+    /// panic inside a closure of the implementation (`unwrap_or_else(|| ..)`)
+    /// reports the closure's line instead: panic from the function's body,
+    /// as through [`out_of_range`](crate::out_of_range).
+    #[track_caller]
     fn from_usize(value: usize) -> Self;
 
     /// The index of `self`, below `LENGTH`.

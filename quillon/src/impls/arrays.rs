@@ -40,7 +40,6 @@ impl<T: Enum, const N: usize> Enum for [T; N] {
     const LENGTH: usize = power(T::LENGTH, N);
 
     #[inline]
-    #[track_caller]
     fn from_usize(value: usize) -> Self {
         if value >= Self::LENGTH {
             out_of_range::<Self>(value)

@@ -1,8 +1,9 @@
-//! `bool`, `()`, `Ordering` and `Infallible`.
+//! `bool`, `()`, `PhantomData<T>`, `Ordering` and `Infallible`.
 
 use crate::{out_of_range, Enum, EnumArray};
 use core::cmp::Ordering;
 use core::convert::Infallible;
+use core::marker::PhantomData;
 
 /// `false` is 0 and `true` is 1.
 ///
@@ -15,7 +16,6 @@ impl Enum for bool {
     const LENGTH: usize = 2;
 
     #[inline]
-    #[track_caller]
     fn from_usize(value: usize) -> Self {
         match value {
             0 => false,
@@ -58,6 +58,42 @@ impl<V> EnumArray<V> for () {
     type Array = [V; 1];
 }
 
+/// One value, index 0, whatever `T` is, like `()`: a `PhantomData<T>`
+/// field of a derived type adds nothing to its numbering, so a typed id
+/// such as `struct Id<T> { slot: u8, kind: PhantomData<T> }` numbers like
+/// its `slot`.
+///
+/// ```
+/// use core::marker::PhantomData;
+/// use quillon::Enum;
+///
+/// assert_eq!(<PhantomData<str>>::LENGTH, 1);
+/// assert_eq!(PhantomData::<String>.into_usize(), 0);
+///
+/// #[derive(Enum, Debug, PartialEq)]
+/// struct Id<T> { slot: u8, kind: PhantomData<T> }
+///
+/// assert_eq!(<Id<String>>::LENGTH, 256);
+/// assert_eq!(Id::<String>::from_usize(7), Id { slot: 7, kind: PhantomData });
+/// ```
+impl<T: ?Sized> Enum for PhantomData<T> {
+    const LENGTH: usize = 1;
+
+    #[inline]
+    fn from_usize(_value: usize) -> Self {
+        PhantomData
+    }
+
+    #[inline]
+    fn into_usize(self) -> usize {
+        0
+    }
+}
+
+impl<T: ?Sized, V> EnumArray<V> for PhantomData<T> {
+    type Array = [V; 1];
+}
+
 /// `Less` is 0, `Equal` 1 and `Greater` 2.
 ///
 /// ```
@@ -70,7 +106,6 @@ impl Enum for Ordering {
     const LENGTH: usize = 3;
 
     #[inline]
-    #[track_caller]
     fn from_usize(value: usize) -> Self {
         match value {
             0 => Ordering::Less,
@@ -103,7 +138,6 @@ impl Enum for Infallible {
     const LENGTH: usize = 0;
 
     #[inline]
-    #[track_caller]
     fn from_usize(value: usize) -> Self {
         out_of_range::<Self>(value)
     }

@@ -30,7 +30,6 @@ impl Enum for char {
     const LENGTH: usize = SCALAR_VALUES;
 
     #[inline]
-    #[track_caller]
     fn from_usize(value: usize) -> Self {
         let code = if value < SURROGATES_START {
             value

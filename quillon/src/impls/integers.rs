@@ -10,7 +10,6 @@ macro_rules! unsigned {
             const LENGTH: usize = $length;
 
             #[inline]
-            #[track_caller]
             fn from_usize(value: usize) -> Self {
                 match $int::try_from(value) {
                     Ok(int) => int,
@@ -40,7 +39,6 @@ macro_rules! signed {
             const LENGTH: usize = $length;
 
             #[inline]
-            #[track_caller]
             fn from_usize(value: usize) -> Self {
                 match $unsigned::try_from(value) {
                     Ok(bits) => (bits as $int).wrapping_add($int::MIN),

@@ -18,7 +18,6 @@ impl<T: Enum> Enum for Option<T> {
     const LENGTH: usize = T::LENGTH + 1;
 
     #[inline]
-    #[track_caller]
     fn from_usize(value: usize) -> Self {
         match value {
             0 => None,

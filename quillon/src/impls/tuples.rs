@@ -11,7 +11,6 @@ macro_rules! tuple {
             const LENGTH: usize = 1 $(* $element::LENGTH)+;
 
             #[inline]
-            #[track_caller]
             fn from_usize(value: usize) -> Self {
                 if value >= Self::LENGTH {
                     out_of_range::<Self>(value)

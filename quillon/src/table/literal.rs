@@ -48,9 +48,25 @@
 /// (`Light::Red | Light::Amber => 1`, `_ => 0`); its value is evaluated
 /// once for each of them, in index order, as `Table::from_fn` calls its
 /// function. A key that two entries' patterns match takes the first one's
-/// value; the build fails when a later entry matches no key left, but not
-/// when it overlaps an earlier one only in part. A key of a derived struct or variant with fields is written
-/// as its pattern:
+/// value, and every pattern must still match a key that no earlier entry
+/// took, as must each alternative of an or-pattern: `Red | Amber => 1,
+/// Amber | Green => 2` fails to build (`unreachable pattern`, for the
+/// second `Amber`), while `Hand { seat: North, .. } => 1, Hand { dealer:
+/// true, .. } => 2, _ => 0` builds and gives `{ seat: North, dealer: true
+/// }` the value 1.
+///
+/// ```compile_fail
+/// # use quillon::{table, Enum, Table};
+/// # #[derive(Enum, Clone, Copy, Debug, PartialEq)]
+/// # enum Light { Red, Amber, Green }
+/// let wait: Table<Light, u32> = table! {
+///     Light::Red | Light::Amber => 1,
+///     Light::Amber | Light::Green => 2,
+/// };
+/// ```
+///
+/// A key of a derived struct or variant with fields is written as its
+/// pattern:
 ///
 /// ```
 /// use quillon::{table, Enum, Table};
@@ -72,16 +88,45 @@
 macro_rules! table {
     // A key type without values: no arm, and no statement after the
     // diverging `match`.
-    () => {
-        $crate::Table::from_fn(|key| match key {})
+    (@build $table:ident;) => {
+        $crate::$table::from_fn(|key| match key {})
     };
-    ($($key:pat => $value:expr),* $(,)?) => {
-        $crate::Table::from_fn(|key| {
+    (@build $table:ident; $($key:pat => $value:expr),* $(,)?) => {
+        $crate::$table::from_fn(|key| {
             #[deny(unreachable_patterns)]
             let value = match key {
                 $($key => $value,)*
             };
             value
         })
+    };
+    ($($entries:tt)*) => {
+        $crate::table!(@build Table; $($entries)*)
+    };
+}
+
+/// A [`HeapTable`](crate::HeapTable) written out key by key, as
+/// [`table!`](crate::table!) writes a `Table`, for any key type. Needs the
+/// `alloc` feature.
+///
+/// ```
+/// use quillon::{heap_table, Enum, HeapTable};
+///
+/// #[derive(Enum, Clone, Copy, Debug, PartialEq)]
+/// enum Suit { Clubs, Diamonds, Hearts, Spades }
+///
+/// let rank: HeapTable<Option<Suit>, u8> = heap_table! {
+///     None => 0,
+///     Some(Suit::Spades) => 4,
+///     Some(Suit::Hearts | Suit::Diamonds) => 2,
+///     Some(Suit::Clubs) => 1,
+/// };
+/// assert_eq!(rank.as_slice(), [0, 1, 2, 2, 4]);
+/// ```
+#[cfg(feature = "alloc")]
+#[macro_export]
+macro_rules! heap_table {
+    ($($entries:tt)*) => {
+        $crate::table!(@build HeapTable; $($entries)*)
     };
 }

@@ -10,13 +10,19 @@
 //! assert_eq!(entries.len(), 2);
 //! ```
 
+#[macro_use]
+mod slice_map;
+#[cfg(feature = "alloc")]
+mod heap;
 mod iter;
 mod literal;
 mod traits;
 
+#[cfg(feature = "alloc")]
+pub use heap::{HeapIntoIter, HeapTable};
 pub use iter::{Entries, IntoIter, Iter, IterMut};
 
-use crate::{Array, EnumArray, Values};
+use crate::{Array, EnumArray};
 
 /// A map with one `V` for every value of the key type `K`, stored inline in
 /// `<K as EnumArray<V>>::Array` (a `[V; K::LENGTH]`) without allocating.
@@ -49,6 +55,18 @@ use crate::{Array, EnumArray, Values};
 /// `PartialEq`, `Eq`, `Hash`, `PartialOrd` and `Ord` when `V` does (and `K`
 /// is `Debug`, for `Debug`). Tables compare and hash as the slices of their
 /// values, in index order.
+///
+/// # Large tables
+///
+/// `from_fn`, `Default`, `Clone`, `map` and the conversion from a
+/// `HeapTable` build the array by value, and an unoptimised build keeps
+/// several copies of it in the stack frame, under `Box::new` and
+/// `Box::default` too. In a debug build, `Table::<u16, u64>::default()`
+/// (512 KiB) overflows the 2 MiB stack of a spawned thread or a test, and
+/// a `char`-keyed table of `u32` the main thread's; release builds place
+/// the array directly. `from_array` of a constant
+/// (`Table::from_array([0; 65536])`) builds in place. For such keys, a
+/// `HeapTable` (feature `alloc`) builds the values in their allocation.
 pub struct Table<K: EnumArray<V>, V> {
     array: K::Array,
 }
@@ -119,97 +137,6 @@ impl<K: EnumArray<V>, V> Table<K, V> {
     #[inline]
     pub fn as_mut_slice(&mut self) -> &mut [V] {
         self.array.as_mut_slice()
-    }
-
-    /// The number of entries: `K::LENGTH`.
-    ///
-    /// ```
-    /// use quillon::Table;
-    /// assert_eq!(Table::<u8, bool>::default().len(), 256);
-    /// ```
-    #[inline]
-    pub fn len(&self) -> usize {
-        self.as_slice().len()
-    }
-
-    /// Whether `K` has no values, so that the table has no entries.
-    ///
-    /// ```
-    /// use core::convert::Infallible;
-    /// use quillon::Table;
-    /// assert!(Table::<Infallible, String>::default().is_empty());
-    /// assert!(!Table::<bool, String>::default().is_empty());
-    /// ```
-    #[inline]
-    pub fn is_empty(&self) -> bool {
-        self.len() == 0
-    }
-
-    /// The entries as `(key, &value)`, in index order.
-    ///
-    /// ```
-    /// use quillon::Table;
-    /// let table = Table::from_fn(|key: bool| u8::from(key) * 10);
-    /// let entries: Vec<(bool, &u8)> = table.iter().collect();
-    /// assert_eq!(entries, [(false, &0), (true, &10)]);
-    /// ```
-    #[inline]
-    pub fn iter(&self) -> Iter<'_, K, V> {
-        Iter::new(self.values())
-    }
-
-    /// The entries as `(key, &mut value)`, in index order.
-    ///
-    /// ```
-    /// use quillon::Table;
-    /// let mut table = Table::from_fn(|key: bool| u8::from(key));
-    /// for (key, value) in table.iter_mut() {
-    ///     if key {
-    ///         *value += 5;
-    ///     }
-    /// }
-    /// assert_eq!(table.as_slice(), [0, 6]);
-    /// ```
-    #[inline]
-    pub fn iter_mut(&mut self) -> IterMut<'_, K, V> {
-        IterMut::new(self.values_mut())
-    }
-
-    /// Every key, in index order: [`K::values()`](crate::Enum::values).
-    ///
-    /// ```
-    /// use quillon::Table;
-    /// let table: Table<bool, ()> = Table::default();
-    /// assert_eq!(table.keys().collect::<Vec<_>>(), [false, true]);
-    /// ```
-    #[inline]
-    pub fn keys(&self) -> Values<K> {
-        K::values()
-    }
-
-    /// The values by reference, in index order.
-    ///
-    /// ```
-    /// use quillon::Table;
-    /// let table = Table::from_fn(|key: bool| u8::from(key) + 1);
-    /// assert_eq!(table.values().sum::<u8>(), 3);
-    /// ```
-    #[inline]
-    pub fn values(&self) -> core::slice::Iter<'_, V> {
-        self.as_slice().iter()
-    }
-
-    /// The values by mutable reference, in index order.
-    ///
-    /// ```
-    /// use quillon::Table;
-    /// let mut table = Table::from_fn(|key: bool| u8::from(key) + 1);
-    /// table.values_mut().for_each(|value| *value *= 2);
-    /// assert_eq!(table.as_slice(), [2, 4]);
-    /// ```
-    #[inline]
-    pub fn values_mut(&mut self) -> core::slice::IterMut<'_, V> {
-        self.as_mut_slice().iter_mut()
     }
 
     /// The values by value, in index order.

@@ -9,6 +9,7 @@ use quillon::Enum;
 use std::cmp::Ordering;
 use std::convert::Infallible;
 use std::fmt::Debug;
+use std::marker::PhantomData;
 use std::panic;
 
 #[derive(Enum, Clone, Copy, Debug, PartialEq)]
@@ -253,12 +254,71 @@ fn out_of_range_panics_name_the_type_index_and_length() {
         let message = panic_message(call);
         assert!(message.contains(expected), "{message:?} lacks {expected:?}");
     }
-    // A derived enum's `from_usize` has no index to report; its panic's
-    // location is the derive (see panic_location.rs).
+    // A derived enum's `from_usize` has no index or type to report; its
+    // panic's location is the call (see panic_location.rs).
     assert_eq!(
         panic_message(|| {
             let _ = Suit::from_usize(4);
         }),
-        "index out of range for `Enum::from_usize` of the type derived at this location"
+        "index out of range for `Enum::from_usize`"
     );
+    // A struct without values divides by its length 0: the small form takes
+    // each field's digit modulo the field type's length, unchecked.
+    assert_eq!(
+        panic_message(|| {
+            let _ = Unreachable::from_usize(0);
+        }),
+        "attempt to calculate the remainder with a divisor of zero"
+    );
+}
+
+/// A struct with a field of a type without values: `LENGTH` 0.
+#[derive(Enum, Debug)]
+struct Unreachable {
+    _flag: bool,
+    _never: Infallible,
+}
+
+/// A typed id: `PhantomData<T>` has one value, so it numbers like `Slot`.
+#[derive(Enum, Clone, Copy, Debug, PartialEq)]
+struct Id<T: ?Sized> {
+    slot: Slot,
+    kind: PhantomData<T>,
+}
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq)]
+struct Slot {
+    low: Suit,
+    high: bool,
+}
+
+/// The same key with the marker first, in a variant.
+#[derive(Enum, Clone, Copy, Debug, PartialEq)]
+enum Tagged<T> {
+    Free,
+    Used(PhantomData<T>, Slot),
+}
+
+#[test]
+fn phantom_data_adds_one_value_to_nothing() {
+    assert_round_trips::<PhantomData<str>>();
+    assert_eq!(<PhantomData<[u8]>>::LENGTH, 1);
+    assert_eq!(<Id<str>>::LENGTH, Slot::LENGTH);
+    assert_eq!(<Id<String>>::LENGTH, 8);
+    assert_eq!(<Tagged<Vec<u8>>>::LENGTH, 9);
+    for slot in Slot::values() {
+        let index = slot.into_usize();
+        let id = |slot| Id::<str> {
+            slot,
+            kind: PhantomData,
+        };
+        assert_eq!(id(slot).into_usize(), index);
+        assert_eq!(Id::<str>::from_usize(index), id(slot));
+        let tagged = Tagged::<Vec<u8>>::Used(PhantomData, slot);
+        assert_eq!(tagged.into_usize(), 1 + index);
+    }
+    assert_round_trips::<Id<u8>>();
+    assert_round_trips::<Tagged<u8>>();
+    let table: <PhantomData<str> as quillon::EnumArray<u8>>::Array = [7];
+    assert_eq!(table.len(), 1);
 }

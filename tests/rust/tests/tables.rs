@@ -2,6 +2,9 @@
 //! types, generic code over `K: EnumArray<V>`, and the `table!` literal,
 //! compiled by rustc and checked at run time.
 
+#[path = "support/collections.rs"]
+mod collections;
+
 use quillon::{table, Array, Enum, EnumArray, Table};
 use std::cmp::Ordering;
 use std::collections::hash_map::DefaultHasher;
@@ -280,6 +283,14 @@ fn literals_take_every_key_once_in_any_order() {
     };
     assert_eq!(score.as_slice(), ['c', 'b', 'a', 'b']);
 
+    // Overlapping patterns that each still match a new key: the first wins.
+    let overlap = table! {
+        Hand { seat: Side::North, .. } => 1,
+        Hand { dealer: true, .. } => 2,
+        _ => 0,
+    };
+    assert_eq!(overlap.as_slice(), [1, 0, 1, 2]);
+
     let faces = table! { Face::Pip(true) => 2, Face::Pip(false) => 1, Face::Blank => 0 };
     assert_eq!(faces.into_array(), [0, 1, 2]);
     assert_eq!(
@@ -305,4 +316,28 @@ fn a_literal_evaluates_each_value_once_per_key_in_index_order() {
     };
     assert_eq!(table.as_slice(), [10, 20, 7, 30]);
     assert_eq!(calls, [0, 1, 2]);
+}
+
+#[test]
+fn heap_tables_take_any_key() {
+    collections::heap_tables_take_any_key();
+}
+
+#[test]
+fn large_heap_collections_build_in_a_small_stack() {
+    collections::large_heap_collections_build_in_a_small_stack();
+}
+
+#[test]
+fn tables_index_and_get_by_reference() {
+    let mut table = Table::from_fn(|hand: Hand| hand.into_usize());
+    let key = Hand {
+        seat: Side::South,
+        dealer: true,
+    };
+    assert_eq!(table[&key], 3);
+    assert_eq!(table.get(&key), Some(&3));
+    table[&key] += 1;
+    *table.get_mut(&key).unwrap() += 1;
+    assert_eq!(table[key], 5);
 }

@@ -1,0 +1,128 @@
+//! [`HeapSet<K>`]: a set of keys of any key type, its bits on the heap.
+
+use super::bits::{full_word, words_for};
+use super::shared::bit_set;
+use super::{Members, Set};
+use crate::Enum;
+use alloc::boxed::Box;
+use alloc::vec;
+use core::marker::PhantomData;
+
+/// A set of keys of type `K`, one bit per value of `K`, stored on the heap
+/// in `K::LENGTH / 64` words (rounded up): for key types of any size, `char`
+/// (136 KiB) included. Needs the `alloc` feature.
+///
+/// It has the methods and traits of [`Set`] but `Copy`: the operators take
+/// sets by reference (`&a | &b`, `!&a`, `a |= &b`), as `BTreeSet`'s do.
+///
+/// ```
+/// use quillon::{Enum, HeapSet};
+///
+/// let letters: HeapSet<char> = "hello, world".chars().filter(|c| c.is_alphabetic()).collect();
+/// assert_eq!(letters.len(), 7);
+/// assert_eq!(format!("{letters:?}"), "{'d', 'e', 'h', 'l', 'o', 'r', 'w'}");
+///
+/// let vowels: HeapSet<char> = "aeiou".chars().collect();
+/// assert!((&letters & &vowels).iter().eq(['e', 'o']));
+/// assert_eq!((!&letters).len(), char::LENGTH - 7);
+/// ```
+pub struct HeapSet<K> {
+    words: Box<[u64]>,
+    // Makes keys, holds none: a set is `Send` and `Sync` whatever `K` is.
+    key: PhantomData<fn() -> K>,
+}
+
+/// The members of a heap set by value, from its `into_iter`.
+pub type HeapIntoIter<K> = Members<K, Box<[u64]>>;
+
+impl<K: Enum> HeapSet<K> {
+    /// The empty set, in zeroed memory.
+    ///
+    /// ```
+    /// use quillon::HeapSet;
+    /// assert!(HeapSet::<(u8, u8)>::new().is_empty());
+    /// ```
+    #[must_use]
+    pub fn new() -> Self {
+        HeapSet {
+            words: vec![0; words_for(K::LENGTH)].into_boxed_slice(),
+            key: PhantomData,
+        }
+    }
+
+    /// The set of every value of `K`, built a word at a time.
+    ///
+    /// ```
+    /// use quillon::{Enum, HeapSet};
+    /// assert_eq!(HeapSet::<char>::full().len(), char::LENGTH);
+    /// ```
+    #[must_use]
+    pub fn full() -> Self {
+        let mut set = HeapSet::new();
+        for (position, word) in set.words.iter_mut().enumerate() {
+            *word = full_word(position, K::LENGTH);
+        }
+        set
+    }
+}
+
+bit_set!(HeapSet);
+
+/// Copies the bits into a new allocation, whatever `K` is.
+impl<K> Clone for HeapSet<K> {
+    fn clone(&self) -> Self {
+        HeapSet {
+            words: self.words.clone(),
+            key: PhantomData,
+        }
+    }
+}
+
+/// The members, in index order.
+///
+/// ```
+/// use quillon::HeapSet;
+/// let set: HeapSet<u16> = [900, 4].into_iter().collect();
+/// assert_eq!(set.into_iter().collect::<Vec<_>>(), [4, 900]);
+/// ```
+impl<K: Enum> IntoIterator for HeapSet<K> {
+    type Item = K;
+    type IntoIter = HeapIntoIter<K>;
+
+    #[inline]
+    fn into_iter(self) -> HeapIntoIter<K> {
+        Members::new(self.words)
+    }
+}
+
+/// The same members, on the heap.
+///
+/// ```
+/// use quillon::{HeapSet, Set};
+/// let set: Set<u8> = [1, 200].into_iter().collect();
+/// assert!(HeapSet::from(set).iter().eq([1, 200]));
+/// ```
+impl<K: Enum> From<Set<K>> for HeapSet<K> {
+    fn from(set: Set<K>) -> Self {
+        let mut heap = HeapSet::new();
+        let words = words_for(K::LENGTH);
+        heap.words.copy_from_slice(&set.words[..words]);
+        heap
+    }
+}
+
+/// The same members, inline; as for any `Set`, `K` may have no more than
+/// 256 values.
+///
+/// ```
+/// use quillon::{HeapSet, Set};
+/// let set: HeapSet<u8> = [1, 200].into_iter().collect();
+/// assert!(Set::from(set).iter().eq([1, 200]));
+/// ```
+impl<K: Enum> From<HeapSet<K>> for Set<K> {
+    fn from(heap: HeapSet<K>) -> Self {
+        let mut set = Set::new();
+        set.words[..heap.words.len()].copy_from_slice(&heap.words);
+        set
+    }
+}

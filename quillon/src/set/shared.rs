@@ -1,0 +1,391 @@
+//! What the two sets share: both keep one bit per value of `K` in a field
+//! `words` of `u64`s (see `bits`), so membership, counting, the set
+//! operations, comparison, hashing and printing are the same code, written
+//! once here for each set type.
+
+/// The methods and trait impls of `$set<K>` (`Set` or `HeapSet`) that work
+/// on its words. The type provides `new`, `Clone` and a field `words` that
+/// slices as `[u64]`; its doctests build it by `collect`.
+macro_rules! bit_set {
+    ($set:ident) => {
+        impl<K: $crate::Enum> $set<K> {
+            /// Whether `key` is a member.
+            ///
+            /// ```
+            #[doc = concat!("use quillon::", stringify!($set), ";")]
+            #[doc = concat!("let set: ", stringify!($set), "<u8> = [1, 2].into_iter().collect();")]
+            /// assert!(set.contains(&2));
+            /// assert!(!set.contains(&3));
+            /// ```
+            #[inline]
+            pub fn contains(&self, key: &K) -> bool
+            where
+                K: Clone,
+            {
+                $crate::set::bits::contains(&self.words[..], key.to_usize())
+            }
+
+            /// Adds `key`; returns whether it was not a member yet.
+            ///
+            /// ```
+            #[doc = concat!("use quillon::", stringify!($set), ";")]
+            #[doc = concat!("let mut set = ", stringify!($set), "::<u8>::new();")]
+            /// assert!(set.insert(7));
+            /// assert!(!set.insert(7));
+            /// assert_eq!(set.len(), 1);
+            /// ```
+            ///
+            /// # Panics
+            ///
+            /// If `key.into_usize()` is not below `K::LENGTH`, which only a
+            /// hand-written `Enum` impl can cause.
+            #[inline]
+            #[track_caller]
+            pub fn insert(&mut self, key: K) -> bool {
+                $crate::set::bits::assign(&mut self.words[..], K::LENGTH, key.into_usize(), true)
+            }
+
+            /// Removes `key`; returns whether it was a member.
+            ///
+            /// ```
+            #[doc = concat!("use quillon::", stringify!($set), ";")]
+            #[doc = concat!("let mut set: ", stringify!($set), "<u8> = [1, 2].into_iter().collect();")]
+            /// assert!(set.remove(&1));
+            /// assert!(!set.remove(&1));
+            /// assert!(set.iter().eq([2]));
+            /// ```
+            ///
+            /// # Panics
+            ///
+            /// As [`insert`](Self::insert).
+            #[inline]
+            #[track_caller]
+            pub fn remove(&mut self, key: &K) -> bool
+            where
+                K: Clone,
+            {
+                $crate::set::bits::assign(&mut self.words[..], K::LENGTH, key.to_usize(), false)
+            }
+
+            /// The number of members.
+            ///
+            /// ```
+            #[doc = concat!("use quillon::", stringify!($set), ";")]
+            #[doc = concat!("assert_eq!(", stringify!($set), "::<u8>::full().len(), 256);")]
+            /// ```
+            #[inline]
+            pub fn len(&self) -> usize {
+                $crate::set::bits::count(&self.words[..])
+            }
+
+            /// Whether the set has no members.
+            ///
+            /// ```
+            #[doc = concat!("use quillon::", stringify!($set), ";")]
+            #[doc = concat!("assert!(", stringify!($set), "::<bool>::new().is_empty());")]
+            #[doc = concat!("assert!(!", stringify!($set), "::<bool>::full().is_empty());")]
+            /// ```
+            #[inline]
+            pub fn is_empty(&self) -> bool {
+                self.words.iter().all(|&word| word == 0)
+            }
+
+            /// Removes every member.
+            ///
+            /// ```
+            #[doc = concat!("use quillon::", stringify!($set), ";")]
+            #[doc = concat!("let mut set = ", stringify!($set), "::<bool>::full();")]
+            /// set.clear();
+            /// assert!(set.is_empty());
+            /// ```
+            #[inline]
+            pub fn clear(&mut self) {
+                self.words.iter_mut().for_each(|word| *word = 0);
+            }
+
+            /// The members, in index order.
+            ///
+            /// ```
+            #[doc = concat!("use quillon::", stringify!($set), ";")]
+            #[doc = concat!("let set: ", stringify!($set), "<i8> = [5, -3, 0].into_iter().collect();")]
+            /// assert_eq!(set.iter().collect::<Vec<_>>(), [-3, 0, 5]);
+            /// ```
+            #[inline]
+            pub fn iter(&self) -> $crate::set::Iter<'_, K> {
+                $crate::set::Members::new(&self.words[..])
+            }
+
+            /// The keys in `self`, in `other` or in both.
+            ///
+            /// ```
+            #[doc = concat!("use quillon::", stringify!($set), ";")]
+            #[doc = concat!("let a: ", stringify!($set), "<u8> = [1, 2].into_iter().collect();")]
+            #[doc = concat!("let b: ", stringify!($set), "<u8> = [2, 3].into_iter().collect();")]
+            /// assert!(a.union(&b).iter().eq([1, 2, 3]));
+            /// ```
+            #[must_use]
+            pub fn union(&self, other: &Self) -> Self {
+                self.combined(other, |word, other| word | other)
+            }
+
+            /// The keys in both `self` and `other`.
+            ///
+            /// ```
+            #[doc = concat!("use quillon::", stringify!($set), ";")]
+            #[doc = concat!("let a: ", stringify!($set), "<u8> = [1, 2].into_iter().collect();")]
+            #[doc = concat!("let b: ", stringify!($set), "<u8> = [2, 3].into_iter().collect();")]
+            /// assert!(a.intersection(&b).iter().eq([2]));
+            /// ```
+            #[must_use]
+            pub fn intersection(&self, other: &Self) -> Self {
+                self.combined(other, |word, other| word & other)
+            }
+
+            /// The keys in `self` but not in `other`.
+            ///
+            /// ```
+            #[doc = concat!("use quillon::", stringify!($set), ";")]
+            #[doc = concat!("let a: ", stringify!($set), "<u8> = [1, 2].into_iter().collect();")]
+            #[doc = concat!("let b: ", stringify!($set), "<u8> = [2, 3].into_iter().collect();")]
+            /// assert!(a.difference(&b).iter().eq([1]));
+            /// ```
+            #[must_use]
+            pub fn difference(&self, other: &Self) -> Self {
+                self.combined(other, |word, other| word & !other)
+            }
+
+            /// The keys in exactly one of `self` and `other`.
+            ///
+            /// ```
+            #[doc = concat!("use quillon::", stringify!($set), ";")]
+            #[doc = concat!("let a: ", stringify!($set), "<u8> = [1, 2].into_iter().collect();")]
+            #[doc = concat!("let b: ", stringify!($set), "<u8> = [2, 3].into_iter().collect();")]
+            /// assert!(a.symmetric_difference(&b).iter().eq([1, 3]));
+            /// ```
+            #[must_use]
+            pub fn symmetric_difference(&self, other: &Self) -> Self {
+                self.combined(other, |word, other| word ^ other)
+            }
+
+            /// Every key that is not in `self`.
+            ///
+            /// ```
+            #[doc = concat!("use quillon::", stringify!($set), ";")]
+            #[doc = concat!("let set: ", stringify!($set), "<Option<bool>> = [None].into_iter().collect();")]
+            /// assert!(set.complement().iter().eq([Some(false), Some(true)]));
+            /// ```
+            #[must_use]
+            pub fn complement(&self) -> Self {
+                let mut result = self.clone();
+                result.words.iter_mut().for_each(|word| *word = !*word);
+                $crate::set::bits::clear_from(&mut result.words[..], K::LENGTH);
+                result
+            }
+
+            /// Whether every member of `self` is in `other`.
+            ///
+            /// ```
+            #[doc = concat!("use quillon::", stringify!($set), ";")]
+            #[doc = concat!("let a: ", stringify!($set), "<u8> = [2].into_iter().collect();")]
+            #[doc = concat!("let b: ", stringify!($set), "<u8> = [2, 3].into_iter().collect();")]
+            /// assert!(a.is_subset(&b) && !b.is_subset(&a));
+            /// ```
+            #[must_use]
+            pub fn is_subset(&self, other: &Self) -> bool {
+                $crate::set::bits::none(&self.words[..], &other.words[..], |word, other| word & !other)
+            }
+
+            /// Whether every member of `other` is in `self`.
+            ///
+            /// ```
+            #[doc = concat!("use quillon::", stringify!($set), ";")]
+            #[doc = concat!("let a: ", stringify!($set), "<u8> = [2].into_iter().collect();")]
+            #[doc = concat!("let b: ", stringify!($set), "<u8> = [2, 3].into_iter().collect();")]
+            /// assert!(b.is_superset(&a) && !a.is_superset(&b));
+            /// ```
+            #[must_use]
+            pub fn is_superset(&self, other: &Self) -> bool {
+                other.is_subset(self)
+            }
+
+            /// Whether `self` and `other` have no member in common.
+            ///
+            /// ```
+            #[doc = concat!("use quillon::", stringify!($set), ";")]
+            #[doc = concat!("let a: ", stringify!($set), "<u8> = [1].into_iter().collect();")]
+            #[doc = concat!("let b: ", stringify!($set), "<u8> = [2, 3].into_iter().collect();")]
+            /// assert!(a.is_disjoint(&b) && !b.is_disjoint(&b));
+            /// ```
+            #[must_use]
+            pub fn is_disjoint(&self, other: &Self) -> bool {
+                $crate::set::bits::none(&self.words[..], &other.words[..], |word, other| word & other)
+            }
+
+            fn combined(&self, other: &Self, f: impl Fn(u64, u64) -> u64) -> Self {
+                let mut result = self.clone();
+                $crate::set::bits::combine(&mut result.words[..], &other.words[..], f);
+                result
+            }
+        }
+
+        $crate::set::shared::set_operator!($set, BitOr, bitor, BitOrAssign, bitor_assign, union, |, |word, other| word | other);
+        $crate::set::shared::set_operator!($set, BitAnd, bitand, BitAndAssign, bitand_assign, intersection, &, |word, other| word & other);
+        $crate::set::shared::set_operator!($set, BitXor, bitxor, BitXorAssign, bitxor_assign, symmetric_difference, ^, |word, other| word ^ other);
+        $crate::set::shared::set_operator!($set, Sub, sub, SubAssign, sub_assign, difference, -, |word, other| word & !other);
+
+        /// `!&set` is `set.complement()`.
+        ///
+        /// ```
+        #[doc = concat!("use quillon::", stringify!($set), ";")]
+        #[doc = concat!("let set: ", stringify!($set), "<bool> = [true].into_iter().collect();")]
+        /// assert!((!&set).iter().eq([false]));
+        /// ```
+        impl<K: $crate::Enum> core::ops::Not for &$set<K> {
+            type Output = $set<K>;
+
+            #[inline]
+            fn not(self) -> $set<K> {
+                self.complement()
+            }
+        }
+
+        /// The empty set.
+        impl<K: $crate::Enum> Default for $set<K> {
+            #[inline]
+            fn default() -> Self {
+                $set::new()
+            }
+        }
+
+        /// Sets are equal when they have the same members.
+        ///
+        /// ```
+        #[doc = concat!("use quillon::", stringify!($set), ";")]
+        #[doc = concat!("let a: ", stringify!($set), "<u8> = [3, 1].into_iter().collect();")]
+        #[doc = concat!("let b: ", stringify!($set), "<u8> = [1, 3, 3].into_iter().collect();")]
+        /// assert_eq!(a, b);
+        /// ```
+        impl<K: $crate::Enum> PartialEq for $set<K> {
+            #[inline]
+            fn eq(&self, other: &Self) -> bool {
+                self.words[..] == other.words[..]
+            }
+        }
+
+        impl<K: $crate::Enum> Eq for $set<K> {}
+
+        /// Hashes the members' bits.
+        impl<K: $crate::Enum> core::hash::Hash for $set<K> {
+            #[inline]
+            fn hash<H: core::hash::Hasher>(&self, state: &mut H) {
+                self.words[..].hash(state);
+            }
+        }
+
+        /// Orders sets as their members in index order are ordered,
+        /// lexicographically: the order of `BTreeSet`s of the indices.
+        ///
+        /// ```
+        #[doc = concat!("use quillon::", stringify!($set), ";")]
+        #[doc = concat!("let set = |members: &[u8]| members.iter().copied().collect::<", stringify!($set), "<u8>>();")]
+        /// assert!(set(&[1, 9]) < set(&[2]));
+        /// assert!(set(&[1]) < set(&[1, 9]));
+        /// assert!(set(&[]) < set(&[0]));
+        /// ```
+        impl<K: $crate::Enum> PartialOrd for $set<K> {
+            #[inline]
+            fn partial_cmp(&self, other: &Self) -> Option<core::cmp::Ordering> {
+                Some(self.cmp(other))
+            }
+        }
+
+        impl<K: $crate::Enum> Ord for $set<K> {
+            #[inline]
+            fn cmp(&self, other: &Self) -> core::cmp::Ordering {
+                $crate::set::bits::compare(&self.words[..], &other.words[..])
+            }
+        }
+
+        /// Prints the set as its members, in index order.
+        ///
+        /// ```
+        #[doc = concat!("use quillon::", stringify!($set), ";")]
+        #[doc = concat!("let set: ", stringify!($set), "<Option<bool>> = [Some(true), None].into_iter().collect();")]
+        /// assert_eq!(format!("{set:?}"), "{None, Some(true)}");
+        /// ```
+        impl<K: $crate::Enum + core::fmt::Debug> core::fmt::Debug for $set<K> {
+            fn fmt(&self, f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+                f.debug_set().entries(self.iter()).finish()
+            }
+        }
+
+        /// The set of the keys of an iterator.
+        impl<K: $crate::Enum> FromIterator<K> for $set<K> {
+            fn from_iter<I: IntoIterator<Item = K>>(keys: I) -> Self {
+                let mut set = $set::new();
+                set.extend(keys);
+                set
+            }
+        }
+
+        /// Adds the keys of an iterator.
+        ///
+        /// ```
+        #[doc = concat!("use quillon::", stringify!($set), ";")]
+        #[doc = concat!("let mut set = ", stringify!($set), "::<u8>::new();")]
+        /// set.extend([4, 2]);
+        /// assert!(set.iter().eq([2, 4]));
+        /// ```
+        impl<K: $crate::Enum> Extend<K> for $set<K> {
+            fn extend<I: IntoIterator<Item = K>>(&mut self, keys: I) {
+                for key in keys {
+                    self.insert(key);
+                }
+            }
+        }
+
+        /// The members, in index order.
+        ///
+        /// ```
+        #[doc = concat!("use quillon::", stringify!($set), ";")]
+        #[doc = concat!("let set: ", stringify!($set), "<bool> = [true].into_iter().collect();")]
+        /// for member in &set {
+        ///     assert!(member);
+        /// }
+        /// ```
+        impl<'a, K: $crate::Enum> IntoIterator for &'a $set<K> {
+            type Item = K;
+            type IntoIter = $crate::set::Iter<'a, K>;
+
+            #[inline]
+            fn into_iter(self) -> Self::IntoIter {
+                self.iter()
+            }
+        }
+    };
+}
+
+/// `&a $op &b` as `a.$method(&b)`, and `a $op= &b` in place.
+macro_rules! set_operator {
+    ($set:ident, $trait:ident, $fn:ident, $assign_trait:ident, $assign_fn:ident, $method:ident, $op:tt, $combine:expr) => {
+        #[doc = concat!("`&a ", stringify!($op), " &b` is `a.", stringify!($method), "(&b)`.")]
+        impl<K: $crate::Enum> core::ops::$trait<&$set<K>> for &$set<K> {
+            type Output = $set<K>;
+
+            #[inline]
+            fn $fn(self, other: &$set<K>) -> $set<K> {
+                self.$method(other)
+            }
+        }
+
+        #[doc = concat!("`a ", stringify!($op), "= &b` makes `a` into `a.", stringify!($method), "(&b)`.")]
+        impl<K: $crate::Enum> core::ops::$assign_trait<&$set<K>> for $set<K> {
+            #[inline]
+            fn $assign_fn(&mut self, other: &$set<K>) {
+                $crate::set::bits::combine(&mut self.words[..], &other.words[..], $combine);
+            }
+        }
+    };
+}
+
+pub(crate) use {bit_set, set_operator};

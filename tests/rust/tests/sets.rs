@@ -1,0 +1,129 @@
+//! `Set` and `HeapSet` keyed by derived and standard types, checked against
+//! `BTreeSet`s of the same indices in this test binary and in a program
+//! built with optimisations, plus what only the inline set has.
+
+#[path = "support/collections.rs"]
+mod collections;
+#[path = "support/rustc.rs"]
+mod rustc;
+
+use collections::{hash_of, Hand, Light};
+use quillon::{Enum, HeapSet, Set};
+use std::fs;
+use std::path::Path;
+use std::process::Command;
+
+#[test]
+fn sets_behave_like_btree_sets() {
+    collections::sets_behave_like_btree_sets();
+}
+
+#[test]
+fn inline_sets_are_copy_const_and_take_operators_by_value() {
+    const NONE: Set<Light> = Set::new();
+    static ALL: Set<Light> = Set::full();
+    let red: Set<Light> = [Light::Red].into_iter().collect();
+    let copy = red;
+    assert_eq!(copy, red);
+    assert_eq!(red | NONE, red);
+    assert_eq!(red & ALL, red);
+    assert_eq!(ALL - red, !red);
+    assert_eq!(red ^ ALL, !red);
+    assert_eq!(!ALL, NONE);
+    let mut changed = red;
+    changed |= ALL;
+    assert_eq!(changed, ALL);
+    changed -= red;
+    changed &= !NONE;
+    changed ^= ALL;
+    assert_eq!(changed, red);
+    assert_eq!(Set::<Light>::CAPACITY, 256);
+    assert_eq!(std::mem::size_of::<Set<Light>>(), 32);
+    assert_eq!(format!("{ALL:?}"), "{Red, Amber, Green}");
+    assert_eq!(format!("{NONE:?}"), "{}");
+}
+
+#[test]
+fn sets_convert_between_inline_and_heap() {
+    let hands: Set<Hand> = Hand::values().step_by(5).collect();
+    let heap = HeapSet::from(hands);
+    assert!(heap.iter().eq(hands.iter()));
+    assert_eq!(Set::from(heap.clone()), hands);
+    assert_eq!(hash_of(&Set::from(heap)), hash_of(&hands));
+    let full: Set<u8> = HeapSet::full().into();
+    assert_eq!(full, Set::full());
+}
+
+#[test]
+fn a_key_type_too_large_for_an_inline_set_fails_the_build() {
+    let dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join("sets");
+    fs::create_dir_all(&dir).unwrap();
+    let source = dir.join("too_large.rs");
+    fs::write(
+        &source,
+        "pub fn ids() -> quillon::Set<u16> {\n    quillon::Set::new()\n}\n",
+    )
+    .unwrap();
+    // Metadata alone would not evaluate the check: it is a constant of
+    // the instantiation, evaluated when code is generated.
+    let output = rustc::crate_command(rustc::rustc(), &source, "sets/too_large")
+        .args(["--crate-type", "lib", "--emit", "obj"])
+        .output()
+        .unwrap();
+    let stderr = String::from_utf8_lossy(&output.stderr);
+    assert!(!output.status.success(), "{stderr}");
+    for expected in [
+        "error[E0080]",
+        "quillon::Set::<u16>::FITS",
+        "the key type has more than 256 values: use a `HeapSet`",
+        "too_large.rs:2:5",
+    ] {
+        assert!(stderr.contains(expected), "{expected:?} not in:\n{stderr}");
+    }
+}
+
+/// The checks of the heap table and the sets, built as a program with
+/// optimisations, where the optimiser could break what the debug build
+/// shows.
+#[test]
+fn collections_behave_the_same_in_a_release_build() {
+    let dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join("collections_release");
+    fs::create_dir_all(&dir).unwrap();
+    let checks = Path::new(env!("CARGO_MANIFEST_DIR")).join("tests/support/collections.rs");
+    let source = dir.join("collections_release.rs");
+    fs::write(
+        &source,
+        format!(
+            "#[path = {checks:?}]\nmod collections;\n\nfn main() {{\n    \
+             collections::heap_tables_take_any_key();\n    \
+             collections::large_heap_collections_build_in_a_small_stack();\n    \
+             collections::sets_behave_like_btree_sets();\n}}\n"
+        ),
+    )
+    .unwrap();
+    let built = rustc::crate_command(rustc::rustc(), &source, "collections_release")
+        .args([
+            "--crate-type",
+            "bin",
+            "-C",
+            "opt-level=3",
+            "-C",
+            "debuginfo=0",
+        ])
+        .output()
+        .unwrap();
+    assert!(
+        built.status.success(),
+        "{}",
+        String::from_utf8_lossy(&built.stderr)
+    );
+    let program = Path::new(env!("CARGO_TARGET_TMPDIR"))
+        .join("collections_release")
+        .join("collections_release");
+    let ran = Command::new(program).output().unwrap();
+    assert!(
+        ran.status.success(),
+        "{}",
+        String::from_utf8_lossy(&ran.stderr)
+    );
+}
