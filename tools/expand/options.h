@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cfg_predicate.h"
-#include "lib/derive_quillon.h"
+#include "entry/derive_quillon.h"
 
 namespace quillon::expand {
 

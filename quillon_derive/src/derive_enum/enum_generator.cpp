@@ -1,7 +1,7 @@
 #include "derive_enum/enum_generator.h"
 
+#include "impls/trait_impls.h"
 #include "layout/mixed_radix.h"
-#include "lib/trait_impls.h"
 
 namespace quillon {
 
@@ -80,8 +80,8 @@ void append_fielded_variant(EnumGenerator& generator, const Token& ident,
   const std::size_t offset = dividend.open_group(Delimiter::Parenthesis);
   dividend.code("value -").append(start);
   dividend.close_group(offset);
-  TemplateRadix radix(start, quillon::move(dividend), /*length_first=*/false,
-                      fields.list.size());
+  SmallFormRadix radix(start, quillon::move(dividend), /*length_first=*/false,
+                       fields.list.size());
   TokenStream binds;
   for (const Field& field : fields.list) {
     const Token binding = field.binding();

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "lib/derived_type.h"
+#include "impls/derived_type.h"
 #include "parse/definition.h"
 #include "tokens/token_stream.h"
 
@@ -49,7 +49,7 @@ struct EnumGenerator {
 namespace derive_enum {
 
 TokenStream generate(const DerivedType& type, EnumData data);
-// The form for enums past the template's budget (layout/output_budget.h).
+// The form for enums past the small form's budget (layout/output_budget.h).
 TokenStream generate_linear(const DerivedType& type, const EnumData& data);
 
 }  // namespace derive_enum

@@ -3,9 +3,9 @@
 // index and its digits, so that the output grows with the input and nests
 // no deeper for more variants or fields.
 #include "derive_enum/enum_generator.h"
+#include "impls/trait_impls.h"
 #include "layout/linear_layout.h"
 #include "layout/mixed_radix.h"
-#include "lib/trait_impls.h"
 
 namespace quillon {
 namespace {

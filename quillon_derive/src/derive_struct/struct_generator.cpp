@@ -1,7 +1,7 @@
 #include "derive_struct/struct_generator.h"
 
+#include "impls/trait_impls.h"
 #include "layout/mixed_radix.h"
-#include "lib/trait_impls.h"
 
 namespace quillon {
 namespace {
@@ -15,8 +15,8 @@ StructGenerator from_field_list(const Fields& fields) {
   TokenStream dividend;
   dividend.ident("value");
   const bool named = fields.style == FieldsStyle::Named;
-  TemplateRadix radix(base, quillon::move(dividend), /*length_first=*/named,
-                      fields.list.size());
+  SmallFormRadix radix(base, quillon::move(dividend), /*length_first=*/named,
+                       fields.list.size());
   for (const Field& field : fields.list) {
     TokenStream read;
     read.code("self.").append(field.member);

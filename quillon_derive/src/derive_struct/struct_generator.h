@@ -4,7 +4,7 @@
 // value.
 #pragma once
 
-#include "lib/derived_type.h"
+#include "impls/derived_type.h"
 #include "parse/definition.h"
 #include "tokens/token_stream.h"
 
@@ -31,7 +31,7 @@ struct StructGenerator {
 namespace derive_struct {
 
 TokenStream generate(const DerivedType& type, StructData data);
-// The form for structs past the template's budget (layout/output_budget.h); a
+// The form for structs past the small form's budget (layout/output_budget.h); a
 // struct without fields keeps its small output.
 TokenStream generate_linear(const DerivedType& type, const StructData& data);
 

@@ -2,9 +2,9 @@
 // digits together and takes `value` apart, so that the output grows with
 // the number of fields and nests no deeper for more.
 #include "derive_struct/struct_generator.h"
+#include "impls/trait_impls.h"
 #include "layout/linear_layout.h"
 #include "layout/mixed_radix.h"
-#include "lib/trait_impls.h"
 
 namespace quillon {
 namespace derive_struct {

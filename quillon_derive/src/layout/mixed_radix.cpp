@@ -1,6 +1,6 @@
 #include "layout/mixed_radix.h"
 
-#include "lib/type_length.h"
+#include "impls/type_length.h"
 
 namespace quillon {
 
@@ -19,8 +19,8 @@ void append_init(TokenStream& inits, const Field& field, FillDigit&& fill_digit)
 
 // The sum's groups are opened ahead so that each term is appended in place
 // rather than copying the whole sum for every field.
-TemplateRadix::TemplateRadix(const TokenStream& base, TokenStream dividend,
-                             bool length_first, std::size_t field_count)
+SmallFormRadix::SmallFormRadix(const TokenStream& base, TokenStream dividend,
+                               bool length_first, std::size_t field_count)
     : dividend_(quillon::move(dividend)),
       length_first_(length_first),
       open_groups_(field_count) {
@@ -29,7 +29,7 @@ TemplateRadix::TemplateRadix(const TokenStream& base, TokenStream dividend,
   index_.append(base);
 }
 
-void TemplateRadix::add_field(Span<const Token> read, const Field& field) {
+void SmallFormRadix::add_field(Span<const Token> read, const Field& field) {
   const TokenStream type_len = type_length(field.type);
 
   index_.punct('+').append(product_).code("* ::quillon::Enum::into_usize");

@@ -17,14 +17,14 @@ namespace quillon {
 
 // The small form: a sum `((«base» + w0 * a) + w1 * b)` with one group per
 // field and weights written out as running products.
-class TemplateRadix {
+class SmallFormRadix {
  public:
   // `dividend` is what a digit is extracted from (`value`, or the offset of
   // `value` in a variant's range); `length_first` orders each product as
   // `(«length» * «weight»)` rather than `(«weight» * «length»)`, as the
   // small form of a struct with named fields writes it.
-  TemplateRadix(const TokenStream& base, TokenStream dividend, bool length_first,
-                std::size_t field_count);
+  SmallFormRadix(const TokenStream& base, TokenStream dividend, bool length_first,
+                 std::size_t field_count);
 
   // `read` is how the index computation reaches the field's value.
   void add_field(Span<const Token> read, const Field& field);

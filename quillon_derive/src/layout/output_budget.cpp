@@ -3,7 +3,7 @@
 namespace quillon {
 namespace {
 
-// The sizes below follow the small form's templates closely enough to decide;
+// The sizes below follow the small form's output closely enough to decide;
 // they need not be exact.
 constexpr std::uint64_t length_term_tokens =
     12;  // `<T as ::quillon::Enum> ::LENGTH` less T
@@ -28,8 +28,8 @@ FieldCost field_cost(const Fields& fields, std::uint64_t start) {
   return cost;
 }
 
-TemplateEstimate estimate_enum(const EnumData& data) {
-  TemplateEstimate estimate;
+SmallFormEstimate estimate_enum(const EnumData& data) {
+  SmallFormEstimate estimate;
   std::uint64_t rendered = 4;  // `(0usize + 0)`
   std::uint64_t folds = 0;
   std::uint64_t widest = 0;
@@ -54,8 +54,8 @@ TemplateEstimate estimate_enum(const EnumData& data) {
   return estimate;
 }
 
-TemplateEstimate estimate_struct(const StructData& data) {
-  TemplateEstimate estimate;
+SmallFormEstimate estimate_struct(const StructData& data) {
+  SmallFormEstimate estimate;
   const FieldCost cost = field_cost(data.fields, 0);
   estimate.tokens = cost.tokens + 2 * cost.product + 64;
   estimate.nesting = data.fields.list.size();
@@ -64,7 +64,7 @@ TemplateEstimate estimate_struct(const StructData& data) {
 
 }  // namespace
 
-TemplateEstimate estimate_template(const Data& data) {
+SmallFormEstimate estimate_small_form(const Data& data) {
   if (const auto* enum_data = get_if<EnumData>(&data)) return estimate_enum(*enum_data);
   if (const auto* struct_data = get_if<StructData>(&data)) {
     return estimate_struct(*struct_data);
@@ -72,7 +72,7 @@ TemplateEstimate estimate_template(const Data& data) {
   return {};  // a union's output is one error
 }
 
-bool OutputBudget::admits(const TemplateEstimate& estimate) {
+bool OutputBudget::admits(const SmallFormEstimate& estimate) {
   return estimate.nesting <= nesting_limit && estimate.chain <= chain_limit &&
          estimate.tokens <= token_limit;
 }

@@ -2,7 +2,7 @@
 #include "parse/parse_definition.h"
 
 #include "parse/parser.h"
-#include "parse/well_formed.h"
+#include "tokens/well_formed.h"
 
 namespace quillon {
 namespace parse {
@@ -108,7 +108,7 @@ bool Parser::parse_union_body(Cursor& cursor, TokenRange& where, Data& data) {
 }  // namespace parse
 
 OneOf<Definition, ParseError> parse_definition(Span<const Token> input) {
-  if (!parse::is_well_formed(input)) {
+  if (first_overrunning_group(input) != input.size()) {
     return ParseError{"malformed token stream: a group's content runs past its end"};
   }
   parse::Parser parser;

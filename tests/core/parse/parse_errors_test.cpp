@@ -143,5 +143,27 @@ TEST(ParseErrors, MalformedTokenLayoutIsRejected) {
   }
 }
 
+// The core's own numbered tokens (`5usize`, `p0`) are named in full, number
+// and suffix in source order, as the output spells them.
+TEST(ParseErrors, NumberedTokensAreNamedAsWritten) {
+  const struct {
+    Token found;
+    std::string_view message;
+  } cases[] = {
+      {Token::numbered_literal(5, "usize"),
+       "expected `{`, `(` or `;` after the struct's name, found `5usize`"},
+      {Token::numbered_literal(12, ""),
+       "expected `{`, `(` or `;` after the struct's name, found `12`"},
+      {Token::numbered_ident("p", 0),
+       "expected `{`, `(` or `;` after the struct's name, found `p0`"},
+  };
+  for (const auto& c : cases) {
+    const Token tokens[] = {Token::ident("struct"), Token::ident("S"), c.found};
+    auto parsed = parse_definition(tokens);
+    ASSERT_TRUE(holds_alternative<ParseError>(parsed));
+    EXPECT_EQ(get<ParseError>(parsed).message, c.message);
+  }
+}
+
 }  // namespace
 }  // namespace quillon

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "support/token_text.h"
+
 namespace quillon::parse_testing {
 namespace {
 
@@ -95,8 +97,7 @@ std::string print(std::span<const Token> tokens) {
     switch (token.kind()) {
       case TokenKind::Ident:
       case TokenKind::Literal:
-        append_word(out, token.text(), space);
-        if (token.is_numbered()) out += std::to_string(token.number());
+        append_word(out, testing::token_text(token), space);
         break;
       case TokenKind::Punct:
         append_word(out, std::string(1, token.punct_char()), space);

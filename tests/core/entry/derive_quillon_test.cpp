@@ -1,4 +1,4 @@
-#include "lib/derive_quillon.h"
+#include "entry/derive_quillon.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "lib/failure_message.h"
+#include "entry/failure_message.h"
 
 namespace quillon {
 namespace {

@@ -1,7 +1,7 @@
-#include "lib/derived_type.h"
+#include "impls/derived_type.h"
 
 #include "base/vocabulary.h"
-#include "lib/unused_name.h"
+#include "impls/fresh_names.h"
 
 namespace quillon {
 namespace {

@@ -1,10 +1,10 @@
-#include "lib/derive_quillon.h"
+#include "entry/derive_quillon.h"
 
 #include "derive_enum/enum_generator.h"
 #include "derive_struct/struct_generator.h"
+#include "entry/failure_message.h"
+#include "impls/derived_type.h"
 #include "layout/output_budget.h"
-#include "lib/derived_type.h"
-#include "lib/failure_message.h"
 #include "parse/parse_definition.h"
 
 namespace quillon {
@@ -42,7 +42,7 @@ DeriveResult derive_quillon(Span<const Token> input, OutputForm form) {
   }
   Definition definition = get<Definition>(quillon::move(parsed));
   const bool linear = form == OutputForm::ByBudget
-                          ? !OutputBudget::admits(estimate_template(definition.data))
+                          ? !OutputBudget::admits(estimate_small_form(definition.data))
                           : form == OutputForm::Linear;
   return generate(quillon::move(definition), input, linear);
 }
