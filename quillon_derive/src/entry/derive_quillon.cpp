@@ -41,10 +41,9 @@ DeriveResult derive_quillon(Span<const Token> input, OutputForm form) {
     return DeriveFailure{unwrap_failure_message(*error)};
   }
   Definition definition = get<Definition>(quillon::move(parsed));
-  const bool linear =
-      form == OutputForm::ByBudget
-          ? !OutputBudget::admits(estimate_small_form(definition.data), input.size())
-          : form == OutputForm::Linear;
+  const bool linear = form == OutputForm::ByBudget
+                          ? !OutputBudget::admits(estimate_small_form(definition.data))
+                          : form == OutputForm::Linear;
   return generate(quillon::move(definition), input, linear);
 }
 
