@@ -101,7 +101,7 @@ void from_usize(TokenStream& body, const TokenStream& arms) {
   body.code("let value = &mut");
   linear_item(body, "Digits::locate");
   body.group(Delimiter::Parenthesis, [](TokenStream& args) {
-    starts(args);
+    starts_constant(args);
     args.code(", value");
   });
   body.code("; match value.variant").group(Delimiter::Brace, arms);

@@ -6,12 +6,12 @@ void linear_item(TokenStream& out, StringView item) {
   out.code("::quillon::__linear::").code(item);
 }
 
-void starts(TokenStream& out) {
+void starts_constant(TokenStream& out) {
   out.code("<Self as ::quillon::__linear::Starts>::STARTS");
 }
 
 void variant_start(TokenStream& out, std::uint32_t variant) {
-  starts(out);
+  starts_constant(out);
   const std::size_t index = out.open_group(Delimiter::Bracket);
   out.unsuffixed_literal(variant);
   out.close_group(index);

@@ -16,7 +16,7 @@ namespace quillon {
 void linear_item(TokenStream& out, StringView item);
 
 // `<Self as ::quillon::__linear::Starts>::STARTS`, an enum's start indices.
-void starts(TokenStream& out);
+void starts_constant(TokenStream& out);
 
 // `«starts»[«variant»]`: the variant's first index, or for the number of
 // variants the number of values.

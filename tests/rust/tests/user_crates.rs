@@ -315,6 +315,17 @@ macro_rules! large {
 large!(A0 A1 A2 A3 A4 A5 A6 A7 A8 A9 B0 B1 B2 B3 B4 B5 B6 B7 B8 B9
        C0 C1 C2 C3 C4 C5 C6 C7 C8 C9 D0 D1 D2 D3 D4 D5 D6 D7 D8 D9);
 
+// One variant: its `from_usize` matches nothing but `_`.
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub enum Single {
+    Only(
+        bool, bool, bool, bool, bool, bool, bool, bool, bool, bool,
+        bool, bool, bool, bool, bool, bool, bool, bool, bool, bool,
+        bool, bool, bool, bool, bool, bool, bool, bool, bool, bool,
+        bool, bool, bool, bool, bool, bool, bool, bool, bool, bool,
+    ),
+}
+
 #[allow(clippy::struct_excessive_bools)]
 #[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
 pub struct Wide {
@@ -340,6 +351,8 @@ fn main() {
     assert_eq!((wide.first, wide.f0, wide.f2), (Some(true), true, false));
     assert_eq!(wide.into_usize(), 5);
     assert_eq!(Wide::LENGTH, 3 << 32);
+    assert_eq!(Single::LENGTH, 1 << 40);
+    assert_eq!(Single::from_usize(6).into_usize(), 6);
 }
 "#,
     },
