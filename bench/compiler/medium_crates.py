@@ -62,7 +62,7 @@ def fielded_enum(name, index, variants):
     and braced forms alternating."""
     parts = []
     for v in range(variants):
-        types = [FIELD_TYPES[(v + k + index) % 3] for k in range((v + index) % 4)]
+        types = [FIELD_TYPES[(v + k + index) % len(FIELD_TYPES)] for k in range((v + index) % 4)]
         if not types:
             parts.append(f"V{v}")
         elif v % 2 == 0:
