@@ -21,7 +21,7 @@ TokenStream length(const LinearRadix& radix) {
 // `let value = &mut ::quillon::__linear::Digits::new(value, <Self as
 // ::quillon::Enum> ::LENGTH); Self { «inits» }`: a struct without values
 // panics rather than divide by zero.
-void from_usize(TokenStream& body, const LinearRadix& radix, Delimiter delimiter) {
+void struct_from_usize(TokenStream& body, const LinearRadix& radix, Delimiter delimiter) {
   body.code("let value = &mut");
   linear_item(body, "Digits::new");
   body.group(Delimiter::Parenthesis, [](TokenStream& args) {
@@ -46,7 +46,7 @@ TokenStream generate_linear(const DerivedType& type, const StructData& data) {
   zero.unsuffixed_literal(0);
   return linear_trait_impls(
       type, TokenStream{}, length(radix),
-      [&](TokenStream& body) { from_usize(body, radix, data.fields.delimiter()); },
+      [&](TokenStream& body) { struct_from_usize(body, radix, data.fields.delimiter()); },
       [&](TokenStream& body) { body.append(radix.index(zero)); });
 }
 
