@@ -58,13 +58,13 @@ tell them, is reported as an error of that definition rather than guessed.
 
 The crate's features, as cargo sets them, come from the Cargo.toml nearest
 above each FILE, or from the one --manifest-path names (the only one for
-standard input): feature="NAME" for each feature
-the build enables, the default ones unless told otherwise (an optional
-dependency that no `dep:` entry names is a feature too), and no other
-feature. The names that `[lints.rust] unexpected_cfgs = { check-cfg = [...] }`
-declares (the workspace's with `[lints] workspace = true`) are unset unless
---cfg sets them, and so is docsrs. A manifest that cannot be read, or a
-selected feature the crate lacks, is reported, and nothing is taken from it.
+standard input): feature="NAME" for each feature the build enables, the
+default ones unless told otherwise (an optional dependency that no `dep:`
+entry names is a feature too), and no other feature. The names that
+`[lints.rust] unexpected_cfgs = { check-cfg = [...] }` declares (the
+workspace's with `[lints] workspace = true`) are unset unless --cfg sets
+them, and so is docsrs. A manifest that cannot be read, or a selected
+feature the crate lacks, is reported, and nothing is taken from it.
   --features NAME,...
   -F NAME,...       enable these features too, as cargo does (`dep/feature`
                     turns on the optional dependency `dep` and its feature)

@@ -246,14 +246,19 @@ class Parser {
         text = first == '"' ? basic_string() : literal_string();
       }
       if (text) result.text = std::move(*text);
-    } else if (first == '[') {
-      result.kind = TomlValue::Kind::Array;
+    } else if (first == '[' || first == '{') {
+      if (++depth_ > kMaxDepth) {
+        fail("arrays and tables nested too deeply");
+        return result;
+      }
       advance();
-      list(']', [&] { result.items.push_back(value()); });
-    } else if (first == '{') {
-      result.kind = TomlValue::Kind::Table;
-      advance();
-      list('}', [&] { key_value(result); });
+      if (first == '[') {
+        result.kind = TomlValue::Kind::Array;
+        list(']', [&] { result.items.push_back(value()); });
+      } else {
+        list('}', [&] { key_value(result); });
+      }
+      --depth_;
     } else {
       result.kind = TomlValue::Kind::Scalar;
       const std::size_t start = at_;
@@ -392,7 +397,11 @@ class Parser {
     return false;
   }
 
+  // Deeper values are refused rather than read by ever deeper recursion.
+  static constexpr int kMaxDepth = 64;
+
   std::string_view text_;
+  int depth_ = 0;
   std::size_t at_ = 0;
   int line_ = 1;
   std::optional<TomlError> error_;

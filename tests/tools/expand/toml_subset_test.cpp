@@ -62,7 +62,7 @@ TEST(TomlSubset, ReadsWhatManifestsWrite) {
 }
 
 TEST(TomlSubset, RefusesWhatItCannotRead) {
-  const std::pair<std::string_view, std::string_view> cases[] = {
+  const std::pair<std::string, std::string_view> cases[] = {
       {"a = \"open\nb = 1", "error at 1: unterminated string"},
       {"a 1", "error at 1: expected `=` after a key"},
       {"a = 1\na = 2", "error at 2: `a` is set twice"},
@@ -76,6 +76,8 @@ TEST(TomlSubset, RefusesWhatItCannotRead) {
       {"= 1", "error at 1: expected a key"},
       {"a =", "error at 1: expected a value"},
       {"a = \"\"\"never closed", "error at 1: unterminated string"},
+      {"a = " + std::string(100, '[') + std::string(100, ']'),
+       "error at 1: arrays and tables nested too deeply"},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(parsed(text), expected) << text;
 }
