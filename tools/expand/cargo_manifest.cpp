@@ -16,6 +16,20 @@ std::string at_line(std::string_view label, int line) {
   return std::string(label) + (line > 0 ? ":" + std::to_string(line) : "") + ": error: ";
 }
 
+// The names in a `--features` argument, which cargo splits at commas and
+// spaces.
+std::vector<std::string> split_feature_list(std::string_view argument) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (start <= argument.size()) {
+    std::size_t end = argument.find_first_of(", ", start);
+    if (end == std::string_view::npos) end = argument.size();
+    if (end > start) names.emplace_back(argument.substr(start, end - start));
+    start = end + 1;
+  }
+  return names;
+}
+
 // The features of a manifest and the optional dependencies that stand for
 // features of their own, and the features a selection turns on.
 class FeatureResolver {
@@ -25,26 +39,7 @@ class FeatureResolver {
 
   // Reads `[features]` and the optional dependencies; false on an error.
   bool read(const TomlValue& manifest) {
-    if (const TomlValue* table = manifest.find("features")) {
-      if (table->kind != Kind::Table)
-        return fail(table->line, "`features` is not a table");
-      for (std::size_t i = 0; i < table->keys.size(); ++i) {
-        const TomlValue& list = table->values[i];
-        std::vector<std::string>& entries = features_[table->keys[i]];
-        const bool strings =
-            list.kind == Kind::Array &&
-            std::all_of(list.items.begin(), list.items.end(),
-                        [](const TomlValue& item) { return item.kind == Kind::String; });
-        if (!strings) {
-          return fail(list.line,
-                      "feature `" + table->keys[i] + "` is not an array of strings");
-        }
-        for (const TomlValue& item : list.items) {
-          entries.push_back(item.text);
-          if (item.text.starts_with("dep:")) named_by_dep_.insert(item.text.substr(4));
-        }
-      }
-    }
+    if (!read_features(manifest.find("features"))) return false;
     read_optional_dependencies(manifest);
     if (const TomlValue* targets = manifest.find("target"); targets != nullptr) {
       for (const TomlValue& target : targets->values) read_optional_dependencies(target);
@@ -54,16 +49,7 @@ class FeatureResolver {
       if (!named_by_dep_.contains(name) && !features_.contains(name))
         features_[name] = {"dep:" + name};
     }
-    for (const auto& [name, entries] : features_) {
-      for (const std::string& entry : entries) {
-        if (!entry.starts_with("dep:") && entry.find('/') == std::string::npos &&
-            !features_.contains(entry)) {
-          return fail(0, "feature `" + name + "` includes `" + entry +
-                             "`, which is neither a feature nor an optional dependency");
-        }
-      }
-    }
-    return true;
+    return entries_are_known();
   }
 
   // Enables what `selection` asks for; false on an error.
@@ -72,18 +58,11 @@ class FeatureResolver {
     if (selection.all_features) {
       for (const auto& feature : features_) enable(feature.first);
     }
+    // `package/feature` names a feature of the package itself.
+    const std::string own_prefix = std::string(package_name) + "/";
     for (const std::string& argument : selection.features) {
-      std::size_t start = 0;
-      while (start <= argument.size()) {
-        std::size_t end = argument.find_first_of(", ", start);
-        if (end == std::string::npos) end = argument.size();
-        std::string name = argument.substr(start, end - start);
-        start = end + 1;
-        if (name.empty()) continue;
-        // `package/feature` names a feature of the package itself.
-        const std::string own_prefix = std::string(package_name) + "/";
-        if (!package_name.empty() && name.starts_with(own_prefix))
-          name = name.substr(own_prefix.size());
+      for (std::string name : split_feature_list(argument)) {
+        if (name.starts_with(own_prefix)) name = name.substr(own_prefix.size());
         if (name.find('/') == std::string::npos && !features_.contains(name)) {
           return fail(0, "the package has no feature `" + name + "`");
         }
@@ -99,6 +78,43 @@ class FeatureResolver {
   bool fail(int line, const std::string& message) {
     errors_.push_back(at_line(label_, line) + message);
     return false;
+  }
+
+  bool read_features(const TomlValue* table) {
+    if (table == nullptr) return true;
+    if (table->kind != Kind::Table) return fail(table->line, "`features` is not a table");
+    for (std::size_t i = 0; i < table->keys.size(); ++i) {
+      const TomlValue& list = table->values[i];
+      const bool strings =
+          list.kind == Kind::Array &&
+          std::all_of(list.items.begin(), list.items.end(),
+                      [](const TomlValue& item) { return item.kind == Kind::String; });
+      if (!strings) {
+        return fail(list.line,
+                    "feature `" + table->keys[i] + "` is not an array of strings");
+      }
+      std::vector<std::string>& entries = features_[table->keys[i]];
+      for (const TomlValue& item : list.items) {
+        entries.push_back(item.text);
+        if (item.text.starts_with("dep:")) named_by_dep_.insert(item.text.substr(4));
+      }
+    }
+    return true;
+  }
+
+  // Cargo refuses an entry that names no feature (and is no `dep:` or
+  // `name/feature` entry).
+  bool entries_are_known() {
+    for (const auto& [name, entries] : features_) {
+      for (const std::string& entry : entries) {
+        if (!entry.starts_with("dep:") && entry.find('/') == std::string::npos &&
+            !features_.contains(entry)) {
+          return fail(0, "feature `" + name + "` includes `" + entry +
+                             "`, which is neither a feature nor an optional dependency");
+        }
+      }
+    }
+    return true;
   }
 
   // Dependency tables may be optional; dev-dependencies cannot be.
