@@ -18,11 +18,12 @@ struct Options {
   bool rustfmt = true;   // format with rustfmt when it is on the PATH
   bool summary = false;  // counts on standard error at the end
   bool help = false;
-  BuildSettings build;        // what `#[cfg]` is evaluated against
-  std::string target;         // a target triple for `rustc --print cfg`; empty: the host
+  BuildSettings build;  // what `#[cfg]` is evaluated against
+  std::string target;   // a target triple for `rustc --print cfg`; empty: the host
+  std::vector<std::string> files;  // "-" is standard input; none means it too
+
   FeatureSelection features;  // of the crate whose Cargo.toml is found or named
   std::string manifest_path;  // that Cargo.toml; empty: the nearest above each file
-  std::vector<std::string> files;  // "-" is standard input; none means it too
 };
 
 struct UsageError {
