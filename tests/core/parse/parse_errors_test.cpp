@@ -62,6 +62,10 @@ TEST(ParseErrors, RejectedInputsAndTheirMessages) {
        "expected `:` after a type in a where clause, found `Copy`"},
       {"struct S<'a> where 'a;",
        "expected `:` after a lifetime in a where clause, found `;`"},
+      {"enum E<T> where T",
+       "expected `:` after a type in a where clause, found end of input"},
+      {"union U<T> where T",
+       "expected `:` after a type in a where clause, found end of input"},
       {"enum E { 1 }", "expected a variant name, found `1`"},
       {"enum E { A B }", "expected `,` or `}` after variant `A`, found `B`"},
       {"enum E { A = , B }", "expected a discriminant, found `,`"},
@@ -138,8 +142,30 @@ TEST(ParseErrors, MalformedTokenLayoutIsRejected) {
   for (const std::vector<Token>& tokens : layouts) {
     auto parsed = parse_definition(tokens);
     ASSERT_TRUE(holds_alternative<ParseError>(parsed));
-    EXPECT_EQ(get<ParseError>(parsed).messages.at(0),
+    EXPECT_EQ(get<ParseError>(parsed).message,
               "malformed token stream: a group's content runs past its end");
+  }
+}
+
+// The core's own numbered tokens (`5usize`, `p0`) are named in full, number
+// and suffix in source order, as the output spells them.
+TEST(ParseErrors, NumberedTokensAreNamedAsWritten) {
+  const struct {
+    Token found;
+    std::string_view message;
+  } cases[] = {
+      {Token::numbered_literal(5, "usize"),
+       "expected `{`, `(` or `;` after the struct's name, found `5usize`"},
+      {Token::numbered_literal(12, ""),
+       "expected `{`, `(` or `;` after the struct's name, found `12`"},
+      {Token::numbered_ident("p", 0),
+       "expected `{`, `(` or `;` after the struct's name, found `p0`"},
+  };
+  for (const auto& c : cases) {
+    const Token tokens[] = {Token::ident("struct"), Token::ident("S"), c.found};
+    auto parsed = parse_definition(tokens);
+    ASSERT_TRUE(holds_alternative<ParseError>(parsed));
+    EXPECT_EQ(get<ParseError>(parsed).message, c.message);
   }
 }
 

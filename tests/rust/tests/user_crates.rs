@@ -125,6 +125,14 @@ pub struct OldType(pub bool);
 #[allow(deprecated)]
 pub struct UsesOld { pub old: OldType, pub more: Option<OldType> }
 
+// Allowed on the field or the variant that names the deprecated type (the
+// std derives would not repeat that `allow`).
+#[derive(Enum)]
+pub struct FieldAllows { pub flag: bool, #[allow(deprecated)] pub old: OldType }
+
+#[derive(Enum)]
+pub enum VariantAllows { A, #[allow(deprecated)] B(OldType) }
+
 #[allow(deprecated)]
 fn main() {
     assert_eq!(Variants::LENGTH, 5);
@@ -133,6 +141,8 @@ fn main() {
     assert_eq!(Whole::LENGTH, 3);
     assert_eq!(UsesOld::LENGTH, 2 * 3);
     assert_eq!(UsesOld::from_usize(5), UsesOld { old: OldType(true), more: Some(OldType(true)) });
+    assert_eq!(FieldAllows::from_usize(3).into_usize(), 3);
+    assert_eq!(VariantAllows::B(OldType(true)).into_usize(), 2);
 }
 "#,
     },
@@ -189,6 +199,64 @@ fn main() {
     assert_eq!(E::LENGTH, 1 + 6 + 2);
     assert_eq!(S::from_usize(9), S(E::A, true));
     let _: <S as EnumArray<()>>::Array = [(); 18];
+}
+"#,
+    },
+    Case {
+        // A field named like a lint allows nothing: the crate's `forbid`
+        // would reject the `allow`.
+        name: "forbidden_deprecated_with_field_of_that_name",
+        source: r#"
+#![forbid(deprecated)]
+use quillon::Enum;
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub struct Flags { pub deprecated: bool }
+
+fn main() {
+    assert_eq!(Flags::from_usize(1), Flags { deprecated: true });
+}
+"#,
+    },
+    Case {
+        name: "forbidden_unused_parens_with_field_unused",
+        source: r#"
+#![forbid(unused_parens)]
+use quillon::Enum;
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub struct Flags { pub unused: bool }
+
+fn main() {
+    assert_eq!(Flags { unused: true }.into_usize(), 1);
+}
+"#,
+    },
+    Case {
+        name: "forbidden_unused_with_field_of_that_name",
+        source: r#"
+#![forbid(unused)]
+use quillon::Enum;
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub struct Flags { pub unused: bool }
+
+fn main() {
+    assert_eq!(Flags::LENGTH, Flags { unused: true }.into_usize() + 1);
+}
+"#,
+    },
+    Case {
+        name: "forbidden_warnings_with_field_of_that_name",
+        source: r#"
+#![forbid(warnings)]
+use quillon::Enum;
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub enum Flags { Quiet, Loud { warnings: bool } }
+
+fn main() {
+    assert_eq!(Flags::from_usize(2), Flags::Loud { warnings: true });
 }
 "#,
     },

@@ -1,0 +1,51 @@
+#include "entry/derive_quillon.h"
+
+#include "derive_enum/enum_generator.h"
+#include "derive_struct/struct_generator.h"
+#include "entry/failure_message.h"
+#include "impls/derived_type.h"
+#include "impls/fresh_names.h"
+#include "layout/output_budget.h"
+#include "parse/parse_definition.h"
+
+namespace quillon {
+namespace {
+
+TokenStream union_error() {
+  TokenStream out;
+  const std::size_t body = out.code("compile_error!").open_group(Delimiter::Brace);
+  out.literal("\"#[derive(Enum)] is only defined for enums and structs\"");
+  out.close_group(body);
+  return out;
+}
+
+// `input` is the definition's tokens: the names the output introduces avoid
+// theirs.
+TokenStream generate(Definition definition, TokenRange input, bool linear) {
+  const DerivedType type = derived_type(definition, input);
+  if (auto* data = get_if<StructData>(&definition.data)) {
+    if (!linear) return derive_struct::generate(type, quillon::move(*data));
+    return derive_struct::generate_linear(type, *data, FreshNames::avoiding(input));
+  }
+  if (auto* data = get_if<EnumData>(&definition.data)) {
+    if (!linear) return derive_enum::generate(type, quillon::move(*data));
+    return derive_enum::generate_linear(type, *data, FreshNames::avoiding(input));
+  }
+  return union_error();
+}
+
+}  // namespace
+
+DeriveResult derive_quillon(Span<const Token> input, OutputForm form) {
+  auto parsed = parse_definition(input);
+  if (auto* error = get_if<ParseError>(&parsed)) {
+    return DeriveFailure{unwrap_failure_message(*error)};
+  }
+  Definition definition = get<Definition>(quillon::move(parsed));
+  const bool linear =
+      form == OutputForm::Linear ||
+      !OutputBudget::admits(estimate_small_form(definition.data), input.size());
+  return generate(quillon::move(definition), input, linear);
+}
+
+}  // namespace quillon

@@ -1,0 +1,89 @@
+#include "impls/trait_impls.h"
+
+namespace quillon {
+
+namespace {
+
+// `#[automatically_derived]` and the lints `type` needs allowed; the
+// numbering's arithmetic may need `clippy::modulo_one` (`with_numbering`).
+void automatically_derived(TokenStream& s, const DerivedType& type, bool with_numbering) {
+  s.code("#[automatically_derived]");
+  append_lint_allowances(s, type.allowed_lints, with_numbering);
+}
+
+// `impl<«params»> «trait» for «name»<«args»> where ...`; `trait` is appended
+// by `append_trait`.
+void impl_header(TokenStream& out, const DerivedType& type, TokenFill append_trait) {
+  out.ident("impl");
+  append_impl_params(out, type.generics);
+  append_trait(out);
+  out.ident("for").append(type.name);
+  append_type_args(out, type.generics);
+  append_where_clause(out, type);
+}
+
+void enum_impl(TokenStream& out, const DerivedType& type, bool with_numbering,
+               const TokenStream& length, TokenFill fill_from_usize,
+               TokenFill fill_into_usize) {
+  automatically_derived(out, type, with_numbering);
+  impl_header(out, type, [](TokenStream& s) { s.code("::quillon::Enum"); });
+  const std::size_t body = out.open_group(Delimiter::Brace);
+  out.code("const LENGTH: ::quillon::usize =").append(length).punct(';');
+  out.code("#[inline] fn from_usize(value: ::quillon::usize) -> Self");
+  out.group(Delimiter::Brace, fill_from_usize);
+  out.code("#[inline] fn into_usize(self) -> ::quillon::usize");
+  out.group(Delimiter::Brace, fill_into_usize);
+  out.close_group(body);
+}
+
+// Nothing for a generic type: stable Rust cannot size an array by a generic
+// parameter's constant.
+void array_impl(TokenStream& out, const DerivedType& type, const TokenStream& length) {
+  if (!type.generics.empty()) return;
+  const Token& element = type.array_element;
+  automatically_derived(out, type, false);
+  out.code("impl<").append(element).code("> ::quillon::EnumArray<").append(element);
+  out.code("> for").append(type.name);
+  const std::size_t body = out.open_group(Delimiter::Brace);
+  const std::size_t array = out.code("type Array =").open_group(Delimiter::Bracket);
+  out.append(element).punct(';').append(length);
+  out.close_group(array);
+  out.punct(';');
+  out.close_group(body);
+}
+
+}  // namespace
+
+TokenStream trait_impls(const DerivedType& type, const TokenStream& length,
+                        TokenFill fill_from_usize, TokenFill fill_into_usize) {
+  TokenStream out;
+  out.reserve(2 * length.size() + 64);
+  // Only the first impl holds the numbering's arithmetic.
+  enum_impl(out, type, true, length, fill_from_usize, fill_into_usize);
+  array_impl(out, type, length);
+  return out;
+}
+
+TokenStream trait_impls_with_layout(const DerivedType& type, const Token& layout_trait,
+                                    const TokenStream& declarations,
+                                    const TokenStream& items, const TokenStream& helpers,
+                                    const TokenStream& length, TokenFill fill_from_usize,
+                                    TokenFill fill_into_usize) {
+  TokenStream out;
+  out.reserve(declarations.size() + items.size() + 96);
+  const std::size_t block = out.code("const _: () =").open_group(Delimiter::Brace);
+  out.ident("trait").append(layout_trait).group(Delimiter::Brace, declarations);
+  automatically_derived(out, type, false);
+  impl_header(out, type, [&](TokenStream& s) { s.append(layout_trait); });
+  out.group(Delimiter::Brace, items);
+  out.append(helpers);
+  enum_impl(out, type, false, length, fill_from_usize, fill_into_usize);
+  TokenStream array_length;
+  array_length.punct('<').append(type.name).code("as ::quillon::Enum> ::LENGTH");
+  array_impl(out, type, array_length);
+  out.close_group(block);
+  out.punct(';');
+  return out;
+}
+
+}  // namespace quillon

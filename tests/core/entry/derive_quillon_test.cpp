@@ -1,0 +1,256 @@
+#include "entry/derive_quillon.h"
+
+#include <gtest/gtest.h>
+
+#include "support/token_text.h"
+
+namespace quillon {
+namespace {
+
+using testing::describe;
+using testing::tokens;
+
+TokenStream expand(std::string_view input_text) {
+  const TokenStream input = tokens(input_text);
+  DeriveResult result = derive_quillon(input.tokens());
+  if (auto* failure = get_if<DeriveFailure>(&result)) {
+    ADD_FAILURE() << "expansion failed: " << failure->message;
+    return {};
+  }
+  return get<TokenStream>(std::move(result));
+}
+
+std::string failure(std::string_view input_text) {
+  const TokenStream input = tokens(input_text);
+  DeriveResult result = derive_quillon(input.tokens());
+  if (auto* failure = get_if<DeriveFailure>(&result)) return failure->message;
+  ADD_FAILURE() << "expected a failure for " << input_text;
+  return {};
+}
+
+// The first impl's header: everything before its body.
+std::span<const Token> first_header(const TokenStream& out) {
+  const std::span<const Token> all = out.tokens();
+  for (std::size_t at = 0; at < all.size(); at += all[at].tree_size()) {
+    if (all[at].is_group(Delimiter::Brace)) return all.subspan(0, at);
+  }
+  ADD_FAILURE() << "no impl body";
+  return {};
+}
+
+// What follows the first impl: the array impl, or nothing.
+std::span<const Token> after_first_impl(const TokenStream& out) {
+  const std::span<const Token> header = first_header(out);
+  if (header.size() == out.size()) return {};
+  return out.tokens().subspan(header.size() + out.tokens()[header.size()].tree_size());
+}
+
+// The value of `LENGTH`: after `LENGTH: ::quillon::usize =`, up to `;`.
+std::span<const Token> length_of(const TokenStream& out) {
+  const std::span<const Token> all = out.tokens();
+  std::size_t at = 0;
+  while (at < all.size() && !all[at].is_ident("LENGTH")) ++at;
+  const std::size_t start = at + 9;
+  std::size_t end = start;
+  while (end < all.size() && !all[end].is_punct(';')) end += all[end].tree_size();
+  if (end >= all.size()) {
+    ADD_FAILURE() << "no `LENGTH`";
+    return {};
+  }
+  return all.subspan(start, end - start);
+}
+
+TEST(DeriveQuillon, UnionGetsACompileErrorAndNothingOfItsOwn) {
+  // The error's tokens are all the call site's: the union's name and fields
+  // (spans 1 to 5) appear nowhere.
+  EXPECT_TOKENS(
+      expand("union U@1 { a@2: u32@3, b@4: f32@5 }").tokens(),
+      R"(compile_error! { "#[derive(Enum)] is only defined for enums and structs" })");
+}
+
+TEST(DeriveQuillon, DispatchesByKindOfDefinition) {
+  const struct {
+    std::string_view definition;
+    std::string_view length;
+  } cases[] = {
+      {"struct S@1;", "1usize"},
+      {"struct S@1 {}", "1usize"},
+      {"struct S@1(bool@2);", "(1usize * <bool@2 as ::quillon::Enum> ::LENGTH)"},
+      {"struct S@1 { bar@2: bool@3 }", "(<bool@3 as ::quillon::Enum> ::LENGTH * 1usize)"},
+      {"enum E@1 {}", "(0usize + 0)"},
+      {"enum E@1 { A@2 }", "(1usize + 0)"},
+  };
+  for (const auto& c : cases) {
+    const TokenStream out = expand(c.definition);
+    const TokenStream expected = tokens(c.length);
+    EXPECT_EQ(describe(length_of(out)), describe(expected.tokens())) << c.definition;
+  }
+}
+
+TEST(DeriveQuillon, AttributesVisibilityAndDocsChangeNothing) {
+  const std::string plain = describe(expand("enum A@1 { B@2, C@3 }").tokens());
+  const std::string_view decorated[] = {
+      "#[repr(u8)] pub enum A@1 { B@2, C@3 }",
+      R"(#[doc = " Docs."] #[derive(Clone)] pub(crate) enum A@1 { #[doc = "b"] B@2, C@3 = 7, })",
+      "pub(in crate::a) enum A@1 { B@2 = 10, #[cfg_attr(x, y)] C@3 = 20 }",
+  };
+  for (std::string_view definition : decorated) {
+    EXPECT_EQ(describe(expand(definition).tokens()), plain) << definition;
+  }
+}
+
+TEST(DeriveQuillon, GenericDefinitionsCarryTheirGenericsAndBoundTheirFieldTypes) {
+  // Defaults are dropped, bounds and the where clause kept with their spans,
+  // the field types bounded; no array impl follows.
+  const struct {
+    std::string_view definition;
+    std::string_view header;
+  } cases[] = {
+      {"enum E@1<T@2> { A@3(T@4), B@5 }",
+       "impl<T@2,> ::quillon::Enum for E@1<T@2,> where T@4: ::quillon::Enum,"},
+      {"struct S@1<'~a@2: '~b@3, '~b@4, T@5: Copy@6 + '~a@7 = u8@8,"
+       " const N@9: usize@10 = 3@11> { x@12: X@13<'~a@14, T@15, N@16> }",
+       "impl<'~a@2: '~b@3, '~b@4, T@5: Copy@6 + '~a@7, const N@9: usize@10,>"
+       " ::quillon::Enum for S@1<'~a@2, '~b@4, T@5, N@9,>"
+       " where X@13<'~a@14, T@15, N@16>: ::quillon::Enum,"},
+      // Only the field types that name a type or const parameter, or `Self`.
+      {"struct S@1<T@2>(T@3, bool@4) where T@5: Copy@6;",
+       "impl<T@2,> ::quillon::Enum for S@1<T@2,> where T@5: Copy@6, T@3: "
+       "::quillon::Enum,"},
+      {"struct S@1<'~a@2, const N@3: u8@4>(X@5<'~a@6>, [u8@7; N@8], <Self@9 as "
+       "I@10>::O@11);",
+       "impl<'~a@2, const N@3: u8@4,> ::quillon::Enum for S@1<'~a@2, N@3,>"
+       " where [u8@7; N@8]: ::quillon::Enum, <Self@9 as I@10>::O@11: ::quillon::Enum,"},
+      {"enum E@1<T@2> where T@3: Copy@4, { A@5 { a@6: T@7 }, B@8(T@9) }",
+       "impl<T@2,> ::quillon::Enum for E@1<T@2,>"
+       " where T@3: Copy@4, T@7: ::quillon::Enum, T@9: ::quillon::Enum,"},
+      // The last predicate ends in a group holding a comma: one is added.
+      {"struct S@1<F@2>(F@3) where F@4: Fn@5(u8@6,);",
+       "impl<F@2,> ::quillon::Enum for S@1<F@2,>"
+       " where F@4: Fn@5(u8@6,), F@3: ::quillon::Enum,"},
+      {"struct S@1<'~a@2>;", "impl<'~a@2,> ::quillon::Enum for S@1<'~a@2,>"},
+  };
+  for (const auto& c : cases) {
+    const TokenStream out = expand(c.definition);
+    const std::span<const Token> header = first_header(out);
+    ASSERT_GT(header.size(), 3u) << c.definition;
+    // `#[automatically_derived]` and the lint allowances come first.
+    std::size_t impl = 0;
+    while (impl < header.size() && !header[impl].is_ident("impl")) ++impl;
+    EXPECT_EQ(describe(header.subspan(impl)), describe(tokens(c.header).tokens()))
+        << c.definition;
+    EXPECT_TRUE(after_first_impl(out).empty()) << c.definition;
+  }
+}
+
+TEST(DeriveQuillon, WhereClauseWithoutParametersKeepsThePlainImpls) {
+  const TokenStream out = expand("struct S@1 where u8: Copy { a@2: bool@3 }");
+  EXPECT_EQ(describe(first_header(out)),
+            describe(tokens("#[automatically_derived] #[allow(clippy::modulo_one)]"
+                            " impl ::quillon::Enum for S@1")
+                         .tokens()));
+  EXPECT_EQ(
+      describe(after_first_impl(out)),
+      describe(tokens("#[automatically_derived] impl<V> ::quillon::EnumArray<V> for "
+                      "S@1 { type Array = [V; (<bool@3 as ::quillon::Enum> "
+                      "::LENGTH * 1usize)]; }")
+                   .tokens()));
+}
+
+TEST(DeriveQuillon, ArrayParameterAvoidsTheDefinitionsNames) {
+  const struct {
+    std::string_view definition;
+    std::string_view array_impl;
+  } cases[] = {
+      {"enum V@1 { A@2 }",
+       "#[automatically_derived] impl<V0> ::quillon::EnumArray<V0> for V@1"
+       " { type Array = [V0; (1usize + 0)]; }"},
+      {"enum E@1 { A@2 = { V }, B@3 }",
+       "#[automatically_derived] impl<V0> ::quillon::EnumArray<V0> for E@1"
+       " { type Array = [V0; (2usize + 0)]; }"},
+      {"struct S@1;",
+       "#[automatically_derived] impl<V> ::quillon::EnumArray<V> for S@1"
+       " { type Array = [V; 1usize]; }"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(describe(after_first_impl(expand(c.definition))),
+              describe(tokens(c.array_impl).tokens()))
+        << c.definition;
+  }
+}
+
+TEST(DeriveQuillon, ImplsAllowOnlyTheLintsTheDefinitionCanRaiseThere) {
+  const struct {
+    std::string_view definition;
+    std::string_view enum_attributes;
+    std::string_view array_attributes;
+  } cases[] = {
+      {"enum E@1 { A@2 }", "", ""},
+      {"struct S@1(bool@2);", "#[allow(clippy::modulo_one)]", ""},
+      {"enum E@1 { A@2, B@3 {} }", "", ""},
+      {"enum E@1 { A@2, B@3(bool@4) }", "#[allow(clippy::modulo_one)]", ""},
+      {"#[deprecated] enum E@1 { A@2 }", "#[allow(deprecated)]", "#[allow(deprecated)]"},
+      {"enum E@1 { #[deprecated] A@2 }", "#[allow(deprecated)]", "#[allow(deprecated)]"},
+      {"#[allow(unused_parens)] struct W@1(pub (bool@2));",
+       "#[allow(unused_parens, clippy::modulo_one)]", "#[allow(unused_parens)]"},
+      {"#[allow(unused)] struct S@1;", "#[allow(unused_braces, unused_parens)]",
+       "#[allow(unused_braces, unused_parens)]"},
+      {"#[allow(warnings)] struct S@1;",
+       "#[allow(deprecated, unused_braces, unused_parens)]",
+       "#[allow(deprecated, unused_braces, unused_parens)]"},
+      // Only attributes count: names spelled like lints do not.
+      {"struct F@1 { deprecated@2: bool@3, unused@4: bool@5, warnings@6: bool@7 }",
+       "#[allow(clippy::modulo_one)]", ""},
+      {"enum E@1 { unused_parens@2, deprecated@3(unused_braces@4) }",
+       "#[allow(clippy::modulo_one)]", ""},
+      {"#[serde(deprecated)] #[doc = \"allow(unused)\"] struct S@1;", "", ""},
+      // Levels that do not silence the lint leave it to the user.
+      {"#[warn(unused_parens)] #[deny(deprecated)] #[forbid(unused)] struct S@1;", "",
+       ""},
+      {"#[deprecated(note = \"old\")] struct S@1;", "#[allow(deprecated)]",
+       "#[allow(deprecated)]"},
+      {"#[expect(deprecated, reason = \"old\")] struct S@1;", "#[allow(deprecated)]",
+       "#[allow(deprecated)]"},
+      {"#[allow(reason = \"x\", clippy::unused_parens)] struct S@1;", "", ""},
+      {"enum E@1 { #[allow(clippy::x, unused_parens)] A@2((bool@3)) }",
+       "#[allow(unused_parens, clippy::modulo_one)]", "#[allow(unused_parens)]"},
+      {"struct S@1 { #[allow(unused_braces)] a@2: C@3<{ 3 }>, #[deprecated] b@4: bool@5 "
+       "}",
+       "#[allow(deprecated, unused_braces, clippy::modulo_one)]",
+       "#[allow(deprecated, unused_braces)]"},
+  };
+  for (const auto& c : cases) {
+    const TokenStream out = expand(c.definition);
+    const std::span<const Token> header = first_header(out);
+    const std::span<const Token> array_impl = after_first_impl(out);
+    const std::size_t derived = tokens("#[automatically_derived]").size();
+    const TokenStream enum_expected = tokens(c.enum_attributes);
+    const TokenStream array_expected = tokens(c.array_attributes);
+    ASSERT_GT(array_impl.size(), derived + array_expected.size()) << c.definition;
+    EXPECT_EQ(describe(header.subspan(derived, enum_expected.size())),
+              describe(enum_expected.tokens()))
+        << c.definition;
+    EXPECT_TRUE(header[derived + enum_expected.size()].is_ident("impl")) << c.definition;
+    EXPECT_EQ(describe(array_impl.subspan(derived, array_expected.size())),
+              describe(array_expected.tokens()))
+        << c.definition;
+    EXPECT_TRUE(array_impl[derived + array_expected.size()].is_ident("impl"))
+        << c.definition;
+  }
+}
+
+TEST(DeriveQuillon, InputThatDoesNotParseFailsWithTheFramedParserError) {
+  const std::string_view rejected[] = {
+      "enum", "struct S; struct T;", "enum E { A } extra", "fn f() {}", "struct S { a }",
+  };
+  for (std::string_view input : rejected) {
+    const std::string message = failure(input);
+    EXPECT_TRUE(
+        message.starts_with("called `Result::unwrap()` on an `Err` value: Error(\""))
+        << input << " => " << message;
+    EXPECT_TRUE(message.ends_with("\")")) << input << " => " << message;
+  }
+}
+
+}  // namespace
+}  // namespace quillon
