@@ -61,6 +61,9 @@ fn main() {
         Ok(toolchain) => toolchain,
         Err(message) => panic!("{message}"),
     };
+    if toolchain.compiler[0] == "cl" && !on_path("cl.exe") {
+        enter_visual_studio(&host, &out_dir);
+    }
 
     let objects = compile(&toolchain, &host, &out_dir);
     // The bridge's crate hash follows the compiled core through this digest,
@@ -167,6 +170,69 @@ fn digest(objects: &[String]) -> u64 {
         }
     }
     digest
+}
+
+/// Whether `program` is in a directory of `PATH`.
+fn on_path(program: &str) -> bool {
+    let path = env::var_os("PATH").unwrap_or_default();
+    for dir in env::split_paths(&path) {
+        if dir.join(program).is_file() {
+            return true;
+        }
+    }
+    false
+}
+
+/// Takes on the environment that the newest Visual Studio with the C++
+/// tools sets up in its Developer Command Prompt (`PATH` to `cl.exe` and
+/// `lib.exe`, `INCLUDE`, `LIB`), for cargo run from a plain terminal. The
+/// installation is found by `vswhere.exe`, which every installer since 2017
+/// puts in one place. Without one, the build stops at the missing compiler
+/// with what to install.
+fn enter_visual_studio(host: &str, out_dir: &str) {
+    let arch = match host.split('-').next() {
+        Some("x86_64") => "x64",
+        Some("aarch64") => "arm64",
+        Some("i586" | "i686") => "x86",
+        _ => return,
+    };
+    let program_files = env::var("ProgramFiles(x86)").unwrap_or_default();
+    let vswhere = format!(r"{program_files}\Microsoft Visual Studio\Installer\vswhere.exe");
+    let query = [
+        "-latest",
+        "-products",
+        "*",
+        "-requires",
+        "Microsoft.VisualStudio.Component.VC.Tools.x86.x64",
+        "-property",
+        "installationPath",
+    ];
+    let installation = match Command::new(vswhere).args(query).output() {
+        Ok(output) => String::from_utf8_lossy(&output.stdout).trim().to_owned(),
+        Err(_) => return,
+    };
+    if installation.is_empty() {
+        return;
+    }
+    // A batch file spares quoting a path with spaces through `cmd /c`.
+    let script = format!("{out_dir}\\visual_studio.bat");
+    let text = format!(
+        "@call \"{installation}\\VC\\Auxiliary\\Build\\vcvarsall.bat\" {arch} >nul\r\n@set\r\n"
+    );
+    if fs::write(&script, text).is_err() {
+        return;
+    }
+    let output = match Command::new("cmd").args(["/d", "/c"]).arg(&script).output() {
+        Ok(output) if output.status.success() => output,
+        _ => return,
+    };
+    for line in String::from_utf8_lossy(&output.stdout).lines() {
+        if let Some((name, value)) = line.split_once('=') {
+            if !name.is_empty() {
+                env::set_var(name, value);
+            }
+        }
+    }
 }
 
 /// The first of the host-specific spellings of `name` that is set.

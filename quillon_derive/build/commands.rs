@@ -222,9 +222,8 @@ fn default_runtime(triple: &str, compiler: &[String], flags: &[String]) -> Resul
 /// started or compiles no C++20.
 pub fn compiler_advice(triple: &str) -> String {
     let install = if triple.ends_with("-msvc") {
-        "Visual Studio 2019 16.11 or newer with its C++ build tools, and build from a Developer \
-         Command Prompt (or after vcvars64.bat) so that cl.exe and lib.exe are on PATH, or \
-         LLVM's clang-cl with CXX=clang-cl"
+        "Visual Studio 2019 16.11 or newer with its C++ build tools (found through vswhere.exe, \
+         or from a Developer Command Prompt), or LLVM's clang-cl with CXX=clang-cl"
     } else if triple.contains("-apple-") {
         "Xcode 14 or newer, or its command line tools (`xcode-select --install`)"
     } else if triple.contains("-windows-gnu") {
