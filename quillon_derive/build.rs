@@ -18,20 +18,7 @@ use std::process::{Child, Command};
 
 #[path = "build/commands.rs"]
 mod commands;
-use commands::{compiler_advice, Settings, Toolchain};
-
-/// The translation units of the core, `src/units/<name>.cpp`, longest
-/// first, each optimised or not. An expansion spends its time in the code
-/// that runs per output token (`output`), compiled optimised: -O0 there runs
-/// expansions 1.5 times slower. The parser and the generators run once or a
-/// few times per definition or field: at -O0 they make no measurable
-/// difference to an expansion and compile in three quarters of the time of
-/// -Og, which compiles faster than -O1. Each unit compiles again the inline
-/// code and the model's moves and destructors that it shares with the
-/// others, so every further unit costs CPU (the parser and the entry took
-/// 0.07 s less as one unit than as two); every unit less lengthens the
-/// build's critical path, which runs through the longest unit.
-const UNITS: [(&str, bool); 3] = [("input", false), ("generate", false), ("output", true)];
+use commands::{compiler_advice, Settings, Toolchain, UNITS};
 
 const SOURCE: &str = concat!(env!("CARGO_MANIFEST_DIR"), "/src");
 

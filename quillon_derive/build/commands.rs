@@ -7,6 +7,19 @@
 //! Like the rest of the build script this is plain loops over `String`s:
 //! every user of the derive compiles it before anything else.
 
+/// The translation units of the core, `src/units/<name>.cpp`, longest
+/// first, each optimised or not. An expansion spends its time in the code
+/// that runs per output token (`output`), compiled optimised: -O0 there runs
+/// expansions 1.5 times slower. The parser and the generators run once or a
+/// few times per definition or field: at -O0 they make no measurable
+/// difference to an expansion and compile in three quarters of the time of
+/// -Og, which compiles faster than -O1. Each unit compiles again the inline
+/// code and the model's moves and destructors that it shares with the
+/// others, so every further unit costs CPU (the parser and the entry took
+/// 0.07 s less as one unit than as two); every unit less lengthens the
+/// build's critical path, which runs through the longest unit.
+pub const UNITS: [(&str, bool); 3] = [("input", false), ("generate", false), ("output", true)];
+
 /// The compiler families: the GCC-style drivers (g++, clang++, Apple clang,
 /// MinGW-w64 g++) and the two MSVC-style ones, which differ only in the
 /// archiver that comes with them.

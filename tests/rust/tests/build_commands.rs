@@ -235,10 +235,9 @@ fn build_core(name: &str, toolchain: &Toolchain, magic: &[u8]) {
     let source = source.canonicalize().expect("the core's sources");
     let source = source.to_str().expect("a UTF-8 path");
     let mut objects = Vec::new();
-    for unit in ["input", "generate", "output"] {
+    for (unit, optimised) in commands::UNITS {
         let object = format!("{out}/{unit}{}", toolchain.object_suffix);
         let unit_source = format!("{source}/units/{unit}.cpp");
-        let optimised = unit == "output";
         run(&toolchain.compile(source, &unit_source, optimised, &object));
         let bytes = fs::read(&object).expect("an object");
         assert!(
