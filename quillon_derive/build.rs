@@ -13,7 +13,7 @@
 
 use std::env;
 use std::fs::{self, File};
-use std::io::{ErrorKind, Read, Write};
+use std::io::{Read, Write};
 use std::process::{Child, Command};
 
 #[path = "build/commands.rs"]
@@ -30,10 +30,8 @@ fn main() {
     println!("cargo:rerun-if-changed={SOURCE}");
 
     let mut crt_static = false;
-    for feature in env::var("CARGO_CFG_TARGET_FEATURE")
-        .unwrap_or_default()
-        .split(',')
-    {
+    let features = env::var("CARGO_CFG_TARGET_FEATURE").ok();
+    for feature in features.unwrap_or_default().split(',') {
         crt_static |= feature == "crt-static";
     }
     let settings = Settings {
@@ -48,7 +46,8 @@ fn main() {
         Ok(toolchain) => toolchain,
         Err(message) => panic!("{message}"),
     };
-    if toolchain.compiler[0] == "cl" && !on_path("cl.exe") {
+    // Outside a Developer Command Prompt, which sets VCINSTALLDIR.
+    if toolchain.compiler[0] == "cl" && env::var_os("VCINSTALLDIR").is_none() {
         enter_visual_studio(&host, &out_dir);
     }
 
@@ -104,14 +103,11 @@ fn compile(toolchain: &Toolchain, host: &str, out_dir: &str) -> Vec<String> {
         let mut command = command(&toolchain.compile(SOURCE, &source, optimised, &object));
         match command.spawn() {
             Ok(child) => running.push(Compiling { child, token }),
-            Err(error) if error.kind() == ErrorKind::NotFound => {
-                panic!(
-                    "the C++ compiler `{}` was not found; {}",
-                    toolchain.compiler[0],
-                    compiler_advice(host)
-                )
-            }
-            Err(error) => panic!("{command:?} could not be started: {error}"),
+            Err(error) => panic!(
+                "the C++ compiler `{}` could not be started ({error}); {}",
+                toolchain.compiler[0],
+                compiler_advice(host)
+            ),
         }
         objects.push(object);
     }
@@ -159,23 +155,14 @@ fn digest(objects: &[String]) -> u64 {
     digest
 }
 
-/// Whether `program` is in a directory of `PATH`.
-fn on_path(program: &str) -> bool {
-    let path = env::var_os("PATH").unwrap_or_default();
-    for dir in env::split_paths(&path) {
-        if dir.join(program).is_file() {
-            return true;
-        }
-    }
-    false
-}
-
 /// Takes on the environment that the newest Visual Studio with the C++
 /// tools sets up in its Developer Command Prompt (`PATH` to `cl.exe` and
 /// `lib.exe`, `INCLUDE`, `LIB`), for cargo run from a plain terminal. The
 /// installation is found by `vswhere.exe`, which every installer since 2017
 /// puts in one place. Without one, the build stops at the missing compiler
-/// with what to install.
+/// with what to install. Compiled on Windows only: every other host's build
+/// would pay for it.
+#[cfg(windows)]
 fn enter_visual_studio(host: &str, out_dir: &str) {
     let arch = match host.split('-').next() {
         Some("x86_64") => "x64",
@@ -183,9 +170,13 @@ fn enter_visual_studio(host: &str, out_dir: &str) {
         Some("i586" | "i686") => "x86",
         _ => return,
     };
-    let program_files = env::var("ProgramFiles(x86)").unwrap_or_default();
+    let program_files = match env::var("ProgramFiles(x86)") {
+        Ok(path) => path,
+        Err(_) => return,
+    };
     let vswhere = format!(r"{program_files}\Microsoft Visual Studio\Installer\vswhere.exe");
-    let query = [
+    let mut query = Command::new(vswhere);
+    for word in &[
         "-latest",
         "-products",
         "*",
@@ -193,8 +184,10 @@ fn enter_visual_studio(host: &str, out_dir: &str) {
         "Microsoft.VisualStudio.Component.VC.Tools.x86.x64",
         "-property",
         "installationPath",
-    ];
-    let installation = match Command::new(vswhere).args(query).output() {
+    ] {
+        query.arg(word);
+    }
+    let installation = match query.output() {
         Ok(output) => String::from_utf8_lossy(&output.stdout).trim().to_owned(),
         Err(_) => return,
     };
@@ -209,18 +202,26 @@ fn enter_visual_studio(host: &str, out_dir: &str) {
     if fs::write(&script, text).is_err() {
         return;
     }
-    let output = match Command::new("cmd").args(["/d", "/c"]).arg(&script).output() {
+    let output = match Command::new("cmd")
+        .arg("/d")
+        .arg("/c")
+        .arg(&script)
+        .output()
+    {
         Ok(output) if output.status.success() => output,
         _ => return,
     };
-    for line in String::from_utf8_lossy(&output.stdout).lines() {
-        if let Some((name, value)) = line.split_once('=') {
+    for line in String::from_utf8_lossy(&output.stdout).split('\n') {
+        if let Some((name, value)) = line.trim_end().split_once('=') {
             if !name.is_empty() {
                 env::set_var(name, value);
             }
         }
     }
 }
+
+#[cfg(not(windows))]
+fn enter_visual_studio(_host: &str, _out_dir: &str) {}
 
 /// The first of the host-specific spellings of `name` that is set.
 fn host_var(host: &str, name: &str) -> Option<String> {

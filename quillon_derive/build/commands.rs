@@ -23,7 +23,6 @@ pub const UNITS: [(&str, bool); 3] = [("input", false), ("generate", false), ("o
 /// The compiler families: the GCC-style drivers (g++, clang++, Apple clang,
 /// MinGW-w64 g++) and the two MSVC-style ones, which differ only in the
 /// archiver that comes with them.
-#[derive(Clone, Copy, Debug, PartialEq)]
 pub enum Family {
     Gnu,
     Msvc,
@@ -56,7 +55,7 @@ pub struct Toolchain {
 impl Toolchain {
     /// Settles the compiler, archiver and runtime of `settings`: `stdlib`
     /// is `CXXSTDLIB` when set. The error says what to set.
-    pub fn new(settings: Settings, stdlib: Option<&str>) -> Result<Toolchain, String> {
+    pub fn new(mut settings: Settings, stdlib: Option<&str>) -> Result<Toolchain, String> {
         let msvc_abi = settings.triple.ends_with("-msvc");
         let mut compiler = settings.compiler;
         if compiler.is_empty() {
@@ -76,30 +75,33 @@ impl Toolchain {
             Some(stdlib) => stdlib.trim().to_owned(),
             None => default_runtime(&settings.triple, &compiler, &settings.flags)?,
         };
-        let mut flags = Vec::new();
-        let define = if family == Family::Gnu { "-D" } else { "/D" };
+        let gnu = matches!(family, Family::Gnu);
         // Makes the core refuse to compile against another C++ runtime than
         // the one linked (see `abi/runtime_check.h`).
-        match runtime.as_str() {
-            "c++" => flags.push(format!("{define}QUILLON_LINKS_LIBCXX")),
-            "stdc++" => flags.push(format!("{define}QUILLON_LINKS_LIBSTDCXX")),
-            _ => {}
+        let define = match (runtime.as_str(), gnu) {
+            ("c++", true) => "-DQUILLON_LINKS_LIBCXX",
+            ("c++", false) => "/DQUILLON_LINKS_LIBCXX",
+            ("stdc++", true) => "-DQUILLON_LINKS_LIBSTDCXX",
+            ("stdc++", false) => "/DQUILLON_LINKS_LIBSTDCXX",
+            _ => "",
+        };
+        let mut flags = Vec::new();
+        if !define.is_empty() {
+            flags.push(define.to_owned());
         }
-        if family == Family::Gnu {
+        if gnu {
             flags.push("-std=c++20".to_owned());
             // All code is position-independent on Windows.
-            if !settings.triple.contains("-windows") {
+            if !has_part(&settings.triple, "windows") {
                 flags.push("-fPIC".to_owned());
             }
             flags.push("-fvisibility=hidden".to_owned());
         } else {
             // The C runtime rustc links: static with `crt-static`.
             let crt = if settings.crt_static { "/MT" } else { "/MD" };
-            for flag in ["/nologo", "/std:c++20", "/EHsc", crt] {
-                flags.push(flag.to_owned());
-            }
+            push(&mut flags, &["/nologo", "/std:c++20", "/EHsc", crt]);
         }
-        flags.extend(settings.flags);
+        flags.append(&mut settings.flags);
         let (library, object_suffix) = if msvc_abi {
             ("quillon_core.lib", ".obj")
         } else {
@@ -125,34 +127,29 @@ impl Toolchain {
         optimised: bool,
         object: &str,
     ) -> Vec<String> {
-        let mut line = self.compiler.clone();
-        let gnu = self.family == Family::Gnu;
+        let gnu = matches!(self.family, Family::Gnu);
         let level = match (gnu, optimised) {
             (true, false) => "-O0",
             (true, true) => "-Og",
             (false, false) => "/Od",
             (false, true) => "/O2",
         };
-        line.push(level.to_owned());
+        let mut line = self.compiler.clone();
         if gnu {
-            line.extend(["-DNDEBUG".to_owned(), "-I".to_owned(), include.to_owned()]);
-            line.extend(self.flags.iter().cloned());
-            line.extend([
-                "-c".to_owned(),
-                source.to_owned(),
-                "-o".to_owned(),
-                object.to_owned(),
-            ]);
+            push(&mut line, &[level, "-DNDEBUG", "-I", include]);
+        } else {
+            push(&mut line, &[level, "/DNDEBUG", &format!("/I{include}")]);
+        }
+        for flag in &self.flags {
+            line.push(flag.clone());
+        }
+        if gnu {
+            push(&mut line, &["-c", source, "-o", object]);
         } else {
             // Paths joined to their options, the source named C++ by `/Tp`:
             // a path that begins with `/` would otherwise read as an option.
-            line.extend(["/DNDEBUG".to_owned(), format!("/I{include}")]);
-            line.extend(self.flags.iter().cloned());
-            line.extend([
-                "/c".to_owned(),
-                format!("/Tp{source}"),
-                format!("/Fo{object}"),
-            ]);
+            let source = format!("/Tp{source}");
+            push(&mut line, &["/c", &source, &format!("/Fo{object}")]);
         }
         line
     }
@@ -168,8 +165,16 @@ impl Toolchain {
             line.push("crs".to_owned());
             line.push(library.to_owned());
         }
-        line.extend(objects.iter().cloned());
+        for object in objects {
+            line.push(object.clone());
+        }
         line
+    }
+}
+
+fn push(line: &mut Vec<String>, words: &[&str]) {
+    for word in words {
+        line.push((*word).to_owned());
     }
 }
 
@@ -177,25 +182,58 @@ impl Toolchain {
 /// compiler (so that a wrapper such as `sccache cl` counts), else GNU.
 pub fn family(compiler: &[String]) -> Family {
     for word in compiler {
-        let name = program_name(word);
-        if name == "cl" {
+        let name = program_name(word).as_bytes();
+        if lower_case_is(name, b"cl") {
             return Family::Msvc;
         }
-        if name.starts_with("clang-cl") {
+        if name.len() >= 8 && lower_case_is(&name[..8], b"clang-cl") {
             return Family::ClangCl;
         }
     }
     Family::Gnu
 }
 
-/// The lower-case file name of a program, without directory or `.exe`.
-fn program_name(word: &str) -> String {
-    let name = word.rsplit(['/', '\\']).next().unwrap_or(word);
-    let name = name.to_ascii_lowercase();
-    match name.strip_suffix(".exe") {
-        Some(stem) => stem.to_owned(),
-        None => name,
+/// The file name of a program, without its directory or `.exe`.
+// An index loop compiles faster than `iter().enumerate()`.
+#[allow(clippy::needless_range_loop)]
+fn program_name(word: &str) -> &str {
+    let bytes = word.as_bytes();
+    let mut start = 0;
+    for index in 0..bytes.len() {
+        if bytes[index] == b'/' || bytes[index] == b'\\' {
+            start = index + 1;
+        }
     }
+    let end = bytes.len().saturating_sub(4).max(start);
+    if lower_case_is(&bytes[end..], b".exe") {
+        &word[start..end]
+    } else {
+        &word[start..]
+    }
+}
+
+/// Whether `text` in lower case is `lower`: a plain loop, which compiles
+/// faster than the standard library's vectorised comparison.
+fn lower_case_is(text: &[u8], lower: &[u8]) -> bool {
+    if text.len() != lower.len() {
+        return false;
+    }
+    for index in 0..text.len() {
+        if text[index].to_ascii_lowercase() != lower[index] {
+            return false;
+        }
+    }
+    true
+}
+
+/// Whether one of the dash-separated parts of `triple` is `part`.
+fn has_part(triple: &str, part: &str) -> bool {
+    for found in triple.split('-') {
+        if found == part {
+            return true;
+        }
+    }
+    false
 }
 
 /// The runtime the host's compiler uses: none under MSVC (its objects name
@@ -208,16 +246,16 @@ fn default_runtime(triple: &str, compiler: &[String], flags: &[String]) -> Resul
         return Ok(String::new());
     }
     let mut chosen = "";
-    for words in [compiler, flags] {
-        for word in words {
+    for words in &[compiler, flags] {
+        for word in *words {
             if let Some(runtime) = word.strip_prefix("-stdlib=") {
                 chosen = runtime;
             }
         }
     }
     let mut libcxx_by_default = false;
-    for system in ["-apple-", "-freebsd", "-openbsd", "-netbsd", "-dragonfly"] {
-        libcxx_by_default |= triple.contains(system);
+    for system in &["apple", "freebsd", "openbsd", "netbsd", "dragonfly"] {
+        libcxx_by_default |= has_part(triple, system);
     }
     match chosen {
         "libc++" => Ok("c++".to_owned()),
@@ -237,9 +275,9 @@ pub fn compiler_advice(triple: &str) -> String {
     let install = if triple.ends_with("-msvc") {
         "Visual Studio 2019 16.11 or newer with its C++ build tools (found through vswhere.exe, \
          or from a Developer Command Prompt), or LLVM's clang-cl with CXX=clang-cl"
-    } else if triple.contains("-apple-") {
+    } else if has_part(triple, "apple") {
         "Xcode 14 or newer, or its command line tools (`xcode-select --install`)"
-    } else if triple.contains("-windows-gnu") {
+    } else if has_part(triple, "windows") {
         "MinGW-w64's g++ 10 or newer (for example MSYS2's mingw-w64-x86_64-gcc) with its bin \
          directory on PATH"
     } else {

@@ -71,7 +71,7 @@ fn a_compiler_missing_or_without_cxx20_stops_the_build_with_what_to_install() {
     let cases: &[(&str, &str)] = &[
         (
             "/nonexistent/quillon-c++",
-            "`/nonexistent/quillon-c++` was not found",
+            "`/nonexistent/quillon-c++` could not be started",
         ),
         (old, "does not compile C++20"),
     ];
