@@ -64,7 +64,9 @@ impl Toolchain {
         let family = family(&compiler);
         let mut archiver = settings.archiver;
         if archiver.is_empty() {
+            // A GCC-style clang for an MSVC host comes with LLVM's tools.
             let default = match family {
+                Family::Gnu if msvc_abi => "llvm-ar",
                 Family::Gnu => "ar",
                 Family::Msvc => "lib",
                 Family::ClangCl => "llvm-lib",

@@ -131,6 +131,19 @@ const CASES: &[Case] = &[
         archive: r"C:\VS\lib.exe /NOLOGO /OUT:OUT/quillon_core.lib OUT/u.obj",
         runtime: "",
     },
+    // clang's GCC-style driver for MSVC: GCC's flags, MSVC's file names.
+    Case {
+        triple: "x86_64-pc-windows-msvc",
+        cxx: "clang++",
+        cxxflags: "",
+        ar: "",
+        crt_static: false,
+        optimised: false,
+        compile: "clang++ -O0 -DNDEBUG -I SRC -std=c++20 -fvisibility=hidden \
+                  -c SRC/units/u.cpp -o OUT/u.obj",
+        archive: "llvm-ar crs OUT/quillon_core.lib OUT/u.obj",
+        runtime: "",
+    },
     Case {
         triple: "i686-pc-windows-msvc",
         cxx: "clang-cl",
