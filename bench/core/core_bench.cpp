@@ -26,7 +26,7 @@
 #include "alloc_counter.h"
 #include "definition_file.h"
 #include "definitions.h"
-#include "lib/derive_quillon.h"
+#include "entry/derive_quillon.h"
 #include "rust_lexer.h"
 
 namespace {

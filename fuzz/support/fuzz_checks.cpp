@@ -7,9 +7,9 @@
 
 #include "abi/abi_codec.h"
 #include "abi/quillon_abi.h"
+#include "entry/derive_quillon.h"
 #include "fuzz_record_decoder.h"
 #include "fuzz_tree_decoder.h"
-#include "lib/derive_quillon.h"
 #include "rust_lexer.h"
 
 namespace quillon::fuzz {

@@ -7,7 +7,7 @@
 
 #include "definition_finder.h"
 #include "derive_input.h"
-#include "lib/derive_quillon.h"
+#include "entry/derive_quillon.h"
 #include "raw_printer.h"
 #include "readable_printer.h"
 #include "rust_lexer.h"

@@ -6,7 +6,7 @@
 #include "abi/quillon_abi.h"
 #include "abi/runtime_check.h"
 #include "base/vocabulary.h"
-#include "lib/derive_quillon.h"
+#include "entry/derive_quillon.h"
 
 static_assert(sizeof(QuillonToken) == 20, "the Rust bridge mirrors this layout");
 

@@ -3,6 +3,7 @@
 
 #include "abi/abi_codec.h"
 #include "base/vocabulary.h"
+#include "tokens/well_formed.h"
 
 namespace quillon::abi {
 namespace {
@@ -91,25 +92,17 @@ OneOf<Vector<Token>, String> decode_tokens(const QuillonTokens& input) {
   }
   Vector<Token> tokens;
   tokens.reserve(input.token_count);
-  // Ends (one past the last record) of the groups that enclose the current
-  // record, innermost last; the whole input is the outermost.
-  Vector<std::size_t> group_ends;
-  group_ends.push_back(input.token_count);
   for (std::size_t index = 0; index < input.token_count; ++index) {
-    while (group_ends.back() == index) group_ends.pop_back();
     const QuillonToken& record = input.tokens[index];
     if (const auto problem = record_problem(record, input.text_length);
         !problem.empty()) {
       return record_error(index, problem);
     }
-    if (record.kind == QUILLON_GROUP) {
-      const std::size_t end = index + 1 + std::size_t{record.group_size};
-      if (end > group_ends.back()) {
-        return record_error(index, "group content runs past its enclosing group");
-      }
-      group_ends.push_back(end);
-    }
     tokens.push_back(make_token(record, input.text));
+  }
+  const std::size_t overrunning = first_overrunning_group(tokens);
+  if (overrunning != tokens.size()) {
+    return record_error(overrunning, "group content runs past its enclosing group");
   }
   return tokens;
 }

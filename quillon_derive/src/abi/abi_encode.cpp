@@ -6,39 +6,14 @@
 namespace quillon::abi {
 namespace {
 
-// Appends `text` and returns its offset, keeping offsets within 32 bits.
-std::uint32_t append_text(String& buffer, StringView text) {
-  constexpr std::size_t limit = UINT32_MAX;
-  if (text.size() > limit - buffer.size()) {
-    internal_error("expansion text exceeds 4 GiB");
-  }
-  const auto offset = static_cast<std::uint32_t>(buffer.size());
-  buffer += text;
-  return offset;
-}
-
-StringView decimal(std::uint32_t number, char (&digits)[16]) {
-  std::size_t at = sizeof digits;
-  do {
-    digits[--at] = static_cast<char>('0' + number % 10);
-    number /= 10;
-  } while (number != 0);
-  return {digits + at, sizeof digits - at};
-}
-
-// The full text of an identifier or literal, written at the buffer's end.
+// The full text of an identifier or literal, at the buffer's end; offsets
+// stay within 32 bits.
 void encode_text(const Token& token, QuillonToken& record, String& buffer) {
-  if (!token.is_numbered()) {
-    record.text_offset = append_text(buffer, token.text());
-    record.text_length = static_cast<std::uint32_t>(token.text().size());
-    return;
-  }
-  char digits[16];
-  const StringView number = decimal(token.number(), digits);
-  const bool prefix = token.is_ident();
-  record.text_offset = append_text(buffer, prefix ? token.text() : number);
-  append_text(buffer, prefix ? number : token.text());
-  record.text_length = static_cast<std::uint32_t>(buffer.size() - record.text_offset);
+  const std::size_t offset = buffer.size();
+  append_token_text(buffer, token);
+  if (buffer.size() > UINT32_MAX) internal_error("expansion text exceeds 4 GiB");
+  record.text_offset = static_cast<std::uint32_t>(offset);
+  record.text_length = static_cast<std::uint32_t>(buffer.size() - offset);
 }
 
 QuillonToken encode_token(const Token& token, String& buffer) {

@@ -1,7 +1,7 @@
 #include "derive_enum/enum_generator.h"
 
+#include "impls/trait_impls.h"
 #include "layout/mixed_radix.h"
-#include "lib/trait_impls.h"
 
 namespace quillon {
 
@@ -44,12 +44,13 @@ void Length::fold(const TokenStream& term) {
 EnumGenerator EnumGenerator::empty() { return EnumGenerator{Length::initial(), {}, {}}; }
 
 void EnumGenerator::handle_variant(const Variant& variant) {
-  if (const auto* named = get_if<NamedFields>(&variant.fields)) {
-    handle_named_variant(variant.name, *named);
-  } else if (const auto* unnamed = get_if<UnnamedFields>(&variant.fields)) {
-    handle_unnamed_variant(variant.name, *unnamed);
-  } else {
-    handle_unit_variant(variant.name);
+  switch (variant.fields.style) {
+    case FieldsStyle::Named:
+      return handle_named_variant(variant.name, variant.fields);
+    case FieldsStyle::Unnamed:
+      return handle_unnamed_variant(variant.name, variant.fields);
+    case FieldsStyle::Unit:
+      return handle_unit_variant(variant.name);
   }
 }
 
@@ -73,16 +74,16 @@ namespace {
 // Closes a variant with fields: its block ends at `start + size`, which the
 // `from_usize` piece tests against; its arm computes the index.
 void append_fielded_variant(EnumGenerator& generator, const Token& ident,
-                            const RadixFields& fields) {
+                            const Fields& fields) {
   const TokenStream start = generator.length.rendered();
   TokenStream dividend;
   const std::size_t offset = dividend.open_group(Delimiter::Parenthesis);
   dividend.code("value -").append(start);
   dividend.close_group(offset);
-  TemplateRadix radix(start, quillon::move(dividend), /*length_first=*/false,
-                      fields.fields.size());
+  SmallFormRadix radix(start, quillon::move(dividend), /*length_first=*/false,
+                       fields.list.size());
   TokenStream binds;
-  for (const RadixField& field : fields.fields) {
+  for (const Field& field : fields.list) {
     const Token binding = field.binding();
     radix.add_field({&binding, 1}, field);
     binds.append(binding).punct(',');
@@ -93,24 +94,23 @@ void append_fielded_variant(EnumGenerator& generator, const Token& ident,
   from_usize.code("if value <");
   generator.length.render(from_usize);
   const std::size_t body = from_usize.open_group(Delimiter::Brace);
-  from_usize.code("Self::").append(ident).group(fields.delimiter, radix.inits());
+  from_usize.code("Self::").append(ident).group(fields.delimiter(), radix.inits());
   from_usize.close_group(body);
   from_usize.ident("else");
 
   TokenStream& into_usize = generator.into_usize;
-  into_usize.code("Self::").append(ident).group(fields.delimiter, binds);
+  into_usize.code("Self::").append(ident).group(fields.delimiter(), binds);
   into_usize.code("=>").append(radix.index()).punct(',');
 }
 
 }  // namespace
 
-void EnumGenerator::handle_named_variant(const Token& ident, const NamedFields& fields) {
-  append_fielded_variant(*this, ident, radix_fields(fields));
+void EnumGenerator::handle_named_variant(const Token& ident, const Fields& fields) {
+  append_fielded_variant(*this, ident, fields);
 }
 
-void EnumGenerator::handle_unnamed_variant(const Token& ident,
-                                           const UnnamedFields& fields) {
-  append_fielded_variant(*this, ident, radix_fields(fields));
+void EnumGenerator::handle_unnamed_variant(const Token& ident, const Fields& fields) {
+  append_fielded_variant(*this, ident, fields);
 }
 
 TokenStream EnumGenerator::finish(const DerivedType& type) const {

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "lib/derived_type.h"
-#include "lib/unused_name.h"
+#include "impls/derived_type.h"
+#include "impls/fresh_names.h"
 #include "parse/definition.h"
 #include "tokens/token_stream.h"
 
@@ -35,10 +35,13 @@ struct EnumGenerator {
 
   static EnumGenerator empty();
 
+  // Dispatches on the style of the variant's fields.
   void handle_variant(const Variant& variant);
   void handle_unit_variant(const Token& ident);
-  void handle_named_variant(const Token& ident, const NamedFields& fields);
-  void handle_unnamed_variant(const Token& ident, const UnnamedFields& fields);
+  // Both number `fields` alike; the style decides the bindings and the
+  // delimiters, and the two names follow the variant's kind.
+  void handle_named_variant(const Token& ident, const Fields& fields);
+  void handle_unnamed_variant(const Token& ident, const Fields& fields);
 
   // The impls for the enum `type`.
   TokenStream finish(const DerivedType& type) const;
@@ -47,7 +50,7 @@ struct EnumGenerator {
 namespace derive_enum {
 
 TokenStream generate(const DerivedType& type, EnumData data);
-// The form for enums past the template's budget (layout/output_budget.h).
+// The form for enums past the small form's budget (layout/output_budget.h).
 TokenStream generate_linear(const DerivedType& type, const EnumData& data,
                             const FreshNames& names);
 

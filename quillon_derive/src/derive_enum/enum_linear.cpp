@@ -3,16 +3,16 @@
 // start, weight and length, so that the output grows with the input and
 // nests no deeper for more variants or fields.
 #include "derive_enum/enum_generator.h"
+#include "impls/trait_impls.h"
 #include "layout/linear_layout.h"
 #include "layout/mixed_radix.h"
-#include "lib/trait_impls.h"
 
 namespace quillon {
 namespace {
 
 bool has_fields(const EnumData& data) {
   for (const Variant& variant : data.variants) {
-    if (field_count(variant.fields) > 0) return true;
+    if (!variant.fields.list.empty()) return true;
   }
   return false;
 }
@@ -20,10 +20,8 @@ bool has_fields(const EnumData& data) {
 // `Self::«variant»`, with `{}` or `()` when it is declared so.
 void fieldless_path(TokenStream& out, const Variant& variant) {
   out.code("Self::").append(variant.name);
-  if (holds_alternative<NamedFields>(variant.fields)) {
-    out.group(Delimiter::Brace, TokenStream{});
-  } else if (holds_alternative<UnnamedFields>(variant.fields)) {
-    out.group(Delimiter::Parenthesis, TokenStream{});
+  if (variant.fields.style != FieldsStyle::Unit) {
+    out.group(variant.fields.delimiter(), TokenStream{});
   }
 }
 
@@ -106,23 +104,23 @@ TokenStream fielded_variants(const DerivedType& type, const EnumData& data,
     array_element(start, names.starts, number);
     from_arms.unsuffixed_literal(number).code("=> Self::").append(variant.name);
     into_arms.code("Self::").append(variant.name);
-    if (holds_alternative<UnitFields>(variant.fields)) {
+    const Fields& fields = variant.fields;
+    if (fields.style == FieldsStyle::Unit) {
       layout.add_variant();
       from_arms.punct(',');
       into_arms.code("=>").append(start).punct(',');
       continue;
     }
-    const RadixFields fields = radix_fields(variant.fields);
     LinearRadix radix(layout, names, start, dividend);
     TokenStream binds;
-    for (const RadixField& field : fields.fields) {
+    for (const Field& field : fields.list) {
       const Token binding = field.binding();
       radix.add_field({&binding, 1}, field);
       binds.append(binding).punct(',');
     }
-    from_arms.group(fields.delimiter, radix.inits()).punct(',');
-    into_arms.group(fields.delimiter, binds).code("=>");
-    if (fields.fields.empty()) {
+    from_arms.group(fields.delimiter(), radix.inits()).punct(',');
+    into_arms.group(fields.delimiter(), binds).code("=>");
+    if (fields.list.empty()) {
       into_arms.append(start).punct(',');
     } else {
       into_arms.group(Delimiter::Brace, radix.index());

@@ -1,30 +1,30 @@
 #include "derive_struct/struct_generator.h"
 
+#include "impls/trait_impls.h"
 #include "layout/mixed_radix.h"
-#include "lib/trait_impls.h"
 
 namespace quillon {
 namespace {
 
-// The two forms of a struct with fields differ in how a field is addressed
-// and initialised (both in `RadixField`), the operand order of the running
-// product and the constructor's delimiter.
-StructGenerator from_radix_fields(const RadixFields& fields) {
+// Named and unnamed fields differ in how a field is addressed and
+// initialised (by its `member`), the operand order of the running product and
+// the constructor's delimiter.
+StructGenerator from_field_list(const Fields& fields) {
   TokenStream base;
   base.usize_literal(0);
   TokenStream dividend;
   dividend.ident("value");
-  const bool named = fields.delimiter == Delimiter::Brace;
-  TemplateRadix radix(base, quillon::move(dividend), /*length_first=*/named,
-                      fields.fields.size());
-  for (const RadixField& field : fields.fields) {
+  const bool named = fields.style == FieldsStyle::Named;
+  SmallFormRadix radix(base, quillon::move(dividend), /*length_first=*/named,
+                       fields.list.size());
+  for (const Field& field : fields.list) {
     TokenStream read;
-    read.code("self.").append(field.member());
+    read.code("self.").append(field.member);
     radix.add_field(read.tokens(), field);
   }
   StructGenerator generator;
   generator.length = radix.size();
-  generator.from_usize.ident("Self").group(fields.delimiter, radix.inits());
+  generator.from_usize.ident("Self").group(fields.delimiter(), radix.inits());
   generator.into_usize = radix.index();
   return generator;
 }
@@ -32,9 +32,13 @@ StructGenerator from_radix_fields(const RadixFields& fields) {
 }  // namespace
 
 StructGenerator StructGenerator::from_fields(const Fields& fields) {
-  if (const auto* named = get_if<NamedFields>(&fields)) return from_named_fields(*named);
-  if (const auto* unnamed = get_if<UnnamedFields>(&fields)) {
-    return from_unnamed_fields(*unnamed);
+  switch (fields.style) {
+    case FieldsStyle::Named:
+      return from_named_fields(fields);
+    case FieldsStyle::Unnamed:
+      return from_unnamed_fields(fields);
+    case FieldsStyle::Unit:
+      break;
   }
   return from_unit_fields();
 }
@@ -47,12 +51,12 @@ StructGenerator StructGenerator::from_unit_fields() {
   return generator;
 }
 
-StructGenerator StructGenerator::from_named_fields(const NamedFields& fields) {
-  return from_radix_fields(radix_fields(fields));
+StructGenerator StructGenerator::from_named_fields(const Fields& fields) {
+  return from_field_list(fields);
 }
 
-StructGenerator StructGenerator::from_unnamed_fields(const UnnamedFields& fields) {
-  return from_radix_fields(radix_fields(fields));
+StructGenerator StructGenerator::from_unnamed_fields(const Fields& fields) {
+  return from_field_list(fields);
 }
 
 TokenStream StructGenerator::finish(const DerivedType& type) const {

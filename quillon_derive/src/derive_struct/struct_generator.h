@@ -4,8 +4,8 @@
 // value.
 #pragma once
 
-#include "lib/derived_type.h"
-#include "lib/unused_name.h"
+#include "impls/derived_type.h"
+#include "impls/fresh_names.h"
 #include "parse/definition.h"
 #include "tokens/token_stream.h"
 
@@ -16,10 +16,14 @@ struct StructGenerator {
   TokenStream from_usize;  // the constructor built from `value`
   TokenStream into_usize;  // the index of `self`
 
+  // Dispatches on the style of the fields.
   static StructGenerator from_fields(const Fields& fields);
   static StructGenerator from_unit_fields();
-  static StructGenerator from_named_fields(const NamedFields& fields);
-  static StructGenerator from_unnamed_fields(const UnnamedFields& fields);
+  // Both number `fields` alike: the style decides how a field is reached
+  // and initialised, the operand order of the running product and the
+  // constructor's delimiter.
+  static StructGenerator from_named_fields(const Fields& fields);
+  static StructGenerator from_unnamed_fields(const Fields& fields);
 
   // The impls for the struct `type`.
   TokenStream finish(const DerivedType& type) const;
@@ -28,7 +32,7 @@ struct StructGenerator {
 namespace derive_struct {
 
 TokenStream generate(const DerivedType& type, StructData data);
-// The form for structs past the template's budget (layout/output_budget.h); a
+// The form for structs past the small form's budget (layout/output_budget.h); a
 // struct without fields keeps its small output.
 TokenStream generate_linear(const DerivedType& type, const StructData& data,
                             const FreshNames& names);

@@ -2,18 +2,17 @@
 // length, and the index is a statement sequence, so that the output grows
 // with the number of fields and nests no deeper for more.
 #include "derive_struct/struct_generator.h"
+#include "impls/trait_impls.h"
 #include "layout/linear_layout.h"
 #include "layout/mixed_radix.h"
-#include "lib/trait_impls.h"
 
 namespace quillon {
 namespace derive_struct {
 
 TokenStream generate_linear(const DerivedType& type, const StructData& data,
                             const FreshNames& names) {
-  const RadixFields fields = radix_fields(data.fields);
-  if (fields.fields.empty())
-    return StructGenerator::from_fields(data.fields).finish(type);
+  const Fields& fields = data.fields;
+  if (fields.list.empty()) return StructGenerator::from_fields(fields).finish(type);
 
   LinearLayout layout;
   TokenStream base;
@@ -21,9 +20,9 @@ TokenStream generate_linear(const DerivedType& type, const StructData& data,
   TokenStream dividend;
   dividend.ident("value");
   LinearRadix radix(layout, names, base, quillon::move(dividend));
-  for (const RadixField& field : fields.fields) {
+  for (const Field& field : fields.list) {
     TokenStream read;
-    read.code("self.").append(field.member());
+    read.code("self.").append(field.member);
     radix.add_field(read.tokens(), field);
   }
 
@@ -33,7 +32,7 @@ TokenStream generate_linear(const DerivedType& type, const StructData& data,
       [&](TokenStream& body) {
         LinearLayout::bind_weights(body, names);
         LinearLayout::bind_lengths(body, names);
-        body.ident("Self").group(fields.delimiter, radix.inits());
+        body.ident("Self").group(fields.delimiter(), radix.inits());
       },
       [&](TokenStream& body) {
         LinearLayout::bind_weights(body, names);

@@ -1,7 +1,7 @@
 #include "layout/linear_layout.h"
 
 #include "base/vocabulary.h"
-#include "lib/type_length.h"
+#include "impls/type_length.h"
 
 namespace quillon {
 namespace {

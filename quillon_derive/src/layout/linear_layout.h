@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "lib/unused_name.h"
+#include "impls/fresh_names.h"
 #include "parse/definition.h"
 #include "tokens/token_stream.h"
 

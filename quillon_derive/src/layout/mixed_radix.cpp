@@ -1,55 +1,15 @@
 #include "layout/mixed_radix.h"
 
-#include "lib/type_length.h"
+#include "impls/type_length.h"
 
 namespace quillon {
-
-Token RadixField::binding() const {
-  return label ? *label : Token::numbered_ident("p", position);
-}
-
-Token RadixField::member() const {
-  return label ? *label : Token::numbered_literal(position, "");
-}
-
-std::size_t field_count(const Fields& fields) {
-  if (const auto* named = get_if<NamedFields>(&fields)) return named->size();
-  if (const auto* unnamed = get_if<UnnamedFields>(&fields)) return unnamed->size();
-  return 0;
-}
-
-RadixFields radix_fields(const NamedFields& fields) {
-  RadixFields out{Delimiter::Brace, {}};
-  out.fields.reserve(fields.size());
-  for (const NamedField& field : fields) {
-    const auto position = static_cast<std::uint32_t>(out.fields.size());
-    out.fields.push_back({&field.name, position, field.type});
-  }
-  return out;
-}
-
-RadixFields radix_fields(const UnnamedFields& fields) {
-  RadixFields out{Delimiter::Parenthesis, {}};
-  out.fields.reserve(fields.size());
-  for (const UnnamedField& field : fields) {
-    const auto position = static_cast<std::uint32_t>(out.fields.size());
-    out.fields.push_back({nullptr, position, field.type});
-  }
-  return out;
-}
-
-RadixFields radix_fields(const Fields& fields) {
-  if (const auto* named = get_if<NamedFields>(&fields)) return radix_fields(*named);
-  if (const auto* unnamed = get_if<UnnamedFields>(&fields)) return radix_fields(*unnamed);
-  return RadixFields{Delimiter::Parenthesis, {}};
-}
 
 namespace {
 
 // `«label»: <T as ::quillon::Enum> ::from_usize(«digit»),`
 template <typename FillDigit>
-void append_init(TokenStream& inits, const RadixField& field, FillDigit&& fill_digit) {
-  if (field.label) inits.append(*field.label).punct(':');
+void append_init(TokenStream& inits, const Field& field, FillDigit&& fill_digit) {
+  if (field.is_named()) inits.append(field.member).punct(':');
   inits.punct('<').append(field.type).code("as ::quillon::Enum> ::from_usize");
   inits.group(Delimiter::Parenthesis, fill_digit);
   inits.punct(',');
@@ -59,8 +19,8 @@ void append_init(TokenStream& inits, const RadixField& field, FillDigit&& fill_d
 
 // The sum's groups are opened ahead so that each term is appended in place
 // rather than copying the whole sum for every field.
-TemplateRadix::TemplateRadix(const TokenStream& base, TokenStream dividend,
-                             bool length_first, std::size_t field_count)
+SmallFormRadix::SmallFormRadix(const TokenStream& base, TokenStream dividend,
+                               bool length_first, std::size_t field_count)
     : dividend_(quillon::move(dividend)),
       length_first_(length_first),
       open_groups_(field_count) {
@@ -69,7 +29,7 @@ TemplateRadix::TemplateRadix(const TokenStream& base, TokenStream dividend,
   index_.append(base);
 }
 
-void TemplateRadix::add_field(Span<const Token> read, const RadixField& field) {
+void SmallFormRadix::add_field(Span<const Token> read, const Field& field) {
   const TokenStream type_len = type_length(field.type);
 
   index_.punct('+').append(product_).code("* ::quillon::Enum::into_usize");
@@ -98,7 +58,7 @@ LinearRadix::LinearRadix(LinearLayout& layout, const FreshNames& names,
   steps_.code("let mut").append(names_.index).punct('=').append(base).punct(';');
 }
 
-void LinearRadix::add_field(Span<const Token> read, const RadixField& field) {
+void LinearRadix::add_field(Span<const Token> read, const Field& field) {
   const std::uint32_t number = layout_.add_field(field.type);
 
   steps_.append(names_.index);
@@ -110,7 +70,7 @@ void LinearRadix::add_field(Span<const Token> read, const RadixField& field) {
   steps_.close_group(digit_args);
   steps_.punct(';');
 
-  if (field.label) inits_.append(*field.label).punct(':');
+  if (field.is_named()) inits_.append(field.member).punct(':');
   const std::size_t field_args =
       inits_.append(names_.field).open_group(Delimiter::Parenthesis);
   inits_.append(dividend_).punct(',');

@@ -1,5 +1,5 @@
-// Mixed-radix numbering of a list of fields, the one model behind struct and
-// variant fields: every field is a digit whose base is its type's `LENGTH`,
+// Mixed-radix numbering of a list of fields (parse/definition.h's `Fields`,
+// of a struct or of a variant): every field is a digit whose base is its type's `LENGTH`,
 // the first field least significant. Two builders emit it: the small form,
 // which writes every weight out as a product, and the linear form, which reads
 // the weights from the layout's arrays (layout/linear_layout.h).
@@ -9,49 +9,26 @@
 #include <cstdint>
 
 #include "base/vocabulary.h"
+#include "impls/fresh_names.h"
 #include "layout/linear_layout.h"
-#include "lib/unused_name.h"
 #include "parse/definition.h"
 #include "tokens/token_stream.h"
 
 namespace quillon {
 
-struct RadixField {
-  const Token* label;      // a named field's identifier, in the definition
-  std::uint32_t position;  // its place among the fields, from 0
-  TypeTokens type;
-
-  // How a match pattern binds the field: its name, or `p«position»`.
-  Token binding() const;
-  // How `self` reaches it: its name, or its position as an integer.
-  Token member() const;
-};
-
-struct RadixFields {
-  Delimiter delimiter;  // of the constructor: braces for named fields
-  Vector<RadixField> fields;
-};
-
-std::size_t field_count(const Fields& fields);
-
-RadixFields radix_fields(const NamedFields& fields);
-RadixFields radix_fields(const UnnamedFields& fields);
-// Unit fields give no fields and parentheses (their constructor is never
-// written out).
-RadixFields radix_fields(const Fields& fields);
-
 // The small form: a sum `((«base» + w0 * a) + w1 * b)` with one group per
 // field and weights written out as running products.
-class TemplateRadix {
+class SmallFormRadix {
  public:
   // `dividend` is what a digit is extracted from (`value`, or the offset of
   // `value` in a variant's range); `length_first` orders each product as
-  // `(«length» * «weight»)` rather than `(«weight» * «length»)`.
-  TemplateRadix(const TokenStream& base, TokenStream dividend, bool length_first,
-                std::size_t field_count);
+  // `(«length» * «weight»)` rather than `(«weight» * «length»)`, as the
+  // small form of a struct with named fields writes it.
+  SmallFormRadix(const TokenStream& base, TokenStream dividend, bool length_first,
+                 std::size_t field_count);
 
   // `read` is how the index computation reaches the field's value.
-  void add_field(Span<const Token> read, const RadixField& field);
+  void add_field(Span<const Token> read, const Field& field);
 
   // The number of values: the product of the field types' lengths.
   const TokenStream& size() const { return product_; }
@@ -78,7 +55,7 @@ class LinearRadix {
   LinearRadix(LinearLayout& layout, const FreshNames& names, const TokenStream& base,
               TokenStream dividend);
 
-  void add_field(Span<const Token> read, const RadixField& field);
+  void add_field(Span<const Token> read, const Field& field);
 
   // `{ let mut «index» = «base»; «index» += ...; «index» }`'s content.
   TokenStream index() const;

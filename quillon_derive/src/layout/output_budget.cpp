@@ -1,11 +1,9 @@
 #include "layout/output_budget.h"
 
-#include "layout/mixed_radix.h"
-
 namespace quillon {
 namespace {
 
-// The sizes below follow the small form's templates closely enough to decide;
+// The sizes below follow the small form's output closely enough to decide;
 // they need not be exact.
 constexpr std::uint64_t length_term_tokens =
     12;  // `<T as ::quillon::Enum> ::LENGTH` less T
@@ -18,10 +16,9 @@ struct FieldCost {
   std::uint64_t product = 1;  // tokens of the running product
 };
 
-template <typename FieldList>
-FieldCost field_cost(const FieldList& fields, std::uint64_t start) {
+FieldCost field_cost(const Fields& fields, std::uint64_t start) {
   FieldCost cost;
-  for (const auto& field : fields) {
+  for (const Field& field : fields.list) {
     const std::uint64_t type = field.type.size();
     const std::uint64_t length = type + length_term_tokens;
     cost.tokens += 13 + cost.product;  // `+ «w» * ...(«a»)`
@@ -31,27 +28,18 @@ FieldCost field_cost(const FieldList& fields, std::uint64_t start) {
   return cost;
 }
 
-template <typename Visit>
-void visit_field_list(const Fields& fields, Visit&& visit) {
-  if (const auto* named = get_if<NamedFields>(&fields)) visit(*named);
-  if (const auto* unnamed = get_if<UnnamedFields>(&fields)) visit(*unnamed);
-}
-
-TemplateEstimate estimate_enum(const EnumData& data) {
-  TemplateEstimate estimate;
+SmallFormEstimate estimate_enum(const EnumData& data) {
+  SmallFormEstimate estimate;
   std::uint64_t rendered = 4;  // `(0usize + 0)`
   std::uint64_t folds = 0;
   std::uint64_t widest = 0;
   for (const Variant& variant : data.variants) {
-    if (holds_alternative<UnitFields>(variant.fields)) {
+    if (variant.fields.style == FieldsStyle::Unit) {
       estimate.tokens += 2 * rendered + 16;
       continue;
     }
-    FieldCost cost;
-    visit_field_list(variant.fields, [&](const auto& fields) {
-      cost = field_cost(fields, rendered + 4);
-    });
-    const std::uint64_t fields = field_count(variant.fields);
+    const FieldCost cost = field_cost(variant.fields, rendered + 4);
+    const std::uint64_t fields = variant.fields.list.size();
     estimate.tokens += cost.tokens + 2 * fields + rendered + 12;
     rendered += cost.product + 5;  // folding the variant's size into the length
     estimate.tokens += rendered;   // the `if value <` test
@@ -66,19 +54,17 @@ TemplateEstimate estimate_enum(const EnumData& data) {
   return estimate;
 }
 
-TemplateEstimate estimate_struct(const StructData& data) {
-  TemplateEstimate estimate;
-  FieldCost cost;
-  visit_field_list(data.fields,
-                   [&](const auto& fields) { cost = field_cost(fields, 0); });
+SmallFormEstimate estimate_struct(const StructData& data) {
+  SmallFormEstimate estimate;
+  const FieldCost cost = field_cost(data.fields, 0);
   estimate.tokens = cost.tokens + 2 * cost.product + 64;
-  estimate.nesting = field_count(data.fields);
+  estimate.nesting = data.fields.list.size();
   return estimate;
 }
 
 }  // namespace
 
-TemplateEstimate estimate_template(const Data& data) {
+SmallFormEstimate estimate_small_form(const Data& data) {
   if (const auto* enum_data = get_if<EnumData>(&data)) return estimate_enum(*enum_data);
   if (const auto* struct_data = get_if<StructData>(&data)) {
     return estimate_struct(*struct_data);
@@ -86,7 +72,7 @@ TemplateEstimate estimate_template(const Data& data) {
   return {};  // a union's output is one error
 }
 
-bool OutputBudget::admits(const TemplateEstimate& estimate, std::size_t input_tokens) {
+bool OutputBudget::admits(const SmallFormEstimate& estimate, std::size_t input_tokens) {
   return estimate.nesting <= nesting_limit && estimate.chain <= chain_limit &&
          estimate.tokens <= tokens_per_input_token * input_tokens + token_allowance;
 }

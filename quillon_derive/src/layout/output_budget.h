@@ -3,8 +3,8 @@
 // and each field's weight out as sums and products of the types' lengths,
 // so its size grows with the square of the number of variants with fields
 // (of fields, for a struct), and it nests as deep as the number of variants;
-// rustc's cost grows faster still, and past a few thousand levels it
-// overflows its stack. The budget bounds both well inside what rustc handles
+// rustc's cost grows faster still, and it overflowed its stack on groups
+// nested 600 to 1,000 deep. The budget bounds both well inside what rustc handles
 // at about the cost of the linear form; README.md gives the measurements.
 #pragma once
 
@@ -15,13 +15,13 @@
 
 namespace quillon {
 
-struct TemplateEstimate {
+struct SmallFormEstimate {
   std::uint64_t tokens = 0;   // token trees of the small form's output
   std::uint64_t nesting = 0;  // the deepest nesting of groups and operators
   std::uint64_t chain = 0;    // the `else if`s of `from_usize`
 };
 
-TemplateEstimate estimate_template(const Data& data);
+SmallFormEstimate estimate_small_form(const Data& data);
 
 // The small form is kept while its output stays within
 // `tokens_per_input_token` times the input plus `token_allowance`, nests no
@@ -35,7 +35,7 @@ struct OutputBudget {
   static constexpr std::uint64_t nesting_limit = 128;
   static constexpr std::uint64_t chain_limit = 1024;
 
-  static bool admits(const TemplateEstimate& estimate, std::size_t input_tokens);
+  static bool admits(const SmallFormEstimate& estimate, std::size_t input_tokens);
 };
 
 }  // namespace quillon

@@ -16,24 +16,55 @@ using TokenRange = Span<const Token>;
 // A type as written: one or more consecutive token trees of the input.
 using TypeTokens = TokenRange;
 
-struct NamedField {
-  Token name;  // identifier, possibly raw (`r#type`)
-  TypeTokens type;
+enum class LintLevel : std::uint8_t { Allow, Warn, Deny, Forbid, Expect };
+
+// One lint of a lint-level attribute: `#[allow(unused_parens, clippy::x)]`
+// sets two.
+struct LintSetting {
+  LintLevel level;
+  TokenRange lint;  // its path: `unused_parens`, or `clippy :: x`
 };
 
-struct UnnamedField {
-  TypeTokens type;
+// What the output depends on among the attributes of a definition, a variant
+// or a field. The others (docs, `repr`, ...) are skipped; the compiler has
+// applied `cfg` and `cfg_attr` before the derive sees the definition.
+struct Attributes {
+  Vector<LintSetting> lints;
+  bool deprecated = false;  // `#[deprecated]`, in any of its forms
 };
 
-struct UnitFields {};
-using NamedFields = Vector<NamedField>;
-using UnnamedFields = Vector<UnnamedField>;
+struct Field {
+  // How `self.«member»` reaches the field: its identifier in the input, or
+  // its position as an unsuffixed integer literal.
+  Token member;
+  std::uint32_t position;  // its place among the fields, from 0
+  TypeTokens type;
+  Attributes attributes;
 
-// The fields of a struct or of a variant.
-using Fields = OneOf<NamedFields, UnnamedFields, UnitFields>;
+  bool is_named() const { return member.is_ident(); }
+  // How a match pattern binds the field: its name, or `p«position»`.
+  Token binding() const {
+    return is_named() ? member : Token::numbered_ident("p", position);
+  }
+};
+
+// `{ a: A, .. }`, `(A, ..)` or nothing: the fields of a struct or variant.
+// `S {}` and `S()` are named and unnamed with no fields, not unit.
+enum class FieldsStyle : std::uint8_t { Named, Unnamed, Unit };
+
+struct Fields {
+  FieldsStyle style = FieldsStyle::Unit;
+  Vector<Field> list;
+
+  // Of the constructor and the pattern: braces for named fields.
+  Delimiter delimiter() const {
+    return style == FieldsStyle::Named ? Delimiter::Brace : Delimiter::Parenthesis;
+  }
+};
 
 struct Variant {
   Token name;
+  Attributes attributes;
   Fields fields;
 };
 
@@ -46,7 +77,7 @@ struct EnumData {
 };
 
 struct UnionData {
-  NamedFields fields;
+  Fields fields;  // always named
 };
 
 using Data = OneOf<StructData, EnumData, UnionData>;
@@ -70,10 +101,11 @@ struct Generics {
   bool empty() const { return params.empty(); }
 };
 
-// Attributes and visibility are checked by the parser and then dropped:
-// nothing downstream reads them.
+// The visibility is checked by the parser and dropped: nothing downstream
+// reads it.
 struct Definition {
   Token name;
+  Attributes attributes;
   Generics generics;
   Data data;
 };

@@ -1,4 +1,6 @@
-// Outer attributes and visibility: parsed so that they can be dropped.
+// Outer attributes and visibility. Of the attributes, the lint levels and
+// `deprecated` are kept (the lint allowances of the output depend on them);
+// the visibility is dropped.
 #include "parse/parser.h"
 
 namespace quillon::parse {
@@ -16,9 +18,66 @@ bool is_visibility_restriction(const Token& group) {
           first->is_ident("super"));
 }
 
+bool lint_level(const Token& name, LintLevel& level) {
+  struct Named {
+    StringView name;
+    LintLevel level;
+  };
+  constexpr Named levels[] = {{"allow", LintLevel::Allow},
+                              {"warn", LintLevel::Warn},
+                              {"deny", LintLevel::Deny},
+                              {"forbid", LintLevel::Forbid},
+                              {"expect", LintLevel::Expect}};
+  for (const Named& candidate : levels) {
+    if (name.is_ident(candidate.name)) {
+      level = candidate.level;
+      return true;
+    }
+  }
+  return false;
+}
+
+// `unused_parens, clippy::x, reason = "..."`: each item that is a path is a
+// lint. Anything else is the compiler's to check.
+void record_lints(const Token& list, LintLevel level, Attributes& attributes) {
+  Cursor cursor = Cursor::content_of(list);
+  while (!cursor.at_end()) {
+    const Token* first = cursor.peek();
+    const Token* last = nullptr;
+    for (const Token* segment = first; segment != nullptr && segment->is_ident();
+         segment = cursor.peek()) {
+      last = segment;
+      cursor.advance_past(segment);
+      if (!cursor.consume_operator("::")) break;
+    }
+    if (last != nullptr && (cursor.at_end() || cursor.peek_punct(','))) {
+      attributes.lints.push_back(LintSetting{level, TokenRange(first, last + 1)});
+    }
+    while (!cursor.at_end() && !cursor.consume_punct(','))
+      cursor.advance_past(cursor.peek());
+  }
+}
+
+// The content of one `#[...]`.
+void record_attribute(const Token& brackets, Attributes& attributes) {
+  const Cursor cursor = Cursor::content_of(brackets);
+  const Token* path = cursor.peek();
+  if (path == nullptr || !path->is_ident()) return;
+  const Token* next = cursor.peek_after(path);
+  if (path->is_ident("deprecated")) {
+    attributes.deprecated |= next == nullptr || !next->is_punct(':');
+    return;
+  }
+  LintLevel level;
+  if (next != nullptr && next->is_group(Delimiter::Parenthesis) &&
+      lint_level(*path, level)) {
+    record_lints(*next, level, attributes);
+  }
+}
+
 }  // namespace
 
-bool Parser::parse_outer_attributes(Cursor& cursor) {
+bool Parser::parse_outer_attributes(Cursor& cursor, Attributes& attributes) {
   while (const Token* hash = cursor.peek_punct('#')) {
     const Token* body = cursor.peek_after(hash);
     if (body != nullptr && body->is_punct('!')) {
@@ -27,6 +86,7 @@ bool Parser::parse_outer_attributes(Cursor& cursor) {
     if (body == nullptr || !body->is_group(Delimiter::Bracket)) {
       return fail_expected(cursor, body, "`[` after `#`");
     }
+    record_attribute(*body, attributes);
     cursor.advance_past(body);
   }
   return true;

@@ -2,7 +2,7 @@
 #include "parse/parse_definition.h"
 
 #include "parse/parser.h"
-#include "parse/well_formed.h"
+#include "tokens/well_formed.h"
 
 namespace quillon {
 namespace parse {
@@ -20,9 +20,9 @@ Kind kind_of(const Token* keyword) {
 
 }  // namespace
 
-bool Parser::parse_definition(Cursor& cursor, const Token*& name, Generics& generics,
-                              Data& data) {
-  if (!parse_outer_attributes(cursor)) return false;
+bool Parser::parse_definition(Cursor& cursor, const Token*& name, Attributes& attributes,
+                              Generics& generics, Data& data) {
+  if (!parse_outer_attributes(cursor, attributes)) return false;
   consume_visibility(cursor);
   const Token* keyword = cursor.peek();
   const Kind kind = kind_of(keyword);
@@ -56,15 +56,15 @@ bool Parser::parse_struct_body(Cursor& cursor, TokenRange& where, Data& data) {
   const Token* body = cursor.peek();
   if (body != nullptr && body->is_group(Delimiter::Brace)) {
     cursor.advance_past(body);
-    NamedFields fields;
-    if (!parse_named_fields(*body, fields)) return false;
+    Fields fields;
+    if (!parse_fields(*body, FieldsStyle::Named, fields)) return false;
     data = StructData{quillon::move(fields)};
     return true;
   }
   if (body != nullptr && body->is_group(Delimiter::Parenthesis)) {
     cursor.advance_past(body);
-    UnnamedFields fields;
-    if (!parse_unnamed_fields(*body, fields)) return false;
+    Fields fields;
+    if (!parse_fields(*body, FieldsStyle::Unnamed, fields)) return false;
     if (!parse_where_clause(cursor, where)) return false;
     if (!cursor.consume_punct(';')) {
       return fail_expected(cursor, "`;` after the fields of a tuple struct");
@@ -73,7 +73,7 @@ bool Parser::parse_struct_body(Cursor& cursor, TokenRange& where, Data& data) {
     return true;
   }
   if (cursor.consume_punct(';')) {
-    data = StructData{UnitFields{}};
+    data = StructData{Fields{}};
     return true;
   }
   return fail_expected(cursor, "`{`, `(` or `;` after the struct's name");
@@ -100,7 +100,7 @@ bool Parser::parse_union_body(Cursor& cursor, TokenRange& where, Data& data) {
   }
   cursor.advance_past(body);
   UnionData union_data;
-  if (!parse_named_fields(*body, union_data.fields)) return false;
+  if (!parse_fields(*body, FieldsStyle::Named, union_data.fields)) return false;
   data = quillon::move(union_data);
   return true;
 }
@@ -108,23 +108,20 @@ bool Parser::parse_union_body(Cursor& cursor, TokenRange& where, Data& data) {
 }  // namespace parse
 
 OneOf<Definition, ParseError> parse_definition(Span<const Token> input) {
-  if (!parse::is_well_formed(input)) {
-    ParseError error;
-    error.messages.push_back(
-        "malformed token stream: a group's content runs past its end");
-    return error;
+  if (first_overrunning_group(input) != input.size()) {
+    return ParseError{"malformed token stream: a group's content runs past its end"};
   }
   parse::Parser parser;
   parse::Cursor cursor = parse::Cursor::top_level(input);
   const Token* name = nullptr;
+  Attributes attributes;
   Generics generics;
   Data data;
-  if (!parser.parse_definition(cursor, name, generics, data)) {
-    ParseError error;
-    error.messages.push_back(parser.take_message());
-    return error;
+  if (!parser.parse_definition(cursor, name, attributes, generics, data)) {
+    return ParseError{parser.take_message()};
   }
-  return Definition{*name, quillon::move(generics), quillon::move(data)};
+  return Definition{*name, quillon::move(attributes), quillon::move(generics),
+                    quillon::move(data)};
 }
 
 }  // namespace quillon

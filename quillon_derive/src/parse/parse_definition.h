@@ -8,10 +8,9 @@
 
 namespace quillon {
 
-// Why the input is not a definition. Usually one message; several when the
-// parser reports more than one problem at once.
+// Why the input is not a definition: the parser stops at the first problem.
 struct ParseError {
-  Vector<String> messages;
+  String message;
 };
 
 // The whole input must be one definition: leftover tokens are an error.

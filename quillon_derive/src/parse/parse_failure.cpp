@@ -27,13 +27,10 @@ String describe(const Cursor& cursor, const Token* token) {
   switch (token->kind()) {
     case TokenKind::Ident:
     case TokenKind::Literal:
-      if (token->is_numbered()) {
-        return quoted(String(token->text()).append_decimal(token->number()));
-      }
-      return quoted(token->text());
     case TokenKind::Punct: {
-      const char ch = token->punct_char();
-      return quoted(StringView(&ch, 1));
+      String text;
+      append_token_text(text, *token);
+      return quoted(text);
     }
     case TokenKind::Group: {
       const char ch = opening_char(token->delimiter());

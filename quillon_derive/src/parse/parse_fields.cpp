@@ -20,49 +20,42 @@ void consume_unsafe_marker(Cursor& cursor) {
 
 }  // namespace
 
-bool Parser::parse_named_fields(const Token& group, NamedFields& fields) {
+bool Parser::parse_fields(const Token& group, FieldsStyle style, Fields& fields) {
+  const bool named = style == FieldsStyle::Named;
   Cursor cursor = Cursor::content_of(group);
-  fields.reserve(item_capacity(group));
+  fields.style = style;
+  fields.list.reserve(item_capacity(group));
   while (!cursor.at_end()) {
-    if (!parse_outer_attributes(cursor)) return false;
+    Attributes attributes;
+    if (!parse_outer_attributes(cursor, attributes)) return false;
     consume_visibility(cursor);
-    consume_unsafe_marker(cursor);
-    const Token* name = cursor.peek();
-    if (name == nullptr || !name->is_ident()) {
-      return fail_expected(cursor, "a field name");
-    }
-    cursor.advance_past(name);
-    if (!cursor.consume_lone(':')) {
-      return fail_expected(cursor, "`:` after " + after_named("field", *name));
+    const auto position = static_cast<std::uint32_t>(fields.list.size());
+    const Token* name = nullptr;
+    if (named) {
+      consume_unsafe_marker(cursor);
+      name = cursor.peek();
+      if (name == nullptr || !name->is_ident()) {
+        return fail_expected(cursor, "a field name");
+      }
+      cursor.advance_past(name);
+      if (!cursor.consume_lone(':')) {
+        return fail_expected(cursor, "`:` after " + after_named("field", *name));
+      }
     }
     TypeTokens type;
     if (!parse_field_type(cursor, type)) return false;
-    fields.push_back(NamedField{*name, type});
+    const Token member = named ? *name : Token::numbered_literal(position, "");
+    fields.list.push_back(Field{member, position, type, quillon::move(attributes)});
     // A default value (`a: u8 = 3`) is read and dropped like a discriminant.
-    if (cursor.consume_lone('=') && !parse_expression(cursor, "a default value")) {
+    if (named && cursor.consume_lone('=') &&
+        !parse_expression(cursor, "a default value")) {
       return false;
     }
     if (cursor.at_end()) break;
     if (!cursor.consume_punct(',')) {
-      return fail_expected(cursor,
-                           "`,` or `}` after the type of " + after_named("field", *name));
-    }
-  }
-  return true;
-}
-
-bool Parser::parse_unnamed_fields(const Token& group, UnnamedFields& fields) {
-  Cursor cursor = Cursor::content_of(group);
-  fields.reserve(item_capacity(group));
-  while (!cursor.at_end()) {
-    if (!parse_outer_attributes(cursor)) return false;
-    consume_visibility(cursor);
-    TypeTokens type;
-    if (!parse_field_type(cursor, type)) return false;
-    fields.push_back(UnnamedField{type});
-    if (cursor.at_end()) break;
-    if (!cursor.consume_punct(',')) {
-      return fail_expected(cursor, "`,` or `)` after field type");
+      return fail_expected(
+          cursor, named ? "`,` or `}` after the type of " + after_named("field", *name)
+                        : String("`,` or `)` after field type"));
     }
   }
   return true;
@@ -72,14 +65,16 @@ bool Parser::parse_variants(const Token& group, Vector<Variant>& variants) {
   Cursor cursor = Cursor::content_of(group);
   variants.reserve(item_capacity(group));
   while (!cursor.at_end()) {
-    if (!parse_outer_attributes(cursor)) return false;
+    Attributes attributes;
+    if (!parse_outer_attributes(cursor, attributes)) return false;
     consume_visibility(cursor);
     const Token* name = cursor.peek();
     if (name == nullptr || !name->is_ident()) {
       return fail_expected(cursor, "a variant name");
     }
     cursor.advance_past(name);
-    Variant& variant = variants.emplace_back(Variant{*name, UnitFields{}});
+    Variant& variant =
+        variants.emplace_back(Variant{*name, quillon::move(attributes), Fields{}});
     if (!parse_variant_fields(cursor, variant.fields)) return false;
     if (cursor.consume_lone('=') && !parse_expression(cursor, "a discriminant")) {
       return false;
@@ -96,14 +91,11 @@ bool Parser::parse_variant_fields(Cursor& cursor, Fields& fields) {
   const Token* body = cursor.peek();
   if (body != nullptr && body->is_group(Delimiter::Brace)) {
     cursor.advance_past(body);
-    NamedFields named;
-    if (!parse_named_fields(*body, named)) return false;
-    fields = quillon::move(named);
-  } else if (body != nullptr && body->is_group(Delimiter::Parenthesis)) {
+    return parse_fields(*body, FieldsStyle::Named, fields);
+  }
+  if (body != nullptr && body->is_group(Delimiter::Parenthesis)) {
     cursor.advance_past(body);
-    UnnamedFields unnamed;
-    if (!parse_unnamed_fields(*body, unnamed)) return false;
-    fields = quillon::move(unnamed);
+    return parse_fields(*body, FieldsStyle::Unnamed, fields);
   }
   return true;
 }

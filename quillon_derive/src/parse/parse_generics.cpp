@@ -10,7 +10,8 @@ bool Parser::parse_generic_params(Cursor& cursor, Vector<GenericParam>& params) 
   for (;;) {
     if (cursor.consume_punct('>')) return true;
     GenericParam param{};
-    if (!parse_outer_attributes(cursor) || !parse_generic_param(cursor, param))
+    Attributes dropped;
+    if (!parse_outer_attributes(cursor, dropped) || !parse_generic_param(cursor, param))
       return false;
     params.push_back(param);
     if (cursor.consume_punct(',')) continue;
@@ -68,7 +69,8 @@ bool Parser::parse_where_clause(Cursor& cursor, TokenRange& predicates) {
     }
     // `#[cfg(..)] T: Copy`: attributes on a predicate are gated after
     // expansion, so the compiler passes them on.
-    if (!parse_outer_attributes(cursor)) return false;
+    Attributes dropped;
+    if (!parse_outer_attributes(cursor, dropped)) return false;
     TypeTokens bounded;
     TypeTokens bounds;
     const bool lifetime = cursor.consume_lifetime();

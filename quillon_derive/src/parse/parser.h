@@ -19,17 +19,18 @@ namespace quillon::parse {
 
 class Parser {
  public:
-  bool parse_definition(Cursor& cursor, const Token*& name, Generics& generics,
-                        Data& data);
+  bool parse_definition(Cursor& cursor, const Token*& name, Attributes& attributes,
+                        Generics& generics, Data& data);
   String take_message() { return quillon::move(message_); }
 
-  // parse_attributes.cpp
-  bool parse_outer_attributes(Cursor& cursor);
+  // parse_attributes.cpp: the lint levels and `deprecated` of the outer
+  // attributes go to `attributes`.
+  bool parse_outer_attributes(Cursor& cursor, Attributes& attributes);
   void consume_visibility(Cursor& cursor);
 
   // parse_fields.cpp
-  bool parse_named_fields(const Token& group, NamedFields& fields);
-  bool parse_unnamed_fields(const Token& group, UnnamedFields& fields);
+  // `group` holds named fields (`style` Named) or unnamed ones.
+  bool parse_fields(const Token& group, FieldsStyle style, Fields& fields);
   bool parse_variants(const Token& group, Vector<Variant>& variants);
 
   // parse_generics.cpp: the definition's own parameters and where clause.

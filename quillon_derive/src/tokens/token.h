@@ -149,6 +149,11 @@ class Token {
 
 static_assert(sizeof(Token) == 24, "a token stays small and flat");
 
+// Appends the source text of an identifier, literal or punctuation token, a
+// numbered one in full (`p0`, `0usize`); a group has none. Every place that
+// shows or hands out a token's text spells it through this.
+void append_token_text(String& out, const Token& token);
+
 extern template class Vector<Token>;  // see Vector<char>
 
 }  // namespace quillon

@@ -12,10 +12,12 @@ namespace quillon {
 class TokenStream;
 
 // A borrowed function that appends to a stream: a lambda, or a function of
-// the form `void(TokenStream&)`. What `group` and the impl builders take
-// instead of a template parameter, so that each is compiled once, not once
-// per lambda in every unit that calls it. Lives only as long as the
-// callable it refers to: pass it on, never keep it.
+// the form `void(TokenStream&)`. `group` and the impl builders take it
+// instead of a template parameter, so that they are compiled once; each
+// lambda passed still costs its body and a small caller to compile, so the
+// generators open their groups in place (`open_group`) and keep fills for
+// the impls' method bodies. Lives only as long as the callable it refers
+// to: pass it on, never keep it.
 class TokenFill {
  public:
   TokenFill(void (&fill)(TokenStream&)) : function_(&fill), call_(&call_function) {}

@@ -7,4 +7,6 @@
 #include "abi/abi_encode.cpp"
 #include "abi/abi_repeats.cpp"
 #include "base/vocabulary.cpp"
+#include "tokens/token.cpp"
 #include "tokens/token_stream.cpp"
+#include "tokens/well_formed.cpp"

@@ -11,8 +11,8 @@
 
 #include "abi/abi_codec.h"
 #include "abi/quillon_abi.h"
+#include "entry/derive_quillon.h"
 #include "fuzz_checks.h"
-#include "lib/derive_quillon.h"
 #include "support/token_text.h"
 
 namespace quillon {

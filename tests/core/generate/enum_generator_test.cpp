@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "support/fields.h"
 #include "support/token_text.h"
 
 namespace quillon {
 namespace {
 
+using testing::named_fields;
 using testing::tokens;
+using testing::unnamed_fields;
 
 Variant unit(std::string_view name, SpanId span) {
-  return Variant{Token::ident(name, span), UnitFields{}};
+  return Variant{Token::ident(name, span), {}, Fields{}};
 }
 
 TEST(EnumGenerator, UnitVariantsGetIndicesInDeclarationOrder) {
@@ -65,12 +68,13 @@ class WorkedExample : public ::testing::Test {
   TokenStream a_type = tokens("A@4");
   TokenStream baz_a_type = tokens("A@8");
   TokenStream x_type = tokens("X@10");
-  Variant bar{Token::ident("Bar", 2),
-              UnnamedFields{{bool_type.tokens()}, {a_type.tokens()}}};
+  Variant bar{
+      Token::ident("Bar", 2), {}, unnamed_fields({bool_type.tokens(), a_type.tokens()})};
   Variant empty = unit("Empty", 5);
   Variant baz{Token::ident("Baz", 6),
-              NamedFields{{Token::ident("fa", 7), baz_a_type.tokens()},
-                          {Token::ident("fx", 9), x_type.tokens()}}};
+              {},
+              named_fields({{Token::ident("fa", 7), baz_a_type.tokens()},
+                            {Token::ident("fx", 9), x_type.tokens()}})};
   EnumGenerator generator = EnumGenerator::empty();
 
   static constexpr std::string_view kBarSize =
@@ -149,16 +153,16 @@ TEST(EnumGenerator, VariantsWithEmptyFieldListsTakeOneIndex) {
     std::string_view arm;
   };
   const Case cases[] = {
-      {NamedFields{},
+      {named_fields({}),
        "if value < (0usize + ((0usize + 0) + 1usize)) { Self::V@1 {} } else",
        "Self::V@1 {} => (0usize + 0),"},
-      {UnnamedFields{},
+      {unnamed_fields({}),
        "if value < (0usize + ((0usize + 0) + 1usize)) { Self::V@1() } else",
        "Self::V@1() => (0usize + 0),"},
   };
   for (const Case& c : cases) {
     EnumGenerator generator = EnumGenerator::empty();
-    generator.handle_variant(Variant{Token::ident("V", 1), c.fields});
+    generator.handle_variant(Variant{Token::ident("V", 1), {}, c.fields});
     EXPECT_TOKENS(generator.from_usize.tokens(), c.piece);
     EXPECT_TOKENS(generator.into_usize.tokens(), c.arm);
     EXPECT_EQ(generator.length.units, 0u);
@@ -169,8 +173,10 @@ TEST(EnumGenerator, OneFieldTupleVariantAndFreshBindingsPerVariant) {
   const TokenStream t = tokens("T@2");
   const TokenStream u = tokens("U@4");
   EnumGenerator generator = EnumGenerator::empty();
-  generator.handle_variant(Variant{Token::ident("V", 1), UnnamedFields{{t.tokens()}}});
-  generator.handle_variant(Variant{Token::ident("W", 3), UnnamedFields{{u.tokens()}}});
+  generator.handle_variant(
+      Variant{Token::ident("V", 1), {}, unnamed_fields({t.tokens()})});
+  generator.handle_variant(
+      Variant{Token::ident("W", 3), {}, unnamed_fields({u.tokens()})});
   EXPECT_TOKENS(
       generator.into_usize.tokens(),
       "Self::V@1(p0,) => ((0usize + 0) + 1usize * ::quillon::Enum::into_usize(p0)),"
@@ -181,8 +187,8 @@ TEST(EnumGenerator, OneFieldTupleVariantAndFreshBindingsPerVariant) {
 TEST(EnumGenerator, FieldNamedLikeTheParameterIsNumberedAsAnyOther) {
   const TokenStream t = tokens("T@3");
   EnumGenerator generator = EnumGenerator::empty();
-  generator.handle_variant(
-      Variant{Token::ident("V", 1), NamedFields{{Token::ident("value", 2), t.tokens()}}});
+  generator.handle_variant(Variant{
+      Token::ident("V", 1), {}, named_fields({{Token::ident("value", 2), t.tokens()}})});
   EXPECT_TOKENS(
       generator.from_usize.tokens(),
       "if value < (0usize + ((0usize + 0) + (1usize * <T@3 as ::quillon::Enum>"

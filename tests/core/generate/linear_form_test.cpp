@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
+#include "entry/derive_quillon.h"
 #include "fuzz_checks.h"
-#include "lib/derive_quillon.h"
 #include "support/token_text.h"
 
 namespace quillon {

@@ -2,38 +2,41 @@
 
 #include <gtest/gtest.h>
 
+#include "support/fields.h"
 #include "support/token_text.h"
 
 namespace quillon {
 namespace {
 
+using testing::named_fields;
 using testing::tokens;
+using testing::unnamed_fields;
 
 // Input types with spans: `T` is span 2, `U` span 4, field names 1 and 3.
 class StructFields : public ::testing::Test {
  protected:
   TokenStream t = tokens("T@2");
   TokenStream u = tokens("U@4");
-  NamedFields named_a{{Token::ident("a", 1), t.tokens()}};
-  NamedFields named_ab{{Token::ident("a", 1), t.tokens()},
-                       {Token::ident("b", 3), u.tokens()}};
-  UnnamedFields unnamed_t{{t.tokens()}};
-  UnnamedFields unnamed_tu{{t.tokens()}, {u.tokens()}};
+  Fields named_a = named_fields({{Token::ident("a", 1), t.tokens()}});
+  Fields named_ab = named_fields(
+      {{Token::ident("a", 1), t.tokens()}, {Token::ident("b", 3), u.tokens()}});
+  Fields unnamed_t = unnamed_fields({t.tokens()});
+  Fields unnamed_tu = unnamed_fields({t.tokens(), u.tokens()});
 };
 
 TEST_F(StructFields, UnitStructHasOneValue) {
-  const StructGenerator generator = StructGenerator::from_fields(UnitFields{});
+  const StructGenerator generator = StructGenerator::from_fields(Fields{});
   EXPECT_TOKENS(generator.length.tokens(), "1usize");
   EXPECT_TOKENS(generator.from_usize.tokens(), "Self");
   EXPECT_TOKENS(generator.into_usize.tokens(), "0usize");
 }
 
 TEST_F(StructFields, EmptyBodiesKeepTheirConstructor) {
-  const StructGenerator braces = StructGenerator::from_fields(NamedFields{});
+  const StructGenerator braces = StructGenerator::from_fields(named_fields({}));
   EXPECT_TOKENS(braces.length.tokens(), "1usize");
   EXPECT_TOKENS(braces.from_usize.tokens(), "Self {}");
   EXPECT_TOKENS(braces.into_usize.tokens(), "0usize");
-  const StructGenerator parens = StructGenerator::from_fields(UnnamedFields{});
+  const StructGenerator parens = StructGenerator::from_fields(unnamed_fields({}));
   EXPECT_TOKENS(parens.length.tokens(), "1usize");
   EXPECT_TOKENS(parens.from_usize.tokens(), "Self ()");
   EXPECT_TOKENS(parens.into_usize.tokens(), "0usize");
@@ -88,7 +91,7 @@ TEST_F(StructFields, TwoUnnamedFields) {
 
 TEST(StructGenerator, UnitStructImpls) {
   const TokenStream out = derive_struct::generate(
-      DerivedType::plain(Token::ident("U", 1)), StructData{UnitFields{}});
+      DerivedType::plain(Token::ident("U", 1)), StructData{Fields{}});
   EXPECT_TOKENS(out.tokens(),
                 "#[automatically_derived] impl ::quillon::Enum for U@1 {"
                 " const LENGTH: ::quillon::usize = 1usize;"

@@ -12,7 +12,7 @@
 
 #include "derive_enum/enum_generator.h"
 #include "derive_struct/struct_generator.h"
-#include "lib/derive_quillon.h"
+#include "entry/derive_quillon.h"
 #include "parse/parse_definition.h"
 #include "parse/parse_test_support.h"
 #include "support/token_text.h"
@@ -23,8 +23,7 @@ namespace {
 // The small form's output of `definition`, parsed from `input`, generated
 // whatever its size.
 TokenStream small_form(const Definition& definition, TokenRange input) {
-  const DerivedType type =
-      derived_type(definition.name, definition.generics, definition.data, input);
+  const DerivedType type = derived_type(definition, input);
   if (const auto* data = get_if<EnumData>(&definition.data)) {
     return derive_enum::generate(type, *data);
   }
@@ -57,7 +56,7 @@ std::string repeated(std::string_view head, std::string_view item, std::size_t c
 void expect_estimate_near(Span<const Token> input, const std::string& what) {
   const Definition definition = parsed(input);
   const double actual = double(small_form(definition, input).size());
-  const double estimate = double(estimate_template(definition.data).tokens);
+  const double estimate = double(estimate_small_form(definition.data).tokens);
   EXPECT_GT(estimate, actual / 1.5) << what;
   EXPECT_LT(estimate, actual * 1.5) << what;
 }
@@ -104,13 +103,13 @@ TEST(OutputBudget, SizeLimitDecidesWideVariants) {
   const std::string over_source = source(variants);
   const TokenStream under = testing::tokens(under_source);
   const TokenStream over = testing::tokens(over_source);
-  const TemplateEstimate estimate = estimate_template(parsed(over.tokens()).data);
+  const SmallFormEstimate estimate = estimate_small_form(parsed(over.tokens()).data);
   EXPECT_LE(estimate.nesting, OutputBudget::nesting_limit) << variants << " variants";
   EXPECT_LE(estimate.chain, OutputBudget::chain_limit) << variants << " variants";
   EXPECT_GT(estimate.tokens, OutputBudget::tokens_per_input_token * over.size() +
                                  OutputBudget::token_allowance);
-  EXPECT_TRUE(
-      OutputBudget::admits(estimate_template(parsed(under.tokens()).data), under.size()));
+  EXPECT_TRUE(OutputBudget::admits(estimate_small_form(parsed(under.tokens()).data),
+                                   under.size()));
 }
 
 // tests/rust/tests/large_shapes.rs builds this family from 1 to 48 variants

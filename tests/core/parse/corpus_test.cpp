@@ -42,15 +42,11 @@ std::size_t misplaced_type_ends(const Definition& definition,
     misplaced += ok ? 0 : 1;
   };
   auto check_fields = [&](const Fields& fields) {
-    if (const auto* named = get_if<NamedFields>(&fields)) {
-      for (const NamedField& field : *named) check(field.type);
-    } else if (const auto* unnamed = get_if<UnnamedFields>(&fields)) {
-      for (const UnnamedField& field : *unnamed) check(field.type);
-    }
+    for (const Field& field : fields.list) check(field.type);
   };
   if (const auto* data = get_if<StructData>(&definition.data)) check_fields(data->fields);
   if (const auto* data = get_if<UnionData>(&definition.data)) {
-    for (const NamedField& field : data->fields) check(field.type);
+    check_fields(data->fields);
   }
   if (const auto* data = get_if<EnumData>(&definition.data)) {
     for (const Variant& variant : data->variants) check_fields(variant.fields);
@@ -75,7 +71,7 @@ TEST(ParseCorpus, EveryRealWorldDefinitionParses) {
     ++modules;
     auto result = parse_definition(trees.subspan(i + 3, body.content_size()));
     if (auto* error = get_if<ParseError>(&result)) {
-      ADD_FAILURE() << "module " << trees[i + 1].text() << ": " << error->messages.at(0);
+      ADD_FAILURE() << "module " << trees[i + 1].text() << ": " << error->message;
       continue;
     }
     const Definition& definition = get<Definition>(result);

@@ -138,8 +138,30 @@ TEST(ParseErrors, MalformedTokenLayoutIsRejected) {
   for (const std::vector<Token>& tokens : layouts) {
     auto parsed = parse_definition(tokens);
     ASSERT_TRUE(holds_alternative<ParseError>(parsed));
-    EXPECT_EQ(get<ParseError>(parsed).messages.at(0),
+    EXPECT_EQ(get<ParseError>(parsed).message,
               "malformed token stream: a group's content runs past its end");
+  }
+}
+
+// The core's own numbered tokens (`5usize`, `p0`) are named in full, number
+// and suffix in source order, as the output spells them.
+TEST(ParseErrors, NumberedTokensAreNamedAsWritten) {
+  const struct {
+    Token found;
+    std::string_view message;
+  } cases[] = {
+      {Token::numbered_literal(5, "usize"),
+       "expected `{`, `(` or `;` after the struct's name, found `5usize`"},
+      {Token::numbered_literal(12, ""),
+       "expected `{`, `(` or `;` after the struct's name, found `12`"},
+      {Token::numbered_ident("p", 0),
+       "expected `{`, `(` or `;` after the struct's name, found `p0`"},
+  };
+  for (const auto& c : cases) {
+    const Token tokens[] = {Token::ident("struct"), Token::ident("S"), c.found};
+    auto parsed = parse_definition(tokens);
+    ASSERT_TRUE(holds_alternative<ParseError>(parsed));
+    EXPECT_EQ(get<ParseError>(parsed).message, c.message);
   }
 }
 

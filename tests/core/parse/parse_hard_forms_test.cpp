@@ -87,11 +87,10 @@ TEST(ParseHardForms, TypesKeepTheirInputTokensAndSpans) {
   const parse_testing::Input input("struct S { a: Vec<u8>, b: &'a [u8; 3] }");
   auto parsed = parse_definition(input.tokens());
   ASSERT_TRUE(holds_alternative<Definition>(parsed));
-  const auto& fields =
-      get<NamedFields>(get<StructData>(get<Definition>(parsed).data).fields);
+  const auto& fields = get<StructData>(get<Definition>(parsed).data).fields.list;
   ASSERT_EQ(fields.size(), 2u);
   const std::span<const Token> body = input.tokens().subspan(3);  // `struct S {` .. `}`
-  EXPECT_EQ(fields[0].name.span(), body[0].span());
+  EXPECT_EQ(fields[0].member.span(), body[0].span());
   EXPECT_EQ(fields[0].type.data(), &body[2]);
   EXPECT_EQ(fields[0].type.size(), 4u);
   EXPECT_EQ(fields[1].type.data(), &body[9]);

@@ -58,8 +58,7 @@ TEST(ParseNesting, ADeepTypeIsOneRangeOfItsTokens) {
   const parse_testing::Input input("struct S(" + type + ", u8);");
   auto parsed = parse_definition(input.tokens());
   ASSERT_TRUE(holds_alternative<Definition>(parsed));
-  const auto& fields =
-      get<UnnamedFields>(get<StructData>(get<Definition>(parsed).data).fields);
+  const auto& fields = get<StructData>(get<Definition>(parsed).data).fields.list;
   ASSERT_EQ(fields.size(), 2u);
   EXPECT_EQ(fields[0].type.size(), 3 * deep + 1);
   EXPECT_EQ(fields[1].type.size(), 1u);

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "support/token_text.h"
+
 namespace quillon::parse_testing {
 namespace {
 
@@ -47,21 +49,20 @@ void append_word(std::string& out, std::string_view word, bool& space) {
 }
 
 void summarize_fields(std::string& out, const Fields& fields) {
-  if (const auto* named = get_if<NamedFields>(&fields)) {
-    out += " {";
-    for (std::size_t i = 0; i < named->size(); ++i) {
+  if (fields.style == FieldsStyle::Unit) return;
+  const bool named = fields.style == FieldsStyle::Named;
+  out += named ? " {" : " (";
+  for (std::size_t i = 0; i < fields.list.size(); ++i) {
+    const Field& field = fields.list[i];
+    if (named) {
       out += i == 0 ? " " : "; ";
-      out.append((*named)[i].name.text()).append(": ").append(print((*named)[i].type));
+      out.append(field.member.text()).append(": ");
+    } else if (i != 0) {
+      out += "; ";
     }
-    out += named->empty() ? "}" : " }";
-  } else if (const auto* unnamed = get_if<UnnamedFields>(&fields)) {
-    out += " (";
-    for (std::size_t i = 0; i < unnamed->size(); ++i) {
-      if (i != 0) out += "; ";
-      out += print((*unnamed)[i].type);
-    }
-    out += ")";
+    out += print(field.type);
   }
+  out += named ? (fields.list.empty() ? "}" : " }") : ")";
 }
 
 }  // namespace
@@ -96,8 +97,7 @@ std::string print(std::span<const Token> tokens) {
     switch (token.kind()) {
       case TokenKind::Ident:
       case TokenKind::Literal:
-        append_word(out, token.text(), space);
-        if (token.is_numbered()) out += std::to_string(token.number());
+        append_word(out, testing::token_text(token), space);
         break;
       case TokenKind::Punct:
         append_word(out, std::string(1, token.punct_char()), space);
@@ -124,7 +124,7 @@ std::string summarize(const Definition& definition) {
         if constexpr (std::is_same_v<Data, StructData>) {
           out.append("struct ").append(definition.name.text());
           summarize_fields(out, data.fields);
-          if (holds_alternative<UnitFields>(data.fields)) out += ';';
+          if (data.fields.style == FieldsStyle::Unit) out += ';';
         } else if constexpr (std::is_same_v<Data, EnumData>) {
           out.append("enum ").append(definition.name.text()).append(" {");
           for (std::size_t i = 0; i < data.variants.size(); ++i) {
@@ -135,7 +135,7 @@ std::string summarize(const Definition& definition) {
           out += data.variants.empty() ? "}" : " }";
         } else {
           out.append("union ").append(definition.name.text());
-          summarize_fields(out, Fields{data.fields});
+          summarize_fields(out, data.fields);
         }
       },
       definition.data);
@@ -147,7 +147,7 @@ std::string parse_summary(std::string_view source) {
   auto parsed = parse_definition(input.tokens());
   if (auto* error = get_if<ParseError>(&parsed)) {
     std::string out = "error:";
-    for (const String& message : error->messages) out.append(" ").append(message.view());
+    out.append(" ").append(error->message.view());
     return out;
   }
   const Definition& definition = get<Definition>(parsed);
@@ -167,14 +167,8 @@ bool types_are_input_ranges(const Definition& definition, std::span<const Token>
     return tree == type.data() + type.size();
   };
   auto fields_ok = [&](const Fields& fields) {
-    if (const auto* named = get_if<NamedFields>(&fields)) {
-      for (const NamedField& field : *named) {
-        if (!whole(field.type)) return false;
-      }
-    } else if (const auto* unnamed = get_if<UnnamedFields>(&fields)) {
-      for (const UnnamedField& field : *unnamed) {
-        if (!whole(field.type)) return false;
-      }
+    for (const Field& field : fields.list) {
+      if (!whole(field.type)) return false;
     }
     return true;
   };
@@ -189,7 +183,7 @@ bool types_are_input_ranges(const Definition& definition, std::span<const Token>
         } else if constexpr (std::is_same_v<Data, StructData>) {
           return fields_ok(data.fields);
         } else {
-          return fields_ok(Fields{data.fields});
+          return fields_ok(data.fields);
         }
       },
       definition.data);

@@ -159,10 +159,9 @@ const char* delimiter_name(Delimiter delimiter) {
 TokenStream tokens(std::string_view text) { return Builder(text).build(); }
 
 std::string token_text(const Token& token) {
-  if (!token.is_numbered()) return std::string(token.text());
-  const std::string number = std::to_string(token.number());
-  return token.is_ident() ? std::string(token.text()) + number
-                          : number + std::string(token.text());
+  String text;
+  append_token_text(text, token);
+  return std::string(text.view().data(), text.size());
 }
 
 std::string describe(std::span<const Token> tokens) {

@@ -193,6 +193,64 @@ fn main() {
 "#,
     },
     Case {
+        // A field named like a lint allows nothing: the crate's `forbid`
+        // would reject the `allow`.
+        name: "forbidden_deprecated_with_field_of_that_name",
+        source: r#"
+#![forbid(deprecated)]
+use quillon::Enum;
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub struct Flags { pub deprecated: bool }
+
+fn main() {
+    assert_eq!(Flags::from_usize(1), Flags { deprecated: true });
+}
+"#,
+    },
+    Case {
+        name: "forbidden_unused_parens_with_field_unused",
+        source: r#"
+#![forbid(unused_parens)]
+use quillon::Enum;
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub struct Flags { pub unused: bool }
+
+fn main() {
+    assert_eq!(Flags { unused: true }.into_usize(), 1);
+}
+"#,
+    },
+    Case {
+        name: "forbidden_unused_with_field_of_that_name",
+        source: r#"
+#![forbid(unused)]
+use quillon::Enum;
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub struct Flags { pub unused: bool }
+
+fn main() {
+    assert_eq!(Flags::LENGTH, Flags { unused: true }.into_usize() + 1);
+}
+"#,
+    },
+    Case {
+        name: "forbidden_warnings_with_field_of_that_name",
+        source: r#"
+#![forbid(warnings)]
+use quillon::Enum;
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub enum Flags { Quiet, Loud { warnings: bool } }
+
+fn main() {
+    assert_eq!(Flags::from_usize(2), Flags::Loud { warnings: true });
+}
+"#,
+    },
+    Case {
         // Past the size of the small form: the helper trait's impl and the
         // helper functions raise nothing either, for a deprecated variant, a
         // field with one value, a parenthesised field type and a generic

@@ -5,7 +5,7 @@
 // trait. Every impl header of the output is written in trait_impls.cpp.
 #pragma once
 
-#include "lib/derived_type.h"
+#include "impls/derived_type.h"
 #include "tokens/token_stream.h"
 
 namespace quillon {

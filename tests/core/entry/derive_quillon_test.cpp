@@ -1,4 +1,4 @@
-#include "lib/derive_quillon.h"
+#include "entry/derive_quillon.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +198,26 @@ TEST(DeriveQuillon, ImplsAllowOnlyTheLintsTheDefinitionCanRaiseThere) {
       {"#[allow(warnings)] struct S@1;",
        "#[allow(deprecated, unused_braces, unused_parens)]",
        "#[allow(deprecated, unused_braces, unused_parens)]"},
+      // Only attributes count: names spelled like lints do not.
+      {"struct F@1 { deprecated@2: bool@3, unused@4: bool@5, warnings@6: bool@7 }",
+       "#[allow(clippy::modulo_one)]", ""},
+      {"enum E@1 { unused_parens@2, deprecated@3(unused_braces@4) }",
+       "#[allow(clippy::modulo_one)]", ""},
+      {"#[serde(deprecated)] #[doc = \"allow(unused)\"] struct S@1;", "", ""},
+      // Levels that do not silence the lint leave it to the user.
+      {"#[warn(unused_parens)] #[deny(deprecated)] #[forbid(unused)] struct S@1;", "",
+       ""},
+      {"#[deprecated(note = \"old\")] struct S@1;", "#[allow(deprecated)]",
+       "#[allow(deprecated)]"},
+      {"#[expect(deprecated, reason = \"old\")] struct S@1;", "#[allow(deprecated)]",
+       "#[allow(deprecated)]"},
+      {"#[allow(reason = \"x\", clippy::unused_parens)] struct S@1;", "", ""},
+      {"enum E@1 { #[allow(clippy::x, unused_parens)] A@2((bool@3)) }",
+       "#[allow(unused_parens, clippy::modulo_one)]", "#[allow(unused_parens)]"},
+      {"struct S@1 { #[allow(unused_braces)] a@2: C@3<{ 3 }>, #[deprecated] b@4: bool@5 "
+       "}",
+       "#[allow(deprecated, unused_braces, clippy::modulo_one)]",
+       "#[allow(deprecated, unused_braces)]"},
   };
   for (const auto& c : cases) {
     const TokenStream out = expand(c.definition);

@@ -1,4 +1,4 @@
-#include "lib/type_length.h"
+#include "impls/type_length.h"
 
 namespace quillon {
 

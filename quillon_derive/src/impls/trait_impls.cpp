@@ -1,4 +1,4 @@
-#include "lib/trait_impls.h"
+#include "impls/trait_impls.h"
 
 namespace quillon {
 

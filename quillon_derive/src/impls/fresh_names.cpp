@@ -1,4 +1,4 @@
-#include "lib/unused_name.h"
+#include "impls/fresh_names.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "lib/failure_message.h"
+#include "entry/failure_message.h"
 
 namespace quillon {
 namespace {
@@ -51,16 +51,7 @@ void append_debug_quoted(String& out, StringView text) {
 
 String unwrap_failure_message(const ParseError& error) {
   String out = "called `Result::unwrap()` on an `Err` value: Error(";
-  if (error.messages.size() == 1) {
-    append_debug_quoted(out, error.messages.front());
-  } else {
-    out += '[';
-    for (std::size_t i = 0; i < error.messages.size(); ++i) {
-      if (i > 0) out += ", ";
-      append_debug_quoted(out, error.messages[i]);
-    }
-    out += ']';
-  }
+  append_debug_quoted(out, error.message);
   out += ')';
   return out;
 }

@@ -1,30 +1,10 @@
-#include "lib/derived_type.h"
+#include "impls/derived_type.h"
 
 #include "base/vocabulary.h"
-#include "lib/unused_name.h"
+#include "impls/fresh_names.h"
 
 namespace quillon {
 namespace {
-
-template <typename Visit>
-void for_each_field_type(const Fields& fields, Visit& visit) {
-  if (const auto* named = get_if<NamedFields>(&fields)) {
-    for (const NamedField& field : *named) visit(field.type);
-  } else if (const auto* unnamed = get_if<UnnamedFields>(&fields)) {
-    for (const UnnamedField& field : *unnamed) visit(field.type);
-  }
-}
-
-template <typename Visit>
-void for_each_field_type(const Data& data, Visit&& visit) {
-  if (const auto* struct_data = get_if<StructData>(&data)) {
-    for_each_field_type(struct_data->fields, visit);
-  } else if (const auto* enum_data = get_if<EnumData>(&data)) {
-    for (const Variant& variant : enum_data->variants) {
-      for_each_field_type(variant.fields, visit);
-    }
-  }
-}
 
 // Whether `type` names `Self` or a type or const parameter of `generics`.
 bool mentions_parameters(TypeTokens type, const Generics& generics) {
@@ -45,11 +25,22 @@ bool mentions_parameters(TypeTokens type, const Generics& generics) {
 // to lifetimes and are checked where the impl uses them, as in a plain
 // definition; bounding them could only hurt: `X<'a>: Enum` beside
 // `X<'b>: Enum` leaves the compiler two candidates for every `X<'_>`.
+void add_bounded(Vector<TypeTokens>& types, const Fields& fields,
+                 const Generics& generics) {
+  for (const Field& field : fields.list) {
+    if (mentions_parameters(field.type, generics)) types.push_back(field.type);
+  }
+}
+
 Vector<TypeTokens> bounded_field_types(const Data& data, const Generics& generics) {
   Vector<TypeTokens> types;
-  for_each_field_type(data, [&](TypeTokens type) {
-    if (mentions_parameters(type, generics)) types.push_back(type);
-  });
+  if (const auto* struct_data = get_if<StructData>(&data)) {
+    add_bounded(types, struct_data->fields, generics);
+  } else if (const auto* enum_data = get_if<EnumData>(&data)) {
+    for (const Variant& variant : enum_data->variants) {
+      add_bounded(types, variant.fields, generics);
+    }
+  }
   return types;
 }
 
@@ -63,30 +54,66 @@ bool ends_with_comma(TokenRange trees) {
   return last != nullptr && last->is_punct(',');
 }
 
-AllowedLints allowed_lints(TokenRange input, const Data& data) {
-  AllowedLints allowed;
-  for (const Token& token : input) {
-    if (!token.is_ident()) continue;
-    const StringView name = token.text();
-    const bool all = name == "warnings";
-    const bool unused = all || name == "unused";
-    allowed.deprecated |= all || name == "deprecated";
-    allowed.unused_braces |= unused || name == "unused_braces";
-    allowed.unused_parens |= unused || name == "unused_parens";
+// Whether `path` is the single identifier `name`.
+bool is_lint(TokenRange path, StringView name) {
+  const Token* token = path.data();
+  const Token* end = token + path.size();
+  while (token != end && token->is_group(Delimiter::None)) ++token;
+  if (token == end || !token->is_ident(name)) return false;
+  for (++token; token != end; ++token) {
+    if (!token->is_group(Delimiter::None)) return false;
   }
-  for_each_field_type(data, [&](TypeTokens) { allowed.modulo_one = true; });
+  return true;
+}
+
+// Whether `attributes` allow or expect `lint`, itself or through `group`
+// (empty for none) or `warnings`.
+bool allows(const Attributes& attributes, StringView lint, StringView group) {
+  for (const LintSetting& setting : attributes.lints) {
+    if (setting.level != LintLevel::Allow && setting.level != LintLevel::Expect) continue;
+    if (is_lint(setting.lint, lint) || is_lint(setting.lint, "warnings") ||
+        (!group.empty() && is_lint(setting.lint, group))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void add_allowances(AllowedLints& allowed, const Attributes& attributes) {
+  allowed.deprecated |= attributes.deprecated || allows(attributes, "deprecated", {});
+  allowed.unused_braces |= allows(attributes, "unused_braces", "unused");
+  allowed.unused_parens |= allows(attributes, "unused_parens", "unused");
+}
+
+void add_allowances(AllowedLints& allowed, const Fields& fields) {
+  for (const Field& field : fields.list) {
+    add_allowances(allowed, field.attributes);
+    allowed.modulo_one = true;
+  }
+}
+
+AllowedLints allowed_lints(const Definition& definition) {
+  AllowedLints allowed;
+  add_allowances(allowed, definition.attributes);
+  if (const auto* struct_data = get_if<StructData>(&definition.data)) {
+    add_allowances(allowed, struct_data->fields);
+  } else if (const auto* enum_data = get_if<EnumData>(&definition.data)) {
+    for (const Variant& variant : enum_data->variants) {
+      add_allowances(allowed, variant.attributes);
+      add_allowances(allowed, variant.fields);
+    }
+  }
   return allowed;
 }
 
 }  // namespace
 
-DerivedType derived_type(Token name, Generics generics, const Data& data,
-                         TokenRange input) {
-  DerivedType type = DerivedType::plain(name);
-  type.allowed_lints = allowed_lints(input, data);
-  if (!generics.empty()) {
-    type.generics = quillon::move(generics);
-    type.field_types = bounded_field_types(data, type.generics);
+DerivedType derived_type(const Definition& definition, TokenRange input) {
+  DerivedType type = DerivedType::plain(definition.name);
+  type.allowed_lints = allowed_lints(definition);
+  if (!definition.generics.empty()) {
+    type.generics = definition.generics;
+    type.field_types = bounded_field_types(definition.data, type.generics);
   } else {
     type.array_element = unused_name(input, "V");
   }

@@ -1,8 +1,8 @@
-// Names the output introduces beside the template's own, chosen so that they
-// cannot meet a name of the user's. Every user name the output refers to
-// appears in the definition's tokens, so a name that none of them spells can
-// neither capture nor shadow one. (A binding can still be taken for a
-// constant of its name in scope, which no name chosen here can rule out.)
+// Names the output introduces beside its fixed ones (`value`, `p0`, ...), chosen so that
+// they cannot meet a name of the user's. Every user name the output refers to appears in
+// the definition's tokens, so a name that none of them spells can neither capture nor
+// shadow one. (A binding can still be taken for a constant of its name in scope, which no
+// name chosen here can rule out.)
 #pragma once
 
 #include "base/vocabulary.h"

@@ -7,8 +7,8 @@
 
 namespace quillon {
 
-// "called `Result::unwrap()` on an `Err` value: Error(\"message\")", or
-// `Error(["first", "second"])` for several messages.
+// "called `Result::unwrap()` on an `Err` value: Error(\"message\")", the
+// message quoted as Rust's `Debug` quotes a string.
 String unwrap_failure_message(const ParseError& error);
 
 }  // namespace quillon

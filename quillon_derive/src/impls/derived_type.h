@@ -13,9 +13,10 @@ namespace quillon {
 // there, out of reach of the definition's own lint attributes. Each is
 // allowed only where needed: an `allow` under the user's `forbid` is an error.
 struct AllowedLints {
-  // The definition names the lint, or a group holding it, in an attribute
-  // (`#[deprecated]`, `#[allow(unused_parens)]`): a lint allowed around the
-  // definition reaches the impls already.
+  // The definition, one of its variants or one of its fields allows or
+  // expects the lint (or `unused`, `warnings`), or, for `deprecated`, is
+  // deprecated itself: the impls name what it declares and copy its field
+  // types. A lint allowed around the definition reaches the impls already.
   bool deprecated = false;
   bool unused_braces = false;
   bool unused_parens = false;
@@ -32,7 +33,7 @@ struct DerivedType {
   AllowedLints allowed_lints;
 
   // A type without generics or fields whose definition does not use `V`
-  // and names no lint.
+  // and sets no lint.
   static DerivedType plain(Token name) {
     return DerivedType{name, {}, {}, Token::ident("V"), {}};
   }
@@ -40,8 +41,7 @@ struct DerivedType {
 
 // `input` is the whole definition: the array impl's parameter is named after
 // what it does not use.
-DerivedType derived_type(Token name, Generics generics, const Data& data,
-                         TokenRange input);
+DerivedType derived_type(const Definition& definition, TokenRange input);
 
 // `<'a: 'b, T: Bound, const N: usize>` without defaults, or nothing.
 void append_impl_params(TokenStream& out, const Generics& generics);

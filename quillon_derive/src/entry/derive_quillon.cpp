@@ -1,11 +1,11 @@
-#include "lib/derive_quillon.h"
+#include "entry/derive_quillon.h"
 
 #include "derive_enum/enum_generator.h"
 #include "derive_struct/struct_generator.h"
+#include "entry/failure_message.h"
+#include "impls/derived_type.h"
+#include "impls/fresh_names.h"
 #include "layout/output_budget.h"
-#include "lib/derived_type.h"
-#include "lib/failure_message.h"
-#include "lib/unused_name.h"
 #include "parse/parse_definition.h"
 
 namespace quillon {
@@ -22,8 +22,7 @@ TokenStream union_error() {
 // `input` is the definition's tokens: the names the output introduces avoid
 // theirs.
 TokenStream generate(Definition definition, TokenRange input, bool linear) {
-  const DerivedType type = derived_type(
-      definition.name, quillon::move(definition.generics), definition.data, input);
+  const DerivedType type = derived_type(definition, input);
   if (auto* data = get_if<StructData>(&definition.data)) {
     if (!linear) return derive_struct::generate(type, quillon::move(*data));
     return derive_struct::generate_linear(type, *data, FreshNames::avoiding(input));
@@ -45,7 +44,7 @@ DeriveResult derive_quillon(Span<const Token> input, OutputForm form) {
   Definition definition = get<Definition>(quillon::move(parsed));
   const bool linear =
       form == OutputForm::Linear ||
-      !OutputBudget::admits(estimate_template(definition.data), input.size());
+      !OutputBudget::admits(estimate_small_form(definition.data), input.size());
   return generate(quillon::move(definition), input, linear);
 }
 
