@@ -120,10 +120,6 @@ class StringView {
   [[gnu::always_inline]] constexpr char operator[](std::size_t index) const {
     return data_[index];
   }
-  constexpr void remove_prefix(std::size_t count) {
-    data_ += count;
-    size_ -= count;
-  }
   [[gnu::always_inline]] constexpr bool starts_with(StringView prefix) const {
     return prefix.size_ <= size_ && same_bytes(data_, prefix.data_, prefix.size_);
   }

@@ -38,8 +38,8 @@ struct EnumGenerator {
   // Dispatches on the style of the variant's fields.
   void handle_variant(const Variant& variant);
   void handle_unit_variant(const Token& ident);
-  // Both number `fields` alike; the style decides the bindings and the
-  // delimiters, and the two names follow the variant's kind.
+  // One body under the two names: the style of `fields` decides the
+  // bindings and the delimiters.
   void handle_named_variant(const Token& ident, const Fields& fields);
   void handle_unnamed_variant(const Token& ident, const Fields& fields);
 

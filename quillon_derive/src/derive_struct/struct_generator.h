@@ -19,9 +19,9 @@ struct StructGenerator {
   // Dispatches on the style of the fields.
   static StructGenerator from_fields(const Fields& fields);
   static StructGenerator from_unit_fields();
-  // Both number `fields` alike: the style decides how a field is reached
-  // and initialised, the operand order of the running product and the
-  // constructor's delimiter.
+  // One body under the two names: the style of `fields` decides how a field
+  // is reached and initialised, the operand order of the running product
+  // and the constructor's delimiter.
   static StructGenerator from_named_fields(const Fields& fields);
   static StructGenerator from_unnamed_fields(const Fields& fields);
 

@@ -22,7 +22,10 @@ enum class LintLevel : std::uint8_t { Allow, Warn, Deny, Forbid, Expect };
 // sets two.
 struct LintSetting {
   LintLevel level;
-  TokenRange lint;  // its path: `unused_parens`, or `clippy :: x`
+  // Its path, `unused_parens` or `clippy :: x`: the tokens from its first
+  // to its last, which a macro fragment may cut across, so it is compared,
+  // never copied.
+  TokenRange lint;
 };
 
 // What the output depends on among the attributes of a definition, a variant

@@ -68,7 +68,7 @@ void record_attribute(const Token& brackets, Attributes& attributes) {
     attributes.deprecated |= next == nullptr || !next->is_punct(':');
     return;
   }
-  LintLevel level;
+  LintLevel level = LintLevel::Allow;
   if (next != nullptr && next->is_group(Delimiter::Parenthesis) &&
       lint_level(*path, level)) {
     record_lints(*next, level, attributes);

@@ -61,7 +61,6 @@ class Parser {
   bool skip_to_stop(Cursor& cursor, Stops stops);
   bool skip_unbounded_type(Cursor& cursor);
   bool parse_generic_param(Cursor& cursor, GenericParam& param);
-  bool parse_where_predicate(Cursor& cursor);
   // `where` receives the predicates of the definition's where clause.
   bool parse_struct_body(Cursor& cursor, TokenRange& where, Data& data);
   bool parse_enum_body(Cursor& cursor, TokenRange& where, Data& data);

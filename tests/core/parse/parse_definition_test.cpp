@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "parse/parse_test_support.h"
+#include "support/token_text.h"
 
 namespace quillon {
 namespace {
@@ -70,6 +71,67 @@ TEST(ParseDefinition, AttributesDocCommentsAndVisibilityAreDropped) {
        "struct S { a: u8 }"},
   };
   expect_models(cases);
+}
+
+// The kept attributes of every item that has some, as
+// `item: level path, ...[, deprecated]`, items joined by ` | `.
+std::string attributes_summary(std::string_view source) {
+  const parse_testing::Input input(source);
+  auto parsed = parse_definition(input.tokens());
+  if (holds_alternative<ParseError>(parsed)) return "error";
+  const Definition& definition = get<Definition>(parsed);
+  constexpr std::string_view levels[] = {"allow", "warn", "deny", "forbid", "expect"};
+  std::string out;
+  const auto item = [&](std::string_view name, const Attributes& attributes) {
+    if (attributes.lints.empty() && !attributes.deprecated) return;
+    if (!out.empty()) out += " | ";
+    out.append(name).append(":");
+    for (const LintSetting& lint : attributes.lints) {
+      out.append(" ").append(levels[static_cast<int>(lint.level)]);
+      out.append(" ").append(parse_testing::print(lint.lint)).append(",");
+    }
+    if (attributes.deprecated) out += " deprecated";
+  };
+  const auto fields = [&](const Fields& of) {
+    for (const Field& field : of.list) {
+      item(testing::token_text(field.member), field.attributes);
+    }
+  };
+  item(definition.name.text(), definition.attributes);
+  if (const auto* data = get_if<StructData>(&definition.data)) fields(data->fields);
+  if (const auto* data = get_if<UnionData>(&definition.data)) fields(data->fields);
+  if (const auto* data = get_if<EnumData>(&definition.data)) {
+    for (const Variant& variant : data->variants) {
+      item(variant.name.text(), variant.attributes);
+      fields(variant.fields);
+    }
+  }
+  return out;
+}
+
+TEST(ParseDefinition, LintLevelsAndDeprecationAreKept) {
+  const Case cases[] = {
+      {"#[repr(u8)] #[doc = \"allow(x)\"] enum E { deprecated, unused(u8) }", ""},
+      {"#[allow(unused_parens, clippy::modulo_one)] #[deny(deprecated)] struct S;",
+       "S: allow unused_parens, allow clippy :: modulo_one, deny deprecated,"},
+      {"#[warn(reason = \"r\", unused)] #[forbid(warnings)] #[expect(deprecated,)] "
+       "struct S;",
+       "S: warn unused, forbid warnings, expect deprecated,"},
+      {"#[deprecated] #[deprecated = \"x\"] #[deprecated(note = \"y\")] union U { a: u8 "
+       "}",
+       "U: deprecated"},
+      {"enum E { #[deprecated] A, B(#[allow(unused_braces)] u8), C { #[deprecated] f: u8 "
+       "} }",
+       "A: deprecated | 0: allow unused_braces, | f: deprecated"},
+      // Through macro fragments: `#[$meta]` and a lint passed as `$lint:path`.
+      {"struct S { #[$(allow(unused))] a: u8, #[deny($(m::x))] b: u8 }",
+       "a: allow unused, | b: deny m :: x,"},
+      // Not lint levels: a path that only ends in one, an item that is no path.
+      {"#[x::allow(unused)] #[allow(\"unused\", 3)] #[deprecated::x] struct S;", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(attributes_summary(c.source), c.model) << c.source;
+  }
 }
 
 TEST(ParseDefinition, FieldTypesAreTheirExactTokens) {

@@ -125,6 +125,14 @@ pub struct OldType(pub bool);
 #[allow(deprecated)]
 pub struct UsesOld { pub old: OldType, pub more: Option<OldType> }
 
+// Allowed on the field or the variant that names the deprecated type (the
+// std derives would not repeat that `allow`).
+#[derive(Enum)]
+pub struct FieldAllows { pub flag: bool, #[allow(deprecated)] pub old: OldType }
+
+#[derive(Enum)]
+pub enum VariantAllows { A, #[allow(deprecated)] B(OldType) }
+
 #[allow(deprecated)]
 fn main() {
     assert_eq!(Variants::LENGTH, 5);
@@ -133,6 +141,8 @@ fn main() {
     assert_eq!(Whole::LENGTH, 3);
     assert_eq!(UsesOld::LENGTH, 2 * 3);
     assert_eq!(UsesOld::from_usize(5), UsesOld { old: OldType(true), more: Some(OldType(true)) });
+    assert_eq!(FieldAllows::from_usize(3).into_usize(), 3);
+    assert_eq!(VariantAllows::B(OldType(true)).into_usize(), 2);
 }
 "#,
     },
