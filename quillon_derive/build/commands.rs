@@ -256,7 +256,15 @@ fn default_runtime(triple: &str, compiler: &[String], flags: &[String]) -> Resul
         }
     }
     let mut libcxx_by_default = false;
-    for system in &["apple", "freebsd", "openbsd", "netbsd", "dragonfly"] {
+    // `gnullvm`: MinGW-w64 built with LLVM's tools and libc++.
+    for system in &[
+        "apple",
+        "freebsd",
+        "openbsd",
+        "netbsd",
+        "dragonfly",
+        "gnullvm",
+    ] {
         libcxx_by_default |= has_part(triple, system);
     }
     match chosen {

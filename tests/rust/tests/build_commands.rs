@@ -107,6 +107,18 @@ const CASES: &[Case] = &[
         runtime: "stdc++",
     },
     Case {
+        triple: "aarch64-pc-windows-gnullvm",
+        cxx: "",
+        cxxflags: "",
+        ar: "",
+        crt_static: false,
+        optimised: false,
+        compile: "c++ -O0 -DNDEBUG -I SRC -DQUILLON_LINKS_LIBCXX -std=c++20 \
+                  -fvisibility=hidden -c SRC/units/u.cpp -o OUT/u.o",
+        archive: "ar crs OUT/libquillon_core.a OUT/u.o",
+        runtime: "c++",
+    },
+    Case {
         triple: "x86_64-pc-windows-msvc",
         cxx: "",
         cxxflags: "",
