@@ -131,9 +131,11 @@
 //! type's length, so the index is taken modulo `LENGTH` and the most
 //! significant field wraps around. A struct with a field of a type without
 //! values (`Infallible`, an enum without variants) has `LENGTH` 0 and no
-//! value to return: its `from_usize` panics for every index with "attempt
-//! to calculate the remainder with a divisor of zero", located in the
-//! derived code. [`Enum::try_from_usize`] checks the index for any type.
+//! value to return: its `from_usize` panics for every index, through
+//! [`out_of_bounds`] when the derive writes it in its linear form, else
+//! with "attempt to calculate the remainder with a divisor of zero",
+//! located in the derived code. [`Enum::try_from_usize`] checks the index
+//! for any type.
 //!
 //! ```
 //! use quillon::Enum;
@@ -160,6 +162,9 @@
 #[cfg(feature = "alloc")]
 extern crate alloc;
 
+#[doc(hidden)]
+#[path = "linear.rs"]
+pub mod __linear;
 mod array;
 mod impls;
 mod out_of_bounds;

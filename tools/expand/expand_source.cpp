@@ -127,7 +127,7 @@ ExpandReport expand_source(std::string_view file_name, std::string_view source,
     DeriveInput& input = std::get<DeriveInput>(configured);
     if (!input.exists || (!input.derive && !options.all)) continue;
     inputs.push_back(std::move(input.tokens));
-    DeriveResult result = derive_quillon(inputs.back());
+    DeriveResult result = derive_quillon(inputs.back(), options.form);
     if (auto* failure = get_if<DeriveFailure>(&result)) {
       const std::size_t at =
           input.derive ? entry_of(input.derive) : definition.keyword_at;

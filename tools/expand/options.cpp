@@ -34,6 +34,9 @@ Options:
                 built-in printer when rustfmt is missing, fails or takes more
                 than 10 seconds; expansions longer than 4 KiB always use the
                 built-in printer, as rustfmt is very slow on them)
+  --form FORM   write every definition in FORM, `small` or `linear`, instead
+                of the form the derive chooses (`budget`, the default); the
+                benchmarks use it to build both forms of the same definitions
   --summary     print the number of expanded and failed definitions on
                 standard error at the end
   -h, --help    print this help and exit
@@ -146,6 +149,17 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string_view
       } else {
         options.build.declared.insert(options.build.declared.end(), names->begin(),
                                       names->end());
+      }
+    } else if (auto form = option_value(args, i, "--form", error)) {
+      if (*form == "budget") {
+        options.form = OutputForm::ByBudget;
+      } else if (*form == "small") {
+        options.form = OutputForm::Small;
+      } else if (*form == "linear") {
+        options.form = OutputForm::Linear;
+      } else {
+        error = UsageError{"invalid --form argument '" + std::string(*form) +
+                           "' (expected small, linear or budget)"};
       }
     } else if (auto triple = option_value(args, i, "--target", error)) {
       options.target = *triple;

@@ -9,6 +9,7 @@
 
 #include "cargo_manifest.h"
 #include "cfg_predicate.h"
+#include "entry/derive_quillon.h"
 
 namespace quillon::expand {
 
@@ -18,8 +19,9 @@ struct Options {
   bool rustfmt = true;   // format with rustfmt when it is on the PATH
   bool summary = false;  // counts on standard error at the end
   bool help = false;
-  BuildSettings build;  // what `#[cfg]` is evaluated against
-  std::string target;   // a target triple for `rustc --print cfg`; empty: the host
+  OutputForm form = OutputForm::ByBudget;  // --form: a form forced on every definition
+  BuildSettings build;                     // what `#[cfg]` is evaluated against
+  std::string target;  // a target triple for `rustc --print cfg`; empty: the host
   std::vector<std::string> files;  // "-" is standard input; none means it too
 
   FeatureSelection features;  // of the crate whose Cargo.toml is found or named

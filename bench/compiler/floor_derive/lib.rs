@@ -3,7 +3,7 @@
 //! type, precomputed as text and chosen by the type's name, so the compiler
 //! spends on it what any derive's output costs and nothing more.
 //!
-//! `run.py` copies this file into a generated crate beside `expansions.rs`,
+//! `run.py` and `medium_crates.py` copy this file into a generated crate beside `expansions.rs`,
 //! which defines `fn expansion(name: &str) -> Option<&'static str>`.
 
 use proc_macro::{TokenStream, TokenTree};

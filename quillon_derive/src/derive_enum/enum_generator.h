@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "impls/derived_type.h"
-#include "impls/fresh_names.h"
 #include "parse/definition.h"
 #include "tokens/token_stream.h"
 
@@ -51,8 +50,7 @@ namespace derive_enum {
 
 TokenStream generate(const DerivedType& type, EnumData data);
 // The form for enums past the small form's budget (layout/output_budget.h).
-TokenStream generate_linear(const DerivedType& type, const EnumData& data,
-                            const FreshNames& names);
+TokenStream generate_linear(const DerivedType& type, const EnumData& data);
 
 }  // namespace derive_enum
 }  // namespace quillon

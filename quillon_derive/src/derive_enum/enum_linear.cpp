@@ -1,7 +1,7 @@
-// The linear form of an enum: flat `match`es, a binary search over the
-// variants' start indices in `from_usize`, and the layout's arrays for every
-// start, weight and length, so that the output grows with the input and
-// nests no deeper for more variants or fields.
+// The linear form of an enum: the variants' start indices computed by the
+// compiler, flat `match`es, and the runtime's search for the variant of an
+// index and its digits, so that the output grows with the input and nests
+// no deeper for more variants or fields.
 #include "derive_enum/enum_generator.h"
 #include "impls/trait_impls.h"
 #include "layout/linear_layout.h"
@@ -25,14 +25,8 @@ void fieldless_path(TokenStream& out, const Variant& variant) {
   }
 }
 
-void out_of_bounds(TokenStream& out) { out.code("::quillon::out_of_bounds()"); }
-
 // `_ => ::quillon::out_of_bounds(),`: every index from `LENGTH` on.
-void fallback_arm(TokenStream& arms) {
-  arms.code("_ =>");
-  out_of_bounds(arms);
-  arms.punct(',');
-}
+void fallback_arm(TokenStream& arms) { arms.code("_ => ::quillon::out_of_bounds(),"); }
 
 // Without fields a variant's index is its position: plain literals.
 TokenStream unit_variants(const DerivedType& type, const EnumData& data) {
@@ -62,85 +56,77 @@ TokenStream unit_variants(const DerivedType& type, const EnumData& data) {
       });
 }
 
-// `value`'s variant: the last whose start is at most `value`. Empty variants
-// share their start with the next one, so the search never ends on one.
-void search_variant(TokenStream& out, const FreshNames& names, std::uint32_t variants) {
-  const Token low = names.low, high = names.high, middle = names.middle;
-  out.code("if value").punct('>', Spacing::Joint).punct('=');
-  array_element(out, names.starts, variants);
-  out.group(Delimiter::Brace, out_of_bounds);
-  out.code("let mut").append(low).code("= 0; let mut").append(high).punct('=');
-  out.unsuffixed_literal(variants).punct(';');
-  out.ident("while").append(high).punct('-').append(low).punct('>').unsuffixed_literal(1);
-  const std::size_t body = out.open_group(Delimiter::Brace);
-  const std::size_t sum =
-      out.code("let").append(middle).punct('=').open_group(Delimiter::Parenthesis);
-  out.append(low).punct('+').append(high);
-  out.close_group(sum);
-  out.code("/ 2; if value <");
-  array_element(out, names.starts, middle);
-  const std::size_t then = out.open_group(Delimiter::Brace);
-  out.append(high).punct('=').append(middle).punct(';');
-  out.close_group(then);
-  const std::size_t otherwise = out.ident("else").open_group(Delimiter::Brace);
-  out.append(low).punct('=').append(middle).punct(';');
-  out.close_group(otherwise);
-  out.close_group(body);
-  out.code("let").append(names.offset).code("= value -");
-  array_element(out, names.starts, low);
-  out.punct(';');
+// `«number» => Self::«variant»(value.field(), ...),`, the last variant's arm
+// `_ => ...`: `Digits::locate` names a variant with values or panics.
+void from_arm(TokenStream& arms, std::uint32_t number, bool last, const Variant& variant,
+              const LinearRadix& radix) {
+  if (last) {
+    arms.ident("_");
+  } else {
+    arms.unsuffixed_literal(number);
+  }
+  arms.code("=>");
+  if (variant.fields.list.empty()) {
+    fieldless_path(arms, variant);
+  } else {
+    arms.code("Self::")
+        .append(variant.name)
+        .group(variant.fields.delimiter(), radix.inits());
+  }
+  arms.punct(',');
 }
 
-TokenStream fielded_variants(const DerivedType& type, const EnumData& data,
-                             const FreshNames& names) {
-  LinearLayout layout;
+// `Self::«variant»(p0, ...) => ::quillon::__linear::index(«start», &[...]),`,
+// or `Self::«variant» => «start»,` without fields.
+void into_arm(TokenStream& arms, std::uint32_t number, const Variant& variant,
+              const LinearRadix& radix) {
+  TokenStream start;
+  variant_start(start, number);
+  if (variant.fields.list.empty()) {
+    fieldless_path(arms, variant);
+    arms.code("=>").append(start).punct(',');
+    return;
+  }
+  arms.code("Self::").append(variant.name);
+  const std::size_t binds = arms.open_group(variant.fields.delimiter());
+  for (const Field& field : variant.fields.list) arms.append(field.binding()).punct(',');
+  arms.close_group(binds);
+  arms.code("=>").append(radix.index(start)).punct(',');
+}
+
+// `let value = &mut ::quillon::__linear::Digits::locate(«starts», value);
+// match value.variant { «arms» }`: through `&mut`, `value.field()` finds the
+// inherent method before any trait's method of that name in scope.
+void from_usize(TokenStream& body, const TokenStream& arms) {
+  body.code("let value = &mut");
+  linear_item(body, "Digits::locate");
+  body.group(Delimiter::Parenthesis, [](TokenStream& args) {
+    starts_constant(args);
+    args.code(", value");
+  });
+  body.code("; match value.variant").group(Delimiter::Brace, arms);
+}
+
+TokenStream fielded_variants(const DerivedType& type, const EnumData& data) {
+  EnumStarts starts;
   TokenStream from_arms;
   TokenStream into_arms;
-  TokenStream dividend;
-  dividend.append(names.offset);
   for (const Variant& variant : data.variants) {
-    const std::uint32_t number = layout.variant_count();
-    TokenStream start;
-    array_element(start, names.starts, number);
-    from_arms.unsuffixed_literal(number).code("=> Self::").append(variant.name);
-    into_arms.code("Self::").append(variant.name);
-    const Fields& fields = variant.fields;
-    if (fields.style == FieldsStyle::Unit) {
-      layout.add_variant();
-      from_arms.punct(',');
-      into_arms.code("=>").append(start).punct(',');
-      continue;
-    }
-    LinearRadix radix(layout, names, start, dividend);
-    TokenStream binds;
-    for (const Field& field : fields.list) {
+    LinearRadix radix;
+    for (const Field& field : variant.fields.list) {
       const Token binding = field.binding();
       radix.add_field({&binding, 1}, field);
-      binds.append(binding).punct(',');
     }
-    from_arms.group(fields.delimiter(), radix.inits()).punct(',');
-    into_arms.group(fields.delimiter(), binds).code("=>");
-    if (fields.list.empty()) {
-      into_arms.append(start).punct(',');
-    } else {
-      into_arms.group(Delimiter::Brace, radix.index());
-    }
+    const std::uint32_t number = starts.add_variant(radix.lengths());
+    from_arm(from_arms, number, number + 1 == data.variants.size(), variant, radix);
+    into_arm(into_arms, number, variant, radix);
   }
-  fallback_arm(from_arms);
-
-  return trait_impls_with_layout(
-      type, names.layout_trait, layout.declarations(), layout.items(names),
-      LinearLayout::helpers(names), layout.length(names),
+  TokenStream length;
+  variant_start(length, starts.variant_count());
+  return linear_trait_impls(
+      type, starts.value(), length,
+      [&](TokenStream& body) { from_usize(body, from_arms); },
       [&](TokenStream& body) {
-        LinearLayout::bind_starts(body, names);
-        LinearLayout::bind_weights(body, names);
-        LinearLayout::bind_lengths(body, names);
-        search_variant(body, names, layout.variant_count());
-        body.code("match").append(names.low).group(Delimiter::Brace, from_arms);
-      },
-      [&](TokenStream& body) {
-        LinearLayout::bind_starts(body, names);
-        LinearLayout::bind_weights(body, names);
         body.code("match self").group(Delimiter::Brace, into_arms);
       });
 }
@@ -149,10 +135,8 @@ TokenStream fielded_variants(const DerivedType& type, const EnumData& data,
 
 namespace derive_enum {
 
-TokenStream generate_linear(const DerivedType& type, const EnumData& data,
-                            const FreshNames& names) {
-  return has_fields(data) ? fielded_variants(type, data, names)
-                          : unit_variants(type, data);
+TokenStream generate_linear(const DerivedType& type, const EnumData& data) {
+  return has_fields(data) ? fielded_variants(type, data) : unit_variants(type, data);
 }
 
 }  // namespace derive_enum

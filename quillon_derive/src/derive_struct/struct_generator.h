@@ -5,7 +5,6 @@
 #pragma once
 
 #include "impls/derived_type.h"
-#include "impls/fresh_names.h"
 #include "parse/definition.h"
 #include "tokens/token_stream.h"
 
@@ -34,8 +33,7 @@ namespace derive_struct {
 TokenStream generate(const DerivedType& type, StructData data);
 // The form for structs past the small form's budget (layout/output_budget.h); a
 // struct without fields keeps its small output.
-TokenStream generate_linear(const DerivedType& type, const StructData& data,
-                            const FreshNames& names);
+TokenStream generate_linear(const DerivedType& type, const StructData& data);
 
 }  // namespace derive_struct
 }  // namespace quillon

@@ -1,6 +1,6 @@
-// The linear form of a struct: the layout's arrays give every weight and
-// length, and the index is a statement sequence, so that the output grows
-// with the number of fields and nests no deeper for more.
+// The linear form of a struct: the runtime multiplies the lengths, puts the
+// digits together and takes `value` apart, so that the output grows with
+// the number of fields and nests no deeper for more.
 #include "derive_struct/struct_generator.h"
 #include "impls/trait_impls.h"
 #include "layout/linear_layout.h"
@@ -8,36 +8,46 @@
 
 namespace quillon {
 namespace derive_struct {
+namespace {
 
-TokenStream generate_linear(const DerivedType& type, const StructData& data,
-                            const FreshNames& names) {
-  const Fields& fields = data.fields;
-  if (fields.list.empty()) return StructGenerator::from_fields(fields).finish(type);
+// `::quillon::__linear::product(&[«lengths»])`
+TokenStream length(const LinearRadix& radix) {
+  TokenStream out;
+  linear_item(out, "product");
+  out.group(Delimiter::Parenthesis, radix.lengths());
+  return out;
+}
 
-  LinearLayout layout;
-  TokenStream base;
-  base.usize_literal(0);
-  TokenStream dividend;
-  dividend.ident("value");
-  LinearRadix radix(layout, names, base, quillon::move(dividend));
-  for (const Field& field : fields.list) {
+// `let value = &mut ::quillon::__linear::Digits::new(value, <Self as
+// ::quillon::Enum> ::LENGTH); Self { «inits» }`: a struct without values
+// panics rather than divide by zero.
+void from_usize(TokenStream& body, const LinearRadix& radix, Delimiter delimiter) {
+  body.code("let value = &mut");
+  linear_item(body, "Digits::new");
+  body.group(Delimiter::Parenthesis, [](TokenStream& args) {
+    args.code("value, <Self as ::quillon::Enum> ::LENGTH");
+  });
+  body.punct(';').ident("Self").group(delimiter, radix.inits());
+}
+
+}  // namespace
+
+TokenStream generate_linear(const DerivedType& type, const StructData& data) {
+  if (data.fields.list.empty())
+    return StructGenerator::from_fields(data.fields).finish(type);
+
+  LinearRadix radix;
+  for (const Field& field : data.fields.list) {
     TokenStream read;
     read.code("self.").append(field.member);
     radix.add_field(read.tokens(), field);
   }
-
-  return trait_impls_with_layout(
-      type, names.layout_trait, layout.declarations(), layout.items(names),
-      LinearLayout::helpers(names), layout.length(names),
-      [&](TokenStream& body) {
-        LinearLayout::bind_weights(body, names);
-        LinearLayout::bind_lengths(body, names);
-        body.ident("Self").group(fields.delimiter(), radix.inits());
-      },
-      [&](TokenStream& body) {
-        LinearLayout::bind_weights(body, names);
-        body.append(radix.index());
-      });
+  TokenStream zero;
+  zero.unsuffixed_literal(0);
+  return linear_trait_impls(
+      type, TokenStream{}, length(radix),
+      [&](TokenStream& body) { from_usize(body, radix, data.fields.delimiter()); },
+      [&](TokenStream& body) { body.append(radix.index(zero)); });
 }
 
 }  // namespace derive_struct

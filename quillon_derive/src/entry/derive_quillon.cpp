@@ -4,7 +4,6 @@
 #include "derive_struct/struct_generator.h"
 #include "entry/failure_message.h"
 #include "impls/derived_type.h"
-#include "impls/fresh_names.h"
 #include "layout/output_budget.h"
 #include "parse/parse_definition.h"
 
@@ -19,17 +18,17 @@ TokenStream union_error() {
   return out;
 }
 
-// `input` is the definition's tokens: the names the output introduces avoid
-// theirs.
+// `input` is the definition's tokens: the array impl's parameter avoids
+// their names.
 TokenStream generate(Definition definition, TokenRange input, bool linear) {
   const DerivedType type = derived_type(definition, input);
   if (auto* data = get_if<StructData>(&definition.data)) {
     if (!linear) return derive_struct::generate(type, quillon::move(*data));
-    return derive_struct::generate_linear(type, *data, FreshNames::avoiding(input));
+    return derive_struct::generate_linear(type, *data);
   }
   if (auto* data = get_if<EnumData>(&definition.data)) {
     if (!linear) return derive_enum::generate(type, quillon::move(*data));
-    return derive_enum::generate_linear(type, *data, FreshNames::avoiding(input));
+    return derive_enum::generate_linear(type, *data);
   }
   return union_error();
 }
@@ -42,9 +41,9 @@ DeriveResult derive_quillon(Span<const Token> input, OutputForm form) {
     return DeriveFailure{unwrap_failure_message(*error)};
   }
   Definition definition = get<Definition>(quillon::move(parsed));
-  const bool linear =
-      form == OutputForm::Linear ||
-      !OutputBudget::admits(estimate_small_form(definition.data), input.size());
+  const bool linear = form == OutputForm::ByBudget
+                          ? !OutputBudget::admits(estimate_small_form(definition.data))
+                          : form == OutputForm::Linear;
   return generate(quillon::move(definition), input, linear);
 }
 

@@ -14,9 +14,10 @@ struct DeriveFailure {
 
 using DeriveResult = OneOf<TokenStream, DeriveFailure>;
 
-// `ByBudget` keeps the small form while layout/output_budget.h admits it; tests
-// of the core force the linear form on small definitions with `Linear`.
-enum class OutputForm { ByBudget, Linear };
+// `ByBudget` keeps the small form while layout/output_budget.h admits it. Tests
+// and tools force a form with `Linear` or `Small` (the benchmarks build both
+// forms of the same definitions to set the budget); the bridge never does.
+enum class OutputForm { ByBudget, Linear, Small };
 
 // Parses `input` and dispatches to the generator for its kind. A union gets a
 // `compile_error!` as its normal result; only an input that does not parse

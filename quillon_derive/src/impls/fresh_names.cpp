@@ -46,39 +46,4 @@ Token unused_name(TokenRange definition, StringView base) {
   return Token::numbered_ident(base, number);
 }
 
-FreshNames FreshNames::avoiding(TokenRange definition) {
-  // Only identifiers that begin like the bases can take one: one pass over
-  // the definition finds them (rarely any), and each base is looked up in
-  // those alone.
-  Vector<Token> candidates;
-  for (const Token& token : definition) {
-    if (!token.is_ident()) continue;
-    const StringView text = token.is_numbered() ? token.text() : token.unraw_text();
-    if (text.starts_with("quillon_") || text.starts_with("QuillonLayout")) {
-      candidates.push_back(token);
-    }
-  }
-  const auto name = [&](StringView base) { return unused_name(candidates, base); };
-  return FreshNames{
-      .layout_trait = name("QuillonLayout"),
-      .starts = name("quillon_starts"),
-      .weights = name("quillon_weights"),
-      .lengths = name("quillon_lengths"),
-      .index = name("quillon_index"),
-      .low = name("quillon_low"),
-      .high = name("quillon_high"),
-      .middle = name("quillon_middle"),
-      .offset = name("quillon_offset"),
-      .digit = name("quillon_digit"),
-      .field = name("quillon_field"),
-      .first = name("quillon_first"),
-      .variant = name("quillon_variant"),
-      .product = name("quillon_product"),
-      .slot = name("quillon_slot"),
-      .value = name("quillon_value"),
-      .weight = name("quillon_weight"),
-      .length = name("quillon_length"),
-  };
-}
-
 }  // namespace quillon

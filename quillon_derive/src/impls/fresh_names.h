@@ -18,33 +18,4 @@ namespace quillon {
 // `base` must outlive the token (a literal).
 Token unused_name(TokenRange definition, StringView base);
 
-// The linear form's names: a helper trait, two helper functions with their
-// parameters, and the locals of the layout's loops and of the method bodies,
-// each an `unused_name` of `definition` (the derive's whole input). Every
-// base begins `quillon_` or is `QuillonLayout`, and no base is another
-// followed by digits, so they differ from each other too.
-struct FreshNames {
-  static FreshNames avoiding(TokenRange definition);
-
-  Token layout_trait;
-  Token starts;
-  Token weights;
-  Token lengths;
-  Token index;
-  Token low;
-  Token high;
-  Token middle;
-  Token offset;
-  Token digit;
-  Token field;
-  // The layout's loops and the helpers' parameters.
-  Token first;
-  Token variant;
-  Token product;
-  Token slot;
-  Token value;
-  Token weight;
-  Token length;
-};
-
 }  // namespace quillon

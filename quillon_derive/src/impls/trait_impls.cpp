@@ -64,25 +64,22 @@ TokenStream trait_impls(const DerivedType& type, const TokenStream& length,
   return out;
 }
 
-TokenStream trait_impls_with_layout(const DerivedType& type, const Token& layout_trait,
-                                    const TokenStream& declarations,
-                                    const TokenStream& items, const TokenStream& helpers,
-                                    const TokenStream& length, TokenFill fill_from_usize,
-                                    TokenFill fill_into_usize) {
+TokenStream linear_trait_impls(const DerivedType& type, const TokenStream& starts,
+                               const TokenStream& length, TokenFill fill_from_usize,
+                               TokenFill fill_into_usize) {
   TokenStream out;
-  out.reserve(declarations.size() + items.size() + 96);
-  const std::size_t block = out.code("const _: () =").open_group(Delimiter::Brace);
-  out.ident("trait").append(layout_trait).group(Delimiter::Brace, declarations);
-  automatically_derived(out, type, false);
-  impl_header(out, type, [&](TokenStream& s) { s.append(layout_trait); });
-  out.group(Delimiter::Brace, items);
-  out.append(helpers);
+  out.reserve(starts.size() + 96);
+  if (!starts.empty()) {
+    automatically_derived(out, type, false);
+    impl_header(out, type, [](TokenStream& s) { s.code("::quillon::__linear::Starts"); });
+    const std::size_t body = out.open_group(Delimiter::Brace);
+    out.code("const STARTS: ::quillon::__linear::Indices =").append(starts).punct(';');
+    out.close_group(body);
+  }
   enum_impl(out, type, false, length, fill_from_usize, fill_into_usize);
   TokenStream array_length;
   array_length.punct('<').append(type.name).code("as ::quillon::Enum> ::LENGTH");
   array_impl(out, type, array_length);
-  out.close_group(block);
-  out.punct(';');
   return out;
 }
 

@@ -1,60 +1,44 @@
-// The layout of the linear form: for every field its type's length, for every
-// variant (a struct is one) the index of its first field. A helper trait holds
-// them with the weights and the variants' start indices, both computed once
-// by loops the compiler evaluates. Associated constants of the type's own impl
-// of that trait may use the definition's generic parameters, and every array
-// length is a literal.
+// The linear form's pieces. Its machinery is compiled once in the runtime
+// crate (`::quillon::__linear`, quillon/src/linear.rs): the output holds the
+// field types' lengths, calls and flat `match`es, and binds no name beside
+// the template's own (`value`, `p0`, `p1`, ..., the fields' names), so it
+// can neither capture nor be captured by a name of the user's.
 #pragma once
 
 #include <cstdint>
 
-#include "impls/fresh_names.h"
-#include "parse/definition.h"
+#include "base/vocabulary.h"
 #include "tokens/token_stream.h"
 
 namespace quillon {
 
-// `«op»=`, one joined operator (`TokenStream::code` joins none of these).
-void compound_assign(TokenStream& out, char op);
+// `::quillon::__linear::«item»`; `item` is fixed code (`Digits::locate`).
+void linear_item(TokenStream& out, StringView item);
 
-// `«array»[«index»]`.
-void array_element(TokenStream& out, const Token& array, const Token& index);
-void array_element(TokenStream& out, const Token& array, std::uint32_t index);
+// `<Self as ::quillon::__linear::Starts>::STARTS`, an enum's start indices.
+void starts_constant(TokenStream& out);
 
-class LinearLayout {
+// `«starts»[«variant»]`: the variant's first index, or for the number of
+// variants the number of values.
+void variant_start(TokenStream& out, std::uint32_t variant);
+
+// The start indices of an enum's variants, computed by the compiler from
+// the field types' lengths: `&::quillon::__linear::starts::<«count + 1»>(&[
+// &[«lengths»], ... ])`, one slice per variant. The array's length is a
+// literal and every element a constant, so the generic parameters of the
+// impl may appear in them.
+class EnumStarts {
  public:
-  // A new variant whose fields come next; returns its number.
-  std::uint32_t add_variant();
-  // A new field of the latest variant; returns its number among all fields.
-  std::uint32_t add_field(TypeTokens type);
+  // Adds a variant whose fields' lengths are `lengths` (`&[...]`); returns
+  // its number.
+  std::uint32_t add_variant(const TokenStream& lengths);
+  std::uint32_t variant_count() const { return count_; }
 
-  std::uint32_t variant_count() const { return variants_; }
-
-  // The helper trait's declarations and its impl's items.
-  TokenStream declarations() const;
-  TokenStream items(const FreshNames& names) const;
-
-  // Two functions beside the impls: `«digit»(value, weight)`, a field's part
-  // of the index, and `«field»(offset, weight, length)`, a field's value.
-  // One instance per field type does the arithmetic that every field would
-  // otherwise repeat (checked, in a debug build), and a call is shorter.
-  static TokenStream helpers(const FreshNames& names);
-
-  // `<Self as «trait»>::STARTS[«variant count»]`, the number of values.
-  TokenStream length(const FreshNames& names) const;
-  // `let «local» = &<Self as «trait»>::«array»;`: a reference to a constant
-  // is promoted to a static, so indexing it never copies the array (a
-  // constant array indexed at run time is copied onto the stack at every use
-  // in a debug build).
-  static void bind_starts(TokenStream& out, const FreshNames& names);
-  static void bind_weights(TokenStream& out, const FreshNames& names);
-  static void bind_lengths(TokenStream& out, const FreshNames& names);
+  TokenStream value() const;
 
  private:
-  TokenStream lengths_;       // `<T as ::quillon::Enum> ::LENGTH,` per field
-  TokenStream first_fields_;  // `«first field»,` per variant
-  std::uint32_t variants_ = 0;
-  std::uint32_t fields_ = 0;
+  TokenStream variants_;  // `&[«lengths»],` per variant
+  std::uint32_t count_ = 0;
 };
 
 }  // namespace quillon

@@ -51,40 +51,29 @@ void SmallFormRadix::add_field(Span<const Token> read, const Field& field) {
   product_ = quillon::move(product);
 }
 
-LinearRadix::LinearRadix(LinearLayout& layout, const FreshNames& names,
-                         const TokenStream& base, TokenStream dividend)
-    : layout_(layout), names_(names), dividend_(quillon::move(dividend)) {
-  layout_.add_variant();
-  steps_.code("let mut").append(names_.index).punct('=').append(base).punct(';');
-}
-
 void LinearRadix::add_field(Span<const Token> read, const Field& field) {
-  const std::uint32_t number = layout_.add_field(field.type);
+  lengths_.append(type_length(field.type)).punct(',');
 
-  steps_.append(names_.index);
-  compound_assign(steps_, '+');
-  const std::size_t digit_args =
-      steps_.append(names_.digit).open_group(Delimiter::Parenthesis);
-  steps_.append(read).punct(',');
-  array_element(steps_, names_.weights, number);
-  steps_.close_group(digit_args);
-  steps_.punct(';');
+  linear_item(digits_, "digit");
+  digits_.group(Delimiter::Parenthesis, read).punct(',');
 
   if (field.is_named()) inits_.append(field.member).punct(':');
-  const std::size_t field_args =
-      inits_.append(names_.field).open_group(Delimiter::Parenthesis);
-  inits_.append(dividend_).punct(',');
-  array_element(inits_, names_.weights, number);
-  inits_.punct(',');
-  array_element(inits_, names_.lengths, number);
-  inits_.close_group(field_args);
-  inits_.punct(',');
+  inits_.code("value.field(),");
 }
 
-TokenStream LinearRadix::index() const {
+TokenStream LinearRadix::lengths() const {
   TokenStream out;
-  out.reserve(steps_.size() + 1);
-  out.append(steps_).append(names_.index);
+  out.punct('&').group(Delimiter::Bracket, lengths_);
+  return out;
+}
+
+TokenStream LinearRadix::index(const TokenStream& start) const {
+  TokenStream out;
+  out.reserve(digits_.size() + start.size() + 12);
+  linear_item(out, "index");
+  const std::size_t args = out.open_group(Delimiter::Parenthesis);
+  out.append(start).code(", &").group(Delimiter::Bracket, digits_);
+  out.close_group(args);
   return out;
 }
 

@@ -1,15 +1,14 @@
 // Mixed-radix numbering of a list of fields (parse/definition.h's `Fields`,
 // of a struct or of a variant): every field is a digit whose base is its type's `LENGTH`,
 // the first field least significant. Two builders emit it: the small form,
-// which writes every weight out as a product, and the linear form, which reads
-// the weights from the layout's arrays (layout/linear_layout.h).
+// which writes every weight out as a product, and the linear form, which
+// leaves the arithmetic to the runtime (layout/linear_layout.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "base/vocabulary.h"
-#include "impls/fresh_names.h"
 #include "layout/linear_layout.h"
 #include "parse/definition.h"
 #include "tokens/token_stream.h"
@@ -45,27 +44,26 @@ class SmallFormRadix {
   TokenStream inits_;
 };
 
-// The linear form: every weight and length is an element of the layout's
-// arrays, read by the layout's helper functions, and the index is a statement
-// sequence, so nothing nests with the number of fields.
+// The linear form: the runtime puts the digits together and takes an index
+// apart (`::quillon::__linear`), so a field costs one length, one digit and
+// one initialiser, and nothing nests with the number of fields.
 class LinearRadix {
  public:
-  // Registers a new variant (or the struct) in `layout`; the index starts
-  // from `base`.
-  LinearRadix(LinearLayout& layout, const FreshNames& names, const TokenStream& base,
-              TokenStream dividend);
-
+  // `read` is how the index computation reaches the field's value.
   void add_field(Span<const Token> read, const Field& field);
 
-  // `{ let mut «index» = «base»; «index» += ...; «index» }`'s content.
-  TokenStream index() const;
+  // `&[<T as ::quillon::Enum> ::LENGTH, ...]`, the fields' lengths.
+  TokenStream lengths() const;
+  // `::quillon::__linear::index(«start», &[::quillon::__linear::digit(«read»),
+  // ...])`.
+  TokenStream index(const TokenStream& start) const;
+  // The constructor's content: one `«label»: value.field(),` per field, each
+  // taking the next digit of the `Digits` bound to `value`.
   const TokenStream& inits() const { return inits_; }
 
  private:
-  LinearLayout& layout_;
-  const FreshNames& names_;
-  TokenStream dividend_;
-  TokenStream steps_;
+  TokenStream lengths_;
+  TokenStream digits_;
   TokenStream inits_;
 };
 

@@ -72,9 +72,9 @@ SmallFormEstimate estimate_small_form(const Data& data) {
   return {};  // a union's output is one error
 }
 
-bool OutputBudget::admits(const SmallFormEstimate& estimate, std::size_t input_tokens) {
+bool OutputBudget::admits(const SmallFormEstimate& estimate) {
   return estimate.nesting <= nesting_limit && estimate.chain <= chain_limit &&
-         estimate.tokens <= tokens_per_input_token * input_tokens + token_allowance;
+         estimate.tokens <= token_limit;
 }
 
 }  // namespace quillon

@@ -8,7 +8,6 @@
 // at about the cost of the linear form; README.md gives the measurements.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "parse/definition.h"
@@ -23,19 +22,20 @@ struct SmallFormEstimate {
 
 SmallFormEstimate estimate_small_form(const Data& data);
 
-// The small form is kept while its output stays within
-// `tokens_per_input_token` times the input plus `token_allowance`, nests no
-// deeper than `nesting_limit` and chains no more than `chain_limit` `else
-// if`s. rustc overflowed its stack on groups nested between 600 and 1,000
-// deep and on chains between 10,000 and 20,000 long; past the size limit the
-// small form took more than about 0.1 s longer to build than the linear one.
+// The small form is kept while its estimated output is at most `token_limit`
+// token trees: within it (unit-only enums of up to 22 variants, structs of up
+// to 4 fields, enums of 2 variants with a few fields) the small form builds in
+// at most about 1.5 ms more per definition than the linear form, past it in 2
+// to 35 ms more, measured on crates of 50 definitions. `nesting_limit` and
+// `chain_limit` keep rustc's own limits, should the size limit ever rise: it
+// overflowed its stack on groups nested between 600 and 1,000 deep and on
+// chains between 10,000 and 20,000 long.
 struct OutputBudget {
-  static constexpr std::uint64_t tokens_per_input_token = 16;
-  static constexpr std::uint64_t token_allowance = 32768;
+  static constexpr std::uint64_t token_limit = 600;
   static constexpr std::uint64_t nesting_limit = 128;
   static constexpr std::uint64_t chain_limit = 1024;
 
-  static bool admits(const SmallFormEstimate& estimate, std::size_t input_tokens);
+  static bool admits(const SmallFormEstimate& estimate);
 };
 
 }  // namespace quillon

@@ -1,5 +1,5 @@
 // The linear form, forced on small definitions: its tokens, its nesting and
-// its growth, and the names it introduces.
+// its growth, and the names it uses.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,115 +56,66 @@ std::string struct_source(std::size_t fields) {
   return source + " }";
 }
 
-TEST(LinearForm, EnumLayoutSearchAndFlatArms) {
+TEST(LinearForm, EnumStartsAndFlatArmsCallingTheRuntime) {
   EXPECT_TOKENS(
       linear("enum E@1 { A@2, B@3(bool@4, T@5), C@6 { x@7: U@8 }, D@9 {} }").tokens(),
-      "const _: () = {"
-      " trait QuillonLayout {"
-      "  const FIRST_FIELDS: [::quillon::usize; 5]; const LENGTHS: [::quillon::usize; 3];"
-      "  const WEIGHTS: [::quillon::usize; 3]; const STARTS: [::quillon::usize; 5]; }"
-      " #[automatically_derived] impl QuillonLayout for E@1 {"
-      "  const FIRST_FIELDS: [::quillon::usize; 5] = [0, 0, 2, 3, 3];"
-      "  const LENGTHS: [::quillon::usize; 3] = [<bool@4 as ::quillon::Enum> ::LENGTH,"
-      "   <T@5 as ::quillon::Enum> ::LENGTH, <U@8 as ::quillon::Enum> ::LENGTH,];"
-      "  const WEIGHTS: [::quillon::usize; 3] = { let mut quillon_weights = [0; 3];"
-      "   let quillon_first = <Self as QuillonLayout>::FIRST_FIELDS;"
-      "   let quillon_lengths = <Self as QuillonLayout>::LENGTHS;"
-      "   let mut quillon_variant = 0; while quillon_variant < 4 {"
-      "    let mut quillon_product = 1; let mut quillon_slot = "
-      "quillon_first[quillon_variant];"
-      "    while quillon_slot < quillon_first[quillon_variant + 1] { "
-      "quillon_weights[quillon_slot] = quillon_product;"
-      "     quillon_product *~= quillon_lengths[quillon_slot]; quillon_slot +~= 1; }"
-      "    quillon_variant +~= 1; }"
-      "   quillon_weights };"
-      "  const STARTS: [::quillon::usize; 5] = { let mut quillon_starts = [0; 5];"
-      "   let quillon_first = <Self as QuillonLayout>::FIRST_FIELDS;"
-      "   let quillon_lengths = <Self as QuillonLayout>::LENGTHS;"
-      "   let mut quillon_variant = 0; while quillon_variant < 4 {"
-      "    let mut quillon_product = 1; let mut quillon_slot = "
-      "quillon_first[quillon_variant];"
-      "    while quillon_slot < quillon_first[quillon_variant + 1] { quillon_product *~= "
-      "quillon_lengths[quillon_slot]; quillon_slot +~= 1; }"
-      "    quillon_starts[quillon_variant + 1] = quillon_starts[quillon_variant] + "
-      "quillon_product; quillon_variant +~= 1; }"
-      "   quillon_starts }; }"
-      " #[inline] fn quillon_digit<T: ::quillon::Enum>(quillon_value: T, quillon_weight: "
-      "::quillon::usize)"
-      "  -> ::quillon::usize { quillon_weight * "
-      "::quillon::Enum::into_usize(quillon_value) }"
-      " #[inline] fn quillon_field<T: ::quillon::Enum>(quillon_offset: ::quillon::usize,"
-      "  quillon_weight: ::quillon::usize, quillon_length: ::quillon::usize) -> T {"
-      "  <T as ::quillon::Enum> ::from_usize(quillon_offset / quillon_weight % "
-      "quillon_length) }"
+      "#[automatically_derived] impl ::quillon::__linear::Starts for E@1 {"
+      " const STARTS: ::quillon::__linear::Indices = &::quillon::__linear::starts::<5>(&["
+      "  &[], &[<bool@4 as ::quillon::Enum> ::LENGTH, <T@5 as ::quillon::Enum> "
+      "::LENGTH,],"
+      "  &[<U@8 as ::quillon::Enum> ::LENGTH,], &[],]); }"
       " #[automatically_derived] impl ::quillon::Enum for E@1 {"
-      "  const LENGTH: ::quillon::usize = <Self as QuillonLayout>::STARTS[4];"
+      "  const LENGTH: ::quillon::usize = <Self as "
+      "::quillon::__linear::Starts>::STARTS[4];"
       "  #[inline] fn from_usize(value: ::quillon::usize) -> Self {"
-      "   let quillon_starts = &<Self as QuillonLayout>::STARTS;"
-      "   let quillon_weights = &<Self as QuillonLayout>::WEIGHTS;"
-      "   let quillon_lengths = &<Self as QuillonLayout>::LENGTHS;"
-      "   if value >~= quillon_starts[4] { ::quillon::out_of_bounds() }"
-      "   let mut quillon_low = 0; let mut quillon_high = 4;"
-      "   while quillon_high - quillon_low > 1 {"
-      "    let quillon_middle = (quillon_low + quillon_high) / 2;"
-      "    if value < quillon_starts[quillon_middle] { quillon_high = "
-      "quillon_middle; }"
-      "    else { quillon_low = quillon_middle; } }"
-      "   let quillon_offset = value - quillon_starts[quillon_low];"
-      "   match quillon_low {"
+      "   let value = &mut ::quillon::__linear::Digits::locate("
+      "<Self as ::quillon::__linear::Starts>::STARTS, value);"
+      "   match value.variant {"
       "    0 => Self::A@2,"
-      "    1 => Self::B@3("
-      "     quillon_field(quillon_offset, quillon_weights[0], quillon_lengths[0]),"
-      "     quillon_field(quillon_offset, quillon_weights[1], quillon_lengths[1]),),"
-      "    2 => Self::C@6 {"
-      "     x@7: quillon_field(quillon_offset, quillon_weights[2], "
-      "quillon_lengths[2]), },"
-      "    3 => Self::D@9 {},"
-      "    _ => ::quillon::out_of_bounds(), } }"
+      "    1 => Self::B@3(value.field(), value.field(),),"
+      "    2 => Self::C@6 { x@7: value.field(), },"
+      "    _ => Self::D@9 {}, } }"
       "  #[inline] fn into_usize(self) -> ::quillon::usize {"
-      "   let quillon_starts = &<Self as QuillonLayout>::STARTS;"
-      "   let quillon_weights = &<Self as QuillonLayout>::WEIGHTS;"
       "   match self {"
-      "    Self::A@2 => quillon_starts[0],"
-      "    Self::B@3(p0, p1,) => { let mut quillon_index = quillon_starts[1];"
-      "     quillon_index +~= quillon_digit(p0, quillon_weights[0]);"
-      "     quillon_index +~= quillon_digit(p1, quillon_weights[1]);"
-      "     quillon_index }"
-      "    Self::C@6 { x@7, } => { let mut quillon_index = quillon_starts[2];"
-      "     quillon_index +~= quillon_digit(x@7, quillon_weights[2]);"
-      "     quillon_index }"
-      "    Self::D@9 {} => quillon_starts[3], } } }"
+      "    Self::A@2 => <Self as ::quillon::__linear::Starts>::STARTS[0],"
+      "    Self::B@3(p0, p1,) => ::quillon::__linear::index("
+      "<Self as ::quillon::__linear::Starts>::STARTS[1],"
+      "     &[::quillon::__linear::digit(p0), ::quillon::__linear::digit(p1),]),"
+      "    Self::C@6 { x@7, } => ::quillon::__linear::index("
+      "<Self as ::quillon::__linear::Starts>::STARTS[2],"
+      "     &[::quillon::__linear::digit(x@7),]),"
+      "    Self::D@9 {} => <Self as ::quillon::__linear::Starts>::STARTS[3], } } }"
       " #[automatically_derived] impl<V> ::quillon::EnumArray<V> for E@1 {"
-      "  type Array = [V; <E@1 as ::quillon::Enum> ::LENGTH]; }"
-      "};");
+      "  type Array = [V; <E@1 as ::quillon::Enum> ::LENGTH]; }");
 }
 
-TEST(LinearForm, StructReadsItsWeightsFromTheLayout) {
-  const std::string out = testing::describe(linear("struct S@1(bool@2, T@3);").tokens());
-  const std::string from_usize = testing::describe(
-      tokens("Self(quillon_field(value, quillon_weights[0], quillon_lengths[0]),"
-             " quillon_field(value, quillon_weights[1], quillon_lengths[1]),)")
-          .tokens());
-  const std::string into_usize = testing::describe(
-      tokens("let mut quillon_index = 0usize;"
-             " quillon_index +~= quillon_digit(self.0, quillon_weights[0]);"
-             " quillon_index +~= quillon_digit(self.1, quillon_weights[1]);"
-             " quillon_index")
-          .tokens());
-  EXPECT_NE(out.find(from_usize), std::string::npos) << out;
-  EXPECT_NE(out.find(into_usize), std::string::npos) << out;
+TEST(LinearForm, StructMultipliesAndTakesDigitsThroughTheRuntime) {
+  EXPECT_TOKENS(
+      linear("struct S@1(bool@2, T@3);").tokens(),
+      "#[automatically_derived] impl ::quillon::Enum for S@1 {"
+      " const LENGTH: ::quillon::usize = ::quillon::__linear::product(&["
+      "  <bool@2 as ::quillon::Enum> ::LENGTH, <T@3 as ::quillon::Enum> ::LENGTH,]);"
+      " #[inline] fn from_usize(value: ::quillon::usize) -> Self {"
+      "  let value = &mut ::quillon::__linear::Digits::new(value,"
+      "   <Self as ::quillon::Enum> ::LENGTH);"
+      "  Self(value.field(), value.field(),) }"
+      " #[inline] fn into_usize(self) -> ::quillon::usize {"
+      "  ::quillon::__linear::index(0, &[::quillon::__linear::digit(self.0),"
+      "   ::quillon::__linear::digit(self.1),]) } }"
+      " #[automatically_derived] impl<V> ::quillon::EnumArray<V> for S@1 {"
+      "  type Array = [V; <S@1 as ::quillon::Enum> ::LENGTH]; }");
 }
 
-// The helper trait's impl reads the field types' lengths, so it needs the
+// The impl of `Starts` reads the field types' lengths, so it needs the
 // generics, the where clause and the bounds of the `Enum` impl; a generic
 // type gets no array impl in this form either.
-TEST(LinearForm, GenericDefinitionsGiveTheHelperImplTheEnumImplsHeader) {
+TEST(LinearForm, GenericDefinitionsGiveTheStartsImplTheEnumImplsHeader) {
   const std::string out = testing::describe(
-      linear("struct S<T: Copy> where T: Default { a: T, b: bool }").tokens());
-  for (const std::string trait : {"QuillonLayout", "::quillon::Enum"}) {
+      linear("enum E<T: Copy> where T: Default { A(T), B(bool) }").tokens());
+  for (const std::string trait : {"::quillon::__linear::Starts", "::quillon::Enum"}) {
     const std::string header =
         testing::describe(tokens("impl<T: Copy,> " + trait +
-                                 " for S<T,> where T: Default, T: ::quillon::Enum,")
+                                 " for E<T,> where T: Default, T: ::quillon::Enum,")
                               .tokens());
     EXPECT_NE(out.find(header), std::string::npos) << trait << "\n" << out;
   }
@@ -215,30 +166,40 @@ TEST(LinearForm, KeepsTheInvariantsOfEveryExpansion) {
   }
 }
 
-TEST(LinearForm, IntroducedNamesAvoidTheDefinitionsNames) {
-  // A field named like a local, a type named like the helper trait: each
-  // introduced name the definition holds takes the first free number.
-  const std::string_view source =
-      "struct S { quillon_index: QuillonLayout, quillon_index0: T,"
-      " r#quillon_weights: T, quillon_lengths01: T, quillon_x: T }";
-  const TokenStream input = tokens(source);
-  std::set<std::string> user_names;
-  for (const Token& token : input.tokens()) user_names.insert(testing::token_text(token));
-  const TokenStream out = expand(input, OutputForm::Linear);
+// Whatever the definition's names, the output adds only fixed ones: paths
+// into the runtime, its items' names, and the template's `value`, `p0`, ...
+// and `self`, so that no name of the user's can capture one of its locals.
+TEST(LinearForm, IntroducesNoNameOfItsOwn) {
   std::set<std::string> introduced;
-  for (const Token& token : out.tokens()) {
-    const std::string text = testing::token_text(token);
-    if (token.is_ident() && !user_names.contains(text) &&
-        (text.starts_with("quillon_") || text.starts_with("QuillonLayout"))) {
-      introduced.insert(text);
+  for (const std::string_view source :
+       {"enum E@1 { A@2(bool@3, T@4), B@5 { index@6: S@7 }, C@8 }",
+        "struct S@1 { value@2: T@3, starts@4: T@5 }"}) {
+    const TokenStream out = linear(source);
+    for (const Token& token : out.tokens()) {
+      if (token.is_ident() && token.span() == 0)
+        introduced.insert(testing::token_text(token));
     }
   }
-  EXPECT_EQ(introduced,
-            (std::set<std::string>{
-                "QuillonLayout0", "quillon_index1", "quillon_lengths", "quillon_weights0",
-                "quillon_digit", "quillon_field", "quillon_first", "quillon_variant",
-                "quillon_product", "quillon_slot", "quillon_value", "quillon_weight",
-                "quillon_length", "quillon_starts", "quillon_offset"}));
+  EXPECT_EQ(introduced, (std::set<std::string>{"as",         "automatically_derived",
+                                               "digit",      "Digits",
+                                               "Enum",       "EnumArray",
+                                               "fn",         "for",
+                                               "impl",       "index",
+                                               "Indices",    "inline",
+                                               "let",        "LENGTH",
+                                               "locate",     "match",
+                                               "mut",        "new",
+                                               "field",      "p0",
+                                               "p1",         "product",
+                                               "quillon",    "Self",
+                                               "self",       "starts",
+                                               "Starts",     "STARTS",
+                                               "type",       "Array",
+                                               "usize",      "V",
+                                               "value",      "variant",
+                                               "const",      "from_usize",
+                                               "into_usize", "__linear",
+                                               "_"}));
 }
 
 }  // namespace

@@ -77,21 +77,43 @@ TEST(OutputBudget, EstimateFollowsTheSmallFormsSize) {
   }
 }
 
-TEST(OutputBudget, ChainLimitDecidesUnitEnums) {
-  const std::size_t limit = OutputBudget::chain_limit;
-  // Token texts point into their source, which must outlive them.
-  const std::string at_limit_source = repeated("enum E {", ",", limit, "}");
-  const std::string past_limit_source = repeated("enum E {", ",", limit + 1, "}");
-  const TokenStream at_limit = testing::tokens(at_limit_source);
-  const TokenStream past_limit = testing::tokens(past_limit_source);
-  EXPECT_TRUE(takes_small_form(at_limit.tokens()));
-  EXPECT_FALSE(takes_small_form(past_limit.tokens()));
+// The line README.md gives, from both sides.
+TEST(OutputBudget, SizeLimitKeepsOnlyTheSmallestDefinitions) {
+  const struct {
+    std::string source;
+    bool small;
+  } cases[] = {
+      {repeated("enum E {", ",", 22, "}"), true},
+      {repeated("enum E {", ",", 23, "}"), false},
+      {"struct S(bool, Small, Option<bool>);", true},
+      {"struct S { a: bool, b: bool, c: bool, d: bool }", true},
+      {"struct S { a: bool, b: bool, c: bool, d: bool, e: bool }", false},
+      {"struct W<T: Enum>(T, bool);", true},
+      {"enum E { A(bool), B { x: Small, y: Option<bool> } }", true},
+      {"enum E { A(bool), B(bool), C(bool) }", false},
+      {"enum E { A(bool), B, C, D, E, F }", true},
+      {"enum E { A(bool), B, C, D, E, F, G, H, I }", false},
+  };
+  for (const auto& c : cases) {
+    const TokenStream input = testing::tokens(c.source);
+    EXPECT_EQ(takes_small_form(input.tokens()), c.small) << c.source.substr(0, 60);
+  }
+}
+
+// Past rustc's own limits the small form is refused whatever its size.
+TEST(OutputBudget, NestingAndChainLimitsHoldAtAnySize) {
+  const std::uint64_t tokens = OutputBudget::token_limit;
+  const std::uint64_t nesting = OutputBudget::nesting_limit;
+  const std::uint64_t chain = OutputBudget::chain_limit;
+  EXPECT_TRUE(OutputBudget::admits({tokens, nesting, chain}));
+  EXPECT_FALSE(OutputBudget::admits({tokens + 1, nesting, chain}));
+  EXPECT_FALSE(OutputBudget::admits({1, nesting + 1, chain}));
+  EXPECT_FALSE(OutputBudget::admits({1, nesting, chain + 1}));
 }
 
 TEST(OutputBudget, SizeLimitDecidesWideVariants) {
   // Variants of many fields stay shallow; their size ends the small form.
-  const std::string variant =
-      "(bool, bool, bool, bool, bool, bool, bool, bool, bool, bool),";
+  const std::string variant = "(bool, bool, bool),";
   const auto source = [&](std::size_t variants) {
     return repeated("enum E {", variant, variants, "}");
   };
@@ -99,6 +121,7 @@ TEST(OutputBudget, SizeLimitDecidesWideVariants) {
   for (std::string text = source(1); takes_small_form(testing::tokens(text).tokens());
        text = source(++variants)) {
   }
+  EXPECT_GT(variants, 1u);
   const std::string under_source = source(variants - 1);
   const std::string over_source = source(variants);
   const TokenStream under = testing::tokens(under_source);
@@ -106,10 +129,8 @@ TEST(OutputBudget, SizeLimitDecidesWideVariants) {
   const SmallFormEstimate estimate = estimate_small_form(parsed(over.tokens()).data);
   EXPECT_LE(estimate.nesting, OutputBudget::nesting_limit) << variants << " variants";
   EXPECT_LE(estimate.chain, OutputBudget::chain_limit) << variants << " variants";
-  EXPECT_GT(estimate.tokens, OutputBudget::tokens_per_input_token * over.size() +
-                                 OutputBudget::token_allowance);
-  EXPECT_TRUE(OutputBudget::admits(estimate_small_form(parsed(under.tokens()).data),
-                                   under.size()));
+  EXPECT_GT(estimate.tokens, OutputBudget::token_limit);
+  EXPECT_TRUE(OutputBudget::admits(estimate_small_form(parsed(under.tokens()).data)));
 }
 
 // tests/rust/tests/large_shapes.rs builds this family from 1 to 48 variants
@@ -138,15 +159,13 @@ TEST(OutputBudget, CorpusDefinitionsMostlyKeepTheSmallForm) {
     if (holds_alternative<UnionData>(definition.data)) continue;
     ++definitions;
     expect_estimate_near(input, "module " + std::string(trees[i + 1].text()));
-    if (!takes_small_form(input)) {
-      ++linear;
-      std::printf("linear form: module %.*s\n", int(trees[i + 1].text().size()),
-                  trees[i + 1].text().data());
-    }
+    if (!takes_small_form(input)) ++linear;
   }
   std::printf("%zu of %zu corpus definitions take the linear form\n", linear,
               definitions);
-  EXPECT_LT(linear * 100, definitions);
+  // Real definitions are mostly small: about a quarter is past the limit
+  // (structs of more than four fields, most of them).
+  EXPECT_LT(linear * 3, definitions);
 }
 
 }  // namespace

@@ -24,6 +24,12 @@ enum Face {
 #[rustfmt::skip]
 enum Many { V0(bool), V1(bool), V2(bool), V3(bool), V4(bool), V5(bool), V6(bool), V7(bool), V8(bool), V9(bool), V10(bool), V11(bool), V12(bool), V13(bool), V14(bool), V15(bool), V16(bool), V17(bool), V18(bool), V19(bool), V20(bool), V21(bool), V22(bool), V23(bool), V24(bool), V25(bool), V26(bool), V27(bool), V28(bool), V29(bool), V30(bool), V31(bool), V32(bool), V33(bool), V34(bool), V35(bool), V36(bool), V37(bool), V38(bool), V39(bool), V40(bool), V41(bool), V42(bool), V43(bool), V44(bool), V45(bool), V46(bool), V47(bool), V48(bool), V49(bool), V50(bool), V51(bool), V52(bool), V53(bool), V54(bool), V55(bool), V56(bool), V57(bool), V58(bool), V59(bool) }
 
+/// No value: the linear form panics through the runtime rather than divide
+/// by zero.
+#[derive(Enum, Debug)]
+#[rustfmt::skip]
+struct Empty { never: std::convert::Infallible, f0: bool, f1: bool, f2: bool, f3: bool, f4: bool, f5: bool, f6: bool, f7: bool, f8: bool, f9: bool, f10: bool, f11: bool, f12: bool, f13: bool, f14: bool, f15: bool, f16: bool, f17: bool, f18: bool, f19: bool, f20: bool, f21: bool, f22: bool, f23: bool, f24: bool, f25: bool, f26: bool, f27: bool, f28: bool, f29: bool, f30: bool, f31: bool, f32: bool, f33: bool, f34: bool, f35: bool, f36: bool, f37: bool, f38: bool, f39: bool, f40: bool, f41: bool, f42: bool, f43: bool, f44: bool, f45: bool, f46: bool, f47: bool, }
+
 /// Converts an index in generic code, whose line is then the caller's.
 fn convert<T: Enum>(index: usize) -> T {
     T::from_usize(index)
@@ -54,10 +60,11 @@ fn panic_location(f: fn()) -> (String, u32) {
 
 #[test]
 fn out_of_range_panics_point_at_the_call() {
-    let cases: [(u32, fn()); 11] = [
+    let cases: [(u32, fn()); 12] = [
         (line!(), || consume(Light::from_usize(2))),
         (line!(), || consume(Face::from_usize(3))),
         (line!(), || consume(Many::from_usize(120))),
+        (line!(), || consume(Empty::from_usize(0))),
         (CONVERT_LINE, || consume(convert::<Light>(5))),
         (line!(), || consume(bool::from_usize(2))),
         (line!(), || consume(u16::from_usize(1 << 16))),
@@ -74,4 +81,11 @@ fn out_of_range_panics_point_at_the_call() {
     }
     assert_eq!(Light::from_usize(1).into_usize(), 1);
     assert_eq!(Light::Red.into_usize(), 0);
+
+    let payload = panic::catch_unwind(|| consume(Empty::from_usize(0))).unwrap_err();
+    let message = payload.downcast_ref::<&str>().copied().unwrap_or_default();
+    assert!(
+        message.starts_with("index out of range for `Enum::from_usize`"),
+        "{message}"
+    );
 }

@@ -261,14 +261,37 @@ fn main() {
 "#,
     },
     Case {
-        // Past the size of the small form: the helper trait's impl and the
-        // helper functions raise nothing either, for a deprecated variant, a
-        // field with one value, a parenthesised field type and a generic
-        // definition.
+        // Past the size of the small form: the impl of the runtime's
+        // `Starts` and the calls into the runtime raise nothing either, for
+        // a deprecated variant, a field with one value, a parenthesised field
+        // type, a generic definition and a wide struct; and lowercase
+        // constants named like the runtime's items or like the locals an
+        // earlier form bound capture nothing.
         name: "linear_form",
         source: r#"
 #![deny(warnings)]
+#![allow(non_upper_case_globals, dead_code)]
 use quillon::{Enum, EnumArray};
+
+const index: usize = 1;
+const digit: usize = 2;
+const starts: usize = 3;
+const quillon_index: usize = 4;
+const quillon_low: usize = 5;
+
+// Methods of every type named like the runtime's, in scope: the generated
+// code still calls the runtime's own.
+pub trait Everywhere: Sized {
+    #[must_use]
+    fn field(self) -> Self {
+        self
+    }
+    #[must_use]
+    fn variant(self) -> Self {
+        self
+    }
+}
+impl<T> Everywhere for T {}
 
 #[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
 pub struct Unit;
@@ -285,11 +308,37 @@ macro_rules! large {
 
         #[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
         pub enum Generic<T> { $($variant(T, Unit),)* }
+
     };
 }
 
 large!(A0 A1 A2 A3 A4 A5 A6 A7 A8 A9 B0 B1 B2 B3 B4 B5 B6 B7 B8 B9
        C0 C1 C2 C3 C4 C5 C6 C7 C8 C9 D0 D1 D2 D3 D4 D5 D6 D7 D8 D9);
+
+// One variant: its `from_usize` matches nothing but `_`.
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub enum Single {
+    Only(
+        bool, bool, bool, bool, bool, bool, bool, bool, bool, bool,
+        bool, bool, bool, bool, bool, bool, bool, bool, bool, bool,
+        bool, bool, bool, bool, bool, bool, bool, bool, bool, bool,
+        bool, bool, bool, bool, bool, bool, bool, bool, bool, bool,
+    ),
+}
+
+#[allow(clippy::struct_excessive_bools)]
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub struct Wide {
+    first: Option<bool>,
+    f0: bool, f1: (), f2: bool, f3: (), f4: bool, f5: (), f6: bool, f7: (),
+    f8: bool, f9: (), f10: bool, f11: (), f12: bool, f13: (), f14: bool, f15: (),
+    f16: bool, f17: (), f18: bool, f19: (), f20: bool, f21: (), f22: bool, f23: (),
+    f24: bool, f25: (), f26: bool, f27: (), f28: bool, f29: (), f30: bool, f31: (),
+    f32: bool, f33: (), f34: bool, f35: (), f36: bool, f37: (), f38: bool, f39: (),
+    f40: bool, f41: (), f42: bool, f43: (), f44: bool, f45: (), f46: bool, f47: (),
+    f48: bool, f49: (), f50: bool, f51: (), f52: bool, f53: (), f54: bool, f55: (),
+    f56: bool, f57: (), f58: bool, f59: (), f60: bool, f61: (), f62: bool, f63: (),
+}
 
 fn main() {
     assert_eq!(Large::LENGTH, 2 + 40 * 2);
@@ -298,6 +347,12 @@ fn main() {
     assert_eq!(table.len(), Large::LENGTH);
     assert_eq!(<Generic<bool>>::LENGTH, 40 * 2);
     assert_eq!(Generic::B0(true, Unit).into_usize(), 21);
+    let wide = Wide::from_usize(5);
+    assert_eq!((wide.first, wide.f0, wide.f2), (Some(true), true, false));
+    assert_eq!(wide.into_usize(), 5);
+    assert_eq!(Wide::LENGTH, 3 << 32);
+    assert_eq!(Single::LENGTH, 1 << 40);
+    assert_eq!(Single::from_usize(6).into_usize(), 6);
 }
 "#,
     },
