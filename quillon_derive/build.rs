@@ -3,7 +3,8 @@
 //! The derive runs inside the compiler on the host, so every setting is
 //! looked up for the host triple: `CXX`, `CXXFLAGS`, `CXXSTDLIB` and `AR`,
 //! each first as `<VAR>_<host>`, then `<VAR>_<host with underscores>`, then
-//! `HOST_<VAR>`, then `<VAR>`.
+//! `HOST_<VAR>`, then `<VAR>`. `build/commands.rs` turns them into the
+//! command lines of the host's compiler family.
 //!
 //! Every user of the derive compiles this script before anything else of the
 //! crate, and compiling it costs more than running it. So it is plain loops
@@ -13,42 +14,44 @@
 use std::env;
 use std::fs::{self, File};
 use std::io::{Read, Write};
-use std::path::{Path, PathBuf};
 use std::process::{Child, Command};
 
-/// The translation units of the core, `src/units/<name>.cpp`, longest
-/// first, each with its optimisation. An expansion spends its time in the
-/// code that runs per output token (`output`), compiled optimised: -O0
-/// there runs expansions 1.5 times slower. The parser and the generators
-/// run once or a few times per definition or field: at -O0 they make no
-/// measurable difference to an expansion and compile in three quarters of
-/// the time of -Og, which compiles faster than -O1. Each unit compiles again
-/// the inline code and the model's moves and destructors that it shares with
-/// the others, so every further unit costs CPU (the parser and the entry
-/// took 0.07 s less as one unit than as two); every unit less lengthens the
-/// build's critical path, which runs through the longest unit.
-const UNITS: [(&str, &str); 3] = [("input", "-O0"), ("generate", "-O0"), ("output", "-Og")];
+#[path = "build/commands.rs"]
+mod commands;
+use commands::{compiler_advice, Settings, Toolchain, UNITS};
 
 const SOURCE: &str = concat!(env!("CARGO_MANIFEST_DIR"), "/src");
 
 fn main() {
+    // A proc-macro crate is built for the host, and its build script runs
+    // there, so `TARGET` and `HOST` are the same triple.
     let host = env::var("HOST").expect("HOST");
-    let out_dir = PathBuf::from(env::var_os("OUT_DIR").expect("OUT_DIR"));
+    let out_dir = env::var("OUT_DIR").expect("OUT_DIR is UTF-8");
     println!("cargo:rerun-if-changed={SOURCE}");
 
-    let compiler = words(host_var(&host, "CXX"), "c++");
-    let archiver = words(host_var(&host, "AR"), "ar");
-    let mut flags = words(host_var(&host, "CXXFLAGS"), "");
-    let runtime = cxx_runtime(&host, &compiler, &flags);
-    match runtime.as_str() {
-        // Makes the core refuse to compile against another C++ runtime than
-        // the one linked (see `abi/runtime_check.h`).
-        "c++" => flags.push("-DQUILLON_LINKS_LIBCXX".to_owned()),
-        "stdc++" => flags.push("-DQUILLON_LINKS_LIBSTDCXX".to_owned()),
-        _ => {}
+    let mut crt_static = false;
+    let features = env::var("CARGO_CFG_TARGET_FEATURE").ok();
+    for feature in features.unwrap_or_default().split(',') {
+        crt_static |= feature == "crt-static";
+    }
+    let settings = Settings {
+        compiler: words(host_var(&host, "CXX")),
+        flags: words(host_var(&host, "CXXFLAGS")),
+        archiver: words(host_var(&host, "AR")),
+        triple: host.clone(),
+        crt_static,
+    };
+    let stdlib = host_var(&host, "CXXSTDLIB");
+    let toolchain = match Toolchain::new(settings, stdlib.as_deref()) {
+        Ok(toolchain) => toolchain,
+        Err(message) => panic!("{message}"),
+    };
+    // Outside a Developer Command Prompt, which sets VCINSTALLDIR.
+    if toolchain.compiler[0] == "cl" && env::var_os("VCINSTALLDIR").is_none() {
+        enter_visual_studio(&host, &out_dir);
     }
 
-    let objects = compile(&compiler, &flags, &out_dir);
+    let objects = compile(&toolchain, &host, &out_dir);
     // The bridge's crate hash follows the compiled core through this digest,
     // so that rustc never pairs a dependent with a stale build of the derive
     // that differs only in its C++.
@@ -56,23 +59,36 @@ fn main() {
         "cargo:rustc-env=QUILLON_CORE_DIGEST={:016x}",
         digest(&objects)
     );
-    archive(&archiver, &out_dir.join("libquillon_core.a"), &objects);
-    println!("cargo:rustc-link-search=native={}", out_dir.display());
-    println!("cargo:rustc-link-lib=static=quillon_core");
-    if !runtime.is_empty() {
-        println!("cargo:rustc-link-lib={runtime}");
+    let library = format!("{out_dir}/{}", toolchain.library);
+    // `ar` adds to an existing archive; start afresh.
+    let _ = fs::remove_file(&library);
+    let mut archive = command(&toolchain.archive(&library, &objects));
+    match archive.status() {
+        Ok(status) if status.success() => {}
+        other => panic!("archiving the C++ core failed: {archive:?} gave {other:?}"),
     }
+    println!("cargo:rustc-link-search=native={out_dir}");
+    println!("cargo:rustc-link-lib=static=quillon_core");
+    if !toolchain.runtime.is_empty() {
+        println!("cargo:rustc-link-lib={}", toolchain.runtime);
+    }
+}
+
+fn command(line: &[String]) -> Command {
+    let mut command = Command::new(&line[0]);
+    command.args(&line[1..]);
+    command
 }
 
 /// Compiles the units, as many at once as cargo's jobs allow, and returns
 /// their objects. The compilers' diagnostics go to this script's stderr,
 /// which cargo shows when the build fails.
-fn compile(compiler: &[String], flags: &[String], out_dir: &Path) -> Vec<PathBuf> {
+fn compile(toolchain: &Toolchain, host: &str, out_dir: &str) -> Vec<String> {
     let mut jobs = Jobs::from_cargo();
     let mut running: Vec<Compiling> = Vec::new();
     let mut objects = Vec::new();
     let mut failed = false;
-    for (unit, opt_level) in UNITS {
+    for (unit, optimised) in UNITS {
         let mut token = Token::Own;
         if !running.is_empty() {
             token = jobs.try_acquire();
@@ -82,20 +98,16 @@ fn compile(compiler: &[String], flags: &[String], out_dir: &Path) -> Vec<PathBuf
                 token = oldest.token;
             }
         }
-        let object = out_dir.join(format!("{unit}.o"));
-        let mut command = Command::new(&compiler[0]);
-        command.args(&compiler[1..]);
-        command
-            .arg("-std=c++20")
-            .arg("-fPIC")
-            .arg("-fvisibility=hidden");
-        command.arg(opt_level).arg("-DNDEBUG").arg("-I").arg(SOURCE);
-        command.args(flags);
-        command.arg("-c").arg(format!("{SOURCE}/units/{unit}.cpp"));
-        command.arg("-o").arg(&object);
+        let object = format!("{out_dir}/{unit}{}", toolchain.object_suffix);
+        let source = format!("{SOURCE}/units/{unit}.cpp");
+        let mut command = command(&toolchain.compile(SOURCE, &source, optimised, &object));
         match command.spawn() {
             Ok(child) => running.push(Compiling { child, token }),
-            Err(error) => panic!("{command:?} could not be started: {error}"),
+            Err(error) => panic!(
+                "the C++ compiler `{}` could not be started ({error}); {}",
+                toolchain.compiler[0],
+                compiler_advice(host)
+            ),
         }
         objects.push(object);
     }
@@ -104,13 +116,36 @@ fn compile(compiler: &[String], flags: &[String], out_dir: &Path) -> Vec<PathBuf
         jobs.release(compiling.token);
     }
     if failed {
+        assert!(
+            compiles_cxx20(toolchain, out_dir),
+            "the C++ compiler `{}` does not compile C++20 (its output is above); {}",
+            toolchain.compiler[0],
+            compiler_advice(host)
+        );
         panic!("compiling the C++ core failed (the compiler's output is above)");
     }
     objects
 }
 
+/// Whether the compiler, with the flags the core is compiled with, takes a
+/// source that needs C++20. Run only once a unit has failed, to tell an old
+/// or misconfigured compiler from a fault in the core.
+fn compiles_cxx20(toolchain: &Toolchain, out_dir: &str) -> bool {
+    let source = format!("{out_dir}/cxx20_probe.cpp");
+    let probe = "#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 202002L\n\
+                 #error the compiler is older than C++20\n\
+                 #endif\n\
+                 consteval int probe() { return 0; }\n";
+    if fs::write(&source, probe).is_err() {
+        return true;
+    }
+    let object = format!("{out_dir}/cxx20_probe{}", toolchain.object_suffix);
+    let line = toolchain.compile(SOURCE, &source, false, &object);
+    matches!(command(&line).output(), Ok(output) if output.status.success())
+}
+
 /// An FNV-1a hash of the objects, in the order of `UNITS`.
-fn digest(objects: &[PathBuf]) -> u64 {
+fn digest(objects: &[String]) -> u64 {
     let mut digest: u64 = 0xcbf2_9ce4_8422_2325;
     for object in objects {
         for byte in fs::read(object).expect("reading a compiled unit") {
@@ -120,20 +155,73 @@ fn digest(objects: &[PathBuf]) -> u64 {
     digest
 }
 
-fn archive(archiver: &[String], library: &Path, objects: &[PathBuf]) {
-    // `ar` adds to an existing archive; start afresh.
-    let _ = fs::remove_file(library);
-    let mut command = Command::new(&archiver[0]);
-    command
-        .args(&archiver[1..])
-        .arg("crs")
-        .arg(library)
-        .args(objects);
-    match command.status() {
-        Ok(status) if status.success() => {}
-        other => panic!("archiving the C++ core failed: {command:?} gave {other:?}"),
+/// Takes on the environment that the newest Visual Studio with the C++
+/// tools sets up in its Developer Command Prompt (`PATH` to `cl.exe` and
+/// `lib.exe`, `INCLUDE`, `LIB`), for cargo run from a plain terminal. The
+/// installation is found by `vswhere.exe`, which every installer since 2017
+/// puts in one place. Without one, the build stops at the missing compiler
+/// with what to install. Compiled on Windows only: every other host's build
+/// would pay for it.
+#[cfg(windows)]
+fn enter_visual_studio(host: &str, out_dir: &str) {
+    let arch = match host.split('-').next() {
+        Some("x86_64") => "x64",
+        Some("aarch64") => "arm64",
+        Some("i586" | "i686") => "x86",
+        _ => return,
+    };
+    let program_files = match env::var("ProgramFiles(x86)") {
+        Ok(path) => path,
+        Err(_) => return,
+    };
+    let vswhere = format!(r"{program_files}\Microsoft Visual Studio\Installer\vswhere.exe");
+    let mut query = Command::new(vswhere);
+    for word in &[
+        "-latest",
+        "-products",
+        "*",
+        "-requires",
+        "Microsoft.VisualStudio.Component.VC.Tools.x86.x64",
+        "-property",
+        "installationPath",
+    ] {
+        query.arg(word);
+    }
+    let installation = match query.output() {
+        Ok(output) => String::from_utf8_lossy(&output.stdout).trim().to_owned(),
+        Err(_) => return,
+    };
+    if installation.is_empty() {
+        return;
+    }
+    // A batch file spares quoting a path with spaces through `cmd /c`.
+    let script = format!("{out_dir}\\visual_studio.bat");
+    let text = format!(
+        "@call \"{installation}\\VC\\Auxiliary\\Build\\vcvarsall.bat\" {arch} >nul\r\n@set\r\n"
+    );
+    if fs::write(&script, text).is_err() {
+        return;
+    }
+    let output = match Command::new("cmd")
+        .arg("/d")
+        .arg("/c")
+        .arg(&script)
+        .output()
+    {
+        Ok(output) if output.status.success() => output,
+        _ => return,
+    };
+    for line in String::from_utf8_lossy(&output.stdout).split('\n') {
+        if let Some((name, value)) = line.trim_end().split_once('=') {
+            if !name.is_empty() {
+                env::set_var(name, value);
+            }
+        }
     }
 }
+
+#[cfg(not(windows))]
+fn enter_visual_studio(_host: &str, _out_dir: &str) {}
 
 /// The first of the host-specific spellings of `name` that is set.
 fn host_var(host: &str, name: &str) -> Option<String> {
@@ -157,57 +245,13 @@ fn host_var(host: &str, name: &str) -> Option<String> {
     found
 }
 
-/// The words of a setting, or of `default` when it is unset. A setting that
-/// must name a program (`default` is not empty) may not be blank.
-fn words(setting: Option<String>, default: &str) -> Vec<String> {
-    let text = setting.unwrap_or_else(|| default.to_owned());
+/// The words of a setting; none when it is unset or blank.
+fn words(setting: Option<String>) -> Vec<String> {
     let mut words = Vec::new();
-    for word in text.split_whitespace() {
+    for word in setting.unwrap_or_default().split_whitespace() {
         words.push(word.to_owned());
     }
-    if words.is_empty() && !default.is_empty() {
-        panic!("CXX and AR must name a program when they are set");
-    }
     words
-}
-
-/// The C++ runtime to link: `CXXSTDLIB` when set (empty for none), else the
-/// one a `-stdlib=` flag in `CXX` or `CXXFLAGS` selects, else the platform's
-/// default. A runtime this script cannot name stops the build with what to
-/// set, because linking the wrong one leaves the derive with undefined
-/// symbols that rustc reports only as a crate it cannot load.
-fn cxx_runtime(host: &str, compiler: &[String], flags: &[String]) -> String {
-    if let Some(stdlib) = host_var(host, "CXXSTDLIB") {
-        return stdlib.trim().to_owned();
-    }
-    let mut chosen = "";
-    for words in &[compiler, flags] {
-        for word in words.iter() {
-            if let Some(runtime) = word.strip_prefix("-stdlib=") {
-                chosen = runtime;
-            }
-        }
-    }
-    // This script runs on the host, so its own target is the host's.
-    let libcxx_by_default = cfg!(any(
-        target_vendor = "apple",
-        target_os = "freebsd",
-        target_os = "openbsd",
-        target_os = "netbsd",
-        target_os = "dragonfly"
-    ));
-    let runtime = match chosen {
-        "libc++" => "c++",
-        "libstdc++" => "stdc++",
-        "" if libcxx_by_default => "c++",
-        "" => "stdc++",
-        other => panic!(
-            "CXXFLAGS selects the C++ runtime `-stdlib={other}`, which this build cannot name: \
-             set CXXSTDLIB to the library to link for it (for example CXXSTDLIB=c++ for \
-             libc++), or to an empty value to link none"
-        ),
-    };
-    runtime.to_owned()
 }
 
 /// A unit being compiled, with the job token its compiler runs on.
@@ -285,7 +329,8 @@ impl Jobs {
 /// `--jobserver-fds=`) in `flags`, the read end non-blocking: a fifo by
 /// path, or on Linux inherited pipe descriptors reopened through
 /// `/proc/self/fd`, which gives this script its own non-blocking read end.
-/// None where neither works: the script then compiles one unit at a time.
+/// None where neither works (other Unix systems' inherited descriptors,
+/// Windows' named semaphore): the script then keeps within `NUM_JOBS`.
 fn open_jobserver(flags: &str) -> Option<(File, File)> {
     let mut auth = None;
     for flag in flags.split_whitespace() {
@@ -315,15 +360,9 @@ fn open_jobserver(flags: &str) -> Option<(File, File)> {
 #[cfg(unix)]
 fn open_nonblocking(path: &str) -> Option<File> {
     use std::os::unix::fs::OpenOptionsExt;
-    // O_NONBLOCK, which differs between the kernels.
-    let nonblocking = if cfg!(any(target_os = "linux", target_os = "android")) {
-        0o4000
-    } else {
-        0x0004
-    };
     fs::OpenOptions::new()
         .read(true)
-        .custom_flags(nonblocking)
+        .custom_flags(o_nonblock()?)
         .open(path)
         .ok()
 }
@@ -331,4 +370,49 @@ fn open_nonblocking(path: &str) -> Option<File> {
 #[cfg(not(unix))]
 fn open_nonblocking(_path: &str) -> Option<File> {
     None
+}
+
+/// `O_NONBLOCK` where this script runs, which differs between kernels and,
+/// on Linux, between architectures; none where it is not known here.
+#[cfg(unix)]
+fn o_nonblock() -> Option<i32> {
+    if cfg!(any(target_os = "linux", target_os = "android")) {
+        if cfg!(any(
+            target_arch = "mips",
+            target_arch = "mips64",
+            target_arch = "mips32r6",
+            target_arch = "mips64r6"
+        )) {
+            Some(0o200)
+        } else if cfg!(any(target_arch = "sparc", target_arch = "sparc64")) {
+            Some(0o40000)
+        } else if cfg!(any(
+            target_arch = "x86",
+            target_arch = "x86_64",
+            target_arch = "arm",
+            target_arch = "aarch64",
+            target_arch = "riscv32",
+            target_arch = "riscv64",
+            target_arch = "powerpc",
+            target_arch = "powerpc64",
+            target_arch = "s390x",
+            target_arch = "loongarch64"
+        )) {
+            Some(0o4000)
+        } else {
+            None
+        }
+    } else if cfg!(any(
+        target_vendor = "apple",
+        target_os = "freebsd",
+        target_os = "openbsd",
+        target_os = "netbsd",
+        target_os = "dragonfly"
+    )) {
+        Some(0x0004)
+    } else if cfg!(any(target_os = "solaris", target_os = "illumos")) {
+        Some(0x0080)
+    } else {
+        None
+    }
 }

@@ -5,6 +5,11 @@
 //! expansion is done by a C++ core that the build script compiles into this
 //! crate; this file and `bridge/` only move tokens across.
 
+// An `unsafe fn` body is not an unsafe block: each unsafe operation in it
+// needs its own block and `SAFETY` note. Denied here so that every Rust from
+// 1.63 on agrees (without it 1.63 calls those blocks unnecessary).
+#![deny(unsafe_op_in_unsafe_fn)]
+
 use proc_macro::TokenStream;
 
 mod bridge;

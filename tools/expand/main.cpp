@@ -6,15 +6,21 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cargo_manifest.h"
 #include "expand_source.h"
 #include "options.h"
 #include "target_cfg.h"
 
 namespace {
 
+using quillon::expand::BuildSettings;
+using quillon::expand::Configuration;
+using quillon::expand::CrateSettings;
 using quillon::expand::Options;
 
 constexpr int kExitFailedExpansion = 1;
@@ -34,9 +40,51 @@ std::string read_input(const std::string& name, std::string& contents) {
   return file.bad() ? "read error" : "";
 }
 
+// The configuration of the crate of each file: the command line's, with what
+// the crate's Cargo.toml adds. Each manifest is read once, and its errors
+// are reported with the first file that needs it.
+class CrateConfigurations {
+ public:
+  explicit CrateConfigurations(const Options& options) : options_(options) {}
+
+  // Errors are appended to `errors`.
+  Configuration for_file(const std::string& name, std::string& errors) {
+    BuildSettings settings = options_.build;
+    const std::filesystem::path manifest =
+        !options_.manifest_path.empty() ? std::filesystem::path(options_.manifest_path)
+        : name == "-"                   ? std::filesystem::path()
+                                        : quillon::expand::find_manifest(name);
+    if (manifest.empty()) {
+      if (options_.features.given()) {
+        errors += (name == "-" ? "<stdin>" : name) +
+                  ": error: no Cargo.toml to select features in (--manifest-path names "
+                  "one)\n";
+      }
+    } else {
+      auto [at, first] = crates_.try_emplace(manifest.string());
+      if (first) {
+        at->second = quillon::expand::read_crate_settings(manifest, options_.features);
+        for (const std::string& error : at->second.errors) errors += error + "\n";
+      }
+      const CrateSettings& crate = at->second;
+      settings.set.insert(settings.set.end(), crate.set.begin(), crate.set.end());
+      settings.declared.insert(settings.declared.end(), crate.declared.begin(),
+                               crate.declared.end());
+    }
+    return Configuration(std::move(settings), [this] {
+      if (!target_) target_ = quillon::expand::query_target_cfg(options_.target);
+      return *target_;
+    });
+  }
+
+ private:
+  const Options& options_;
+  std::map<std::string, CrateSettings> crates_;
+  std::optional<std::optional<std::vector<quillon::expand::CfgEntry>>> target_;
+};
+
 int run(const Options& options) {
-  const quillon::expand::Configuration configuration(
-      options.build, [&] { return quillon::expand::query_target_cfg(options.target); });
+  CrateConfigurations crates(options);
   std::vector<std::string> files = options.files;
   if (files.empty()) files.emplace_back("-");
   int status = 0;
@@ -50,6 +98,12 @@ int run(const Options& options) {
       continue;
     }
     const std::string label = name == "-" ? "<stdin>" : name;
+    std::string crate_errors;
+    const Configuration configuration = crates.for_file(name, crate_errors);
+    if (!crate_errors.empty()) {
+      std::cerr << crate_errors;
+      if (status == 0) status = kExitFailedExpansion;
+    }
     const auto report =
         quillon::expand::expand_source(label, source, options, configuration);
     if (!report.output.empty()) {

@@ -55,9 +55,27 @@ Configuration, what #[cfg] and #[cfg_attr] predicates are evaluated against:
 The target's names (unix, windows, panic, target_os, target_pointer_width,
 ...) are those that `rustc --print cfg` prints, run once when a predicate
 first needs them (RUSTC names another rustc than the one on the PATH). A
-predicate that needs a name nothing sets or declares (a feature no --cfg or
---check-cfg names), or the target's names when rustc cannot tell them, is
-reported as an error of that definition rather than guessed.
+predicate that needs a name nothing sets or declares (a feature no --cfg,
+--check-cfg or Cargo.toml names), or the target's names when rustc cannot
+tell them, is reported as an error of that definition rather than guessed.
+
+The crate's features, as cargo sets them, come from the Cargo.toml nearest
+above each FILE, or from the one --manifest-path names (the only one for
+standard input): feature="NAME" for each feature the build enables, the
+default ones unless told otherwise (an optional dependency that no `dep:`
+entry names is a feature too), and no other feature. The names that
+`[lints.rust] unexpected_cfgs = { check-cfg = [...] }` declares (the
+workspace's with `[lints] workspace = true`) are unset unless --cfg sets
+them, and so is docsrs. A manifest that cannot be read, or a selected
+feature the crate lacks, is reported, and nothing is taken from it.
+  --features NAME,...
+  -F NAME,...       enable these features too, as cargo does (`dep/feature`
+                    turns on the optional dependency `dep` and its feature)
+  --all-features    enable every feature
+  --no-default-features
+                    leave the default features off
+  --manifest-path PATH
+                    read PATH instead of the nearest Cargo.toml
 
 Errors go to standard error as file:line:column: error: message. A definition
 whose expansion fails, or whose cfg predicates are malformed or undecidable,
@@ -65,8 +83,8 @@ is reported there and the others are still expanded.
 
 Exit status:
   0  every definition expanded
-  1  some definition failed to expand or to be configured, or some file
-     failed to lex
+  1  some definition failed to expand or to be configured, some file
+     failed to lex, or a Cargo.toml could not be used
   2  usage error, or a file could not be read
 )";
 
@@ -145,6 +163,16 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string_view
       }
     } else if (auto triple = option_value(args, i, "--target", error)) {
       options.target = *triple;
+    } else if (arg == "--all-features") {
+      options.features.all_features = true;
+    } else if (arg == "--no-default-features") {
+      options.features.default_features = false;
+    } else if (auto features = option_value(args, i, "--features", error)) {
+      options.features.features.emplace_back(*features);
+    } else if (auto short_features = option_value(args, i, "-F", error)) {
+      options.features.features.emplace_back(*short_features);
+    } else if (auto manifest = option_value(args, i, "--manifest-path", error)) {
+      options.manifest_path = *manifest;
     } else if (!error) {
       error = UsageError{"unknown option '" + std::string(arg) + "'"};
     }

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "cargo_manifest.h"
 #include "cfg_predicate.h"
 #include "entry/derive_quillon.h"
 
@@ -22,6 +23,9 @@ struct Options {
   BuildSettings build;                     // what `#[cfg]` is evaluated against
   std::string target;  // a target triple for `rustc --print cfg`; empty: the host
   std::vector<std::string> files;  // "-" is standard input; none means it too
+
+  FeatureSelection features;  // of the crate whose Cargo.toml is found or named
+  std::string manifest_path;  // that Cargo.toml; empty: the nearest above each file
 };
 
 struct UsageError {

@@ -17,7 +17,7 @@ void* grow(void* data, std::size_t size, std::size_t& capacity, std::size_t need
   void* fresh = ::operator new(bytes);
   if (size != 0) {
     if (relocate == nullptr) {
-      __builtin_memcpy(fresh, data, size * element_size);
+      copy_bytes(fresh, data, size * element_size);
     } else {
       relocate(fresh, data, size);
     }

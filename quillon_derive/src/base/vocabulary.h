@@ -66,6 +66,18 @@ inline constexpr bool same_type = false;
 template <typename A>
 inline constexpr bool same_type<A, A> = true;
 
+// `count` bytes from `from` to `to`, which do not overlap. cl.exe (but not
+// clang-cl) may lack `__builtin_memcpy`, and the core includes no <cstring>.
+inline void copy_bytes(void* to, const void* from, std::size_t count) {
+#if defined(_MSC_VER) && !defined(__clang__)
+  auto* out = static_cast<unsigned char*>(to);
+  const auto* in = static_cast<const unsigned char*>(from);
+  for (std::size_t i = 0; i < count; ++i) out[i] = in[i];
+#else
+  __builtin_memcpy(to, from, count);
+#endif
+}
+
 template <typename T>
 [[gnu::always_inline]] constexpr typename RemoveReference<T>::type&& move(
     T&& value) noexcept {
@@ -326,7 +338,7 @@ class Vector {
       if (inside) values = data_ + offset;
     }
     if constexpr (bytes_copyable<T>) {
-      if (count != 0) __builtin_memcpy(data_ + size_, values, count * sizeof(T));
+      if (count != 0) copy_bytes(data_ + size_, values, count * sizeof(T));
     } else {
       for (std::size_t i = 0; i < count; ++i) ::new (data_ + size_ + i) T(values[i]);
     }

@@ -97,7 +97,7 @@ void into_arm(TokenStream& arms, std::uint32_t number, const Variant& variant,
 // `let value = &mut ::quillon::__linear::Digits::locate(«starts», value);
 // match value.variant { «arms» }`: through `&mut`, `value.field()` finds the
 // inherent method before any trait's method of that name in scope.
-void from_usize(TokenStream& body, const TokenStream& arms) {
+void from_usize_by_variant(TokenStream& body, const TokenStream& arms) {
   body.code("let value = &mut");
   linear_item(body, "Digits::locate");
   body.group(Delimiter::Parenthesis, [](TokenStream& args) {
@@ -125,7 +125,7 @@ TokenStream fielded_variants(const DerivedType& type, const EnumData& data) {
   variant_start(length, starts.variant_count());
   return linear_trait_impls(
       type, starts.value(), length,
-      [&](TokenStream& body) { from_usize(body, from_arms); },
+      [&](TokenStream& body) { from_usize_by_variant(body, from_arms); },
       [&](TokenStream& body) {
         body.code("match self").group(Delimiter::Brace, into_arms);
       });

@@ -21,7 +21,8 @@ TokenStream length(const LinearRadix& radix) {
 // `let value = &mut ::quillon::__linear::Digits::new(value, <Self as
 // ::quillon::Enum> ::LENGTH); Self { «inits» }`: a struct without values
 // panics rather than divide by zero.
-void struct_from_usize(TokenStream& body, const LinearRadix& radix, Delimiter delimiter) {
+void from_usize_by_digits(TokenStream& body, const LinearRadix& radix,
+                          Delimiter delimiter) {
   body.code("let value = &mut");
   linear_item(body, "Digits::new");
   body.group(Delimiter::Parenthesis, [](TokenStream& args) {
@@ -46,7 +47,9 @@ TokenStream generate_linear(const DerivedType& type, const StructData& data) {
   zero.unsuffixed_literal(0);
   return linear_trait_impls(
       type, TokenStream{}, length(radix),
-      [&](TokenStream& body) { struct_from_usize(body, radix, data.fields.delimiter()); },
+      [&](TokenStream& body) {
+        from_usize_by_digits(body, radix, data.fields.delimiter());
+      },
       [&](TokenStream& body) { body.append(radix.index(zero)); });
 }
 

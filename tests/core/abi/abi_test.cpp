@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -67,6 +68,29 @@ TEST(AbiCodec, RepeatsPairOutermostEqualGroupsWithTheirFirst) {
   numbered.group(Delimiter::Parenthesis,
                  [](TokenStream& g) { g.numbered_ident("p", 1); });
   EXPECT_EQ(repeats(numbered), (std::vector<std::uint32_t>{4, 0}));
+  // `p` numbered 0 is not `p`: the later `(p)` repeats the earlier one.
+  TokenStream zero;
+  zero.group(Delimiter::Parenthesis, [](TokenStream& g) { g.numbered_ident("p", 0); });
+  zero.group(Delimiter::Parenthesis, [](TokenStream& g) { g.ident("p"); });
+  zero.group(Delimiter::Parenthesis, [](TokenStream& g) { g.ident("p"); });
+  EXPECT_EQ(repeats(zero), (std::vector<std::uint32_t>{4, 2}));
+}
+
+TEST(AbiCodec, RepeatsCompareTokensWhenKeysCollide) {
+  // The keys are a polynomial hash modulo 2^64: a Thue-Morse word over two
+  // tokens and its complement, 1,024 long, have the same key. Only the
+  // token-by-token comparison tells them apart.
+  TokenStream stream;
+  for (const bool complement : {false, true, false}) {
+    const std::size_t group = stream.open_group(Delimiter::Parenthesis);
+    for (unsigned k = 0; k < 1024; ++k) {
+      stream.ident((std::popcount(k) % 2 == 1) != complement ? "b" : "a");
+    }
+    stream.close_group(group);
+  }
+  const Vector<std::uint32_t> pairs = find_repeats(stream.tokens());
+  EXPECT_EQ(std::vector<std::uint32_t>(pairs.begin(), pairs.end()),
+            (std::vector<std::uint32_t>{2050, 0}));
 }
 
 TEST(AbiCodec, ExportedResultCarriesValidRepeats) {

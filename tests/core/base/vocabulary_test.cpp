@@ -57,6 +57,132 @@ TEST(Vocabulary, OneOfCopiesMovesAndReplacesItsAlternative) {
   EXPECT_EQ(get<int>(number), 0);
 }
 
+// Counts the values alive and marks the ones moved from, so that a
+// destructor missed or run twice, or a move that copies, shows.
+struct Tracked {
+  static inline int live = 0;
+  int value = 0;
+  bool moved_from = false;
+
+  Tracked() { ++live; }
+  explicit Tracked(int initial) : value(initial) { ++live; }
+  Tracked(const Tracked& other) : value(other.value) { ++live; }
+  Tracked(Tracked&& other) noexcept : value(other.value) {
+    other.moved_from = true;
+    ++live;
+  }
+  Tracked& operator=(const Tracked& other) {
+    value = other.value;
+    moved_from = false;
+    return *this;
+  }
+  Tracked& operator=(Tracked&& other) noexcept {
+    value = other.value;
+    moved_from = false;
+    other.moved_from = true;
+    return *this;
+  }
+  ~Tracked() { --live; }
+};
+
+TEST(Vocabulary, VectorDestroysWhatItDropsAndOnlyThat) {
+  {
+    Vector<Tracked> values;
+    for (int i = 0; i < 10; ++i) values.emplace_back(i);
+    EXPECT_EQ(Tracked::live, 10);  // growing destroyed the moved-from elements
+    const std::size_t capacity = values.capacity();
+    values.resize(4);
+    EXPECT_EQ(Tracked::live, 4);
+    EXPECT_EQ(values.capacity(), capacity);  // shrinking keeps the storage
+    EXPECT_EQ(values.back().value, 3);
+    values.resize(6);
+    EXPECT_EQ(values[4].value, 0);
+    EXPECT_EQ(values[5].value, 0);
+    values.pop_back();
+    EXPECT_EQ(Tracked::live, 5);
+
+    Vector<Tracked>& alias = values;
+    values = alias;
+    values = std::move(alias);
+    ASSERT_EQ(values.size(), 5u);
+    EXPECT_EQ(values[3].value, 3);
+    EXPECT_FALSE(values[3].moved_from);
+    EXPECT_EQ(Tracked::live, 5);
+
+    Vector<Tracked> moved = std::move(values);
+    EXPECT_EQ(Tracked::live, 5);  // the elements moved with their buffer
+    EXPECT_TRUE(values.empty());
+    EXPECT_EQ(values.capacity(), 0u);
+    values.emplace_back(7);  // and the vector moved from is usable again
+    EXPECT_EQ(values[0].value, 7);
+    moved.clear();
+    EXPECT_EQ(Tracked::live, 1);
+  }
+  EXPECT_EQ(Tracked::live, 0);
+  // Elements copied as bytes are value-initialised again after a shrink.
+  Vector<int> numbers{1, 2, 3};
+  numbers.resize(1);
+  numbers.resize(3);
+  EXPECT_EQ(numbers[1], 0);
+  EXPECT_EQ(numbers[2], 0);
+}
+
+TEST(Vocabulary, OneOfDestroysAndMovesTheAlternativeItHolds) {
+  {
+    using Value = OneOf<int, Tracked>;
+    Value value = Tracked(5);
+    EXPECT_EQ(Tracked::live, 1);
+    Value moved = std::move(value);
+    EXPECT_EQ(Tracked::live, 2);  // a move leaves a moved-from alternative
+    EXPECT_TRUE(get<Tracked>(value).moved_from);
+    EXPECT_EQ(get<Tracked>(moved).value, 5);
+    EXPECT_FALSE(get<Tracked>(moved).moved_from);
+    value = 3;  // replacing destroys the alternative held
+    EXPECT_EQ(Tracked::live, 1);
+    EXPECT_EQ(get<int>(value), 3);
+
+    Value& alias = moved;
+    moved = alias;
+    moved = std::move(alias);
+    EXPECT_EQ(get<Tracked>(moved).value, 5);
+    EXPECT_FALSE(get<Tracked>(moved).moved_from);
+    EXPECT_EQ(Tracked::live, 1);
+
+    value = moved;
+    EXPECT_EQ(Tracked::live, 2);
+    value = 4;
+    moved = std::move(value);
+    EXPECT_EQ(Tracked::live, 0);
+    EXPECT_EQ(get<int>(moved), 4);
+    value = Tracked(6);
+  }
+  EXPECT_EQ(Tracked::live, 0);
+}
+
+TEST(Vocabulary, SpanViewsWithoutOwning) {
+  Vector<int> numbers{1, 2, 3, 4, 5};
+  const Span<int> all = numbers;
+  all[0] = 10;  // a view: a write reaches the vector
+  EXPECT_EQ(numbers[0], 10);
+  const Vector<int>& constant = numbers;
+  const Span<const int> view = constant;
+  EXPECT_EQ(view.data(), numbers.data());
+  EXPECT_EQ(view.subspan(1).size(), 4u);
+  EXPECT_EQ(view.subspan(1).front(), 2);
+  EXPECT_EQ(view.subspan(1, 2).back(), 3);
+  EXPECT_TRUE(view.subspan(5).empty());
+  const Span<const int> inner(view.begin() + 1, view.end() - 1);
+  EXPECT_EQ(inner.size(), 3u);
+  EXPECT_EQ(inner.back(), 4);
+  int raw[] = {7, 8, 9};
+  const Span<int> array = raw;
+  EXPECT_EQ(array.size(), 3u);
+  EXPECT_EQ(&array.back(), &raw[2]);
+  const Span<int> none;
+  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(none.begin(), none.end());
+}
+
 TEST(Vocabulary, TextEdges) {
   const StringView text = "r#type";
   EXPECT_TRUE(text.starts_with("r#"));

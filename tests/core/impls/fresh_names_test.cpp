@@ -21,6 +21,8 @@ TEST(UnusedName, TakesTheBaseUnlessTheDefinitionHoldsIt) {
       {"struct S { a: r#V }", "V0"},
       {"struct S { a: V, b: V0, c: V2 }", "V1"},
       {"struct S { a: V, b: V01, c: V1x, d: VV }", "V0"},  // not `V` and a number
+      {"struct S { a: V, b: V00 }", "V0"},                 // `V00` is no spelling of 0
+      {"struct S(V, V7);", "V0"},  // a suffix as large as the token count
       {"struct S { a: V0 }", "V"},
       {"enum V { A }", "V0"},
   };

@@ -20,6 +20,10 @@ TEST(ParseHardForms, SplitWhereTheCompilerSplits) {
   const Case cases[] = {
       {"enum E { A = f::<A, B>(), B = g::<C<D, E>>(), C }", "enum E { A | B | C }"},
       {"enum E { A = <T as Tr<A, B>>::f::<X, Y>(), B }", "enum E { A | B }"},
+      // A cast to a generic path: its comma is inside the `<>`.
+      {"enum E { A = 0 as m::Alias<isize, u8>, B }", "enum E { A | B }"},
+      // A path cut short after `::` ends there; the comma still splits.
+      {"enum E { A = 0 as a::, B }", "enum E { A | B }"},
       {"enum E { A = a < b, c, d = e < f }", "enum E { A | c | d }"},
       {"struct S(Vec<Vec<Vec<u8>>>, u8);", "struct S (Vec < Vec < Vec < u8 >>>; u8)"},
       {"struct S<T: Into<u8>=u8, U: A<B<u8>>=X, const N: usize=3>(T, U);",
@@ -56,6 +60,8 @@ TEST(ParseHardForms, InvisibleGroupsFromMacroFragments) {
       {"$() struct S { $() a: u8, $(pub) b: u8, $(pub(crate)) c: u8 }",
        "struct S { a: u8; b: u8; c: u8 }"},
       {"$(pub) struct S($() u8, $(pub) $(u16));", "struct S (u8; $( u16 ))"},
+      // A `$v:vis` passed on through a second macro arrives in two groups.
+      {"$($(pub)) struct S { $($(pub(crate))) a: u8 }", "struct S { a: u8 }"},
       {"enum E { $() A, $(pub) B(u8) }", "enum E { A | B (u8) }"},
       // A type fragment starting with `crate` is no visibility.
       {"struct S($(crate::A));", "struct S ($( crate :: A ))"},

@@ -25,9 +25,10 @@ TEST(TokenStream, CodeBuildsTheGroupsItsBracketsPair) {
   TokenStream by_code;
   by_code.code("#[allow(clippy::modulo_one)] fn f() -> [u8; 2] { [0, 1] }");
   EXPECT_EQ(describe(by_code.tokens()), describe(by_groups.tokens()));
-  EXPECT_EQ(describe(by_code.tokens()),
-            describe(tokens("#[allow(clippy::modulo_one)] fn f() -> [u8; 2] { [0, 1] }")
-                         .tokens()));
+  EXPECT_EQ(
+      describe(by_code.tokens()),
+      describe(
+          tokens("#[allow(clippy::modulo_one)] fn f() -> [u8; 2] { [0, 1] }").tokens()));
 }
 
 TEST(TokenStream, CodeWhoseBracketsDoNotPairIsAnInternalError) {

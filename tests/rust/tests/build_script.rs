@@ -57,6 +57,41 @@ fn a_runtime_the_compiler_does_not_use_stops_the_build_with_what_to_set() {
     }
 }
 
+#[cfg(unix)]
+#[test]
+fn a_compiler_missing_or_without_cxx20_stops_the_build_with_what_to_install() {
+    use std::os::unix::fs::PermissionsExt;
+    // Fails as a compiler from before C++20 fails on `-std=c++20`.
+    let old = Path::new(env!("CARGO_TARGET_TMPDIR")).join("old-c++");
+    let script =
+        "#!/bin/sh\necho \"error: unrecognized command-line option '-std=c++20'\" >&2\nexit 1\n";
+    std::fs::write(&old, script).expect("writing the old compiler");
+    std::fs::set_permissions(&old, std::fs::Permissions::from_mode(0o755)).expect("chmod");
+    let old = old.to_str().expect("a UTF-8 path");
+    let cases: &[(&str, &str)] = &[
+        (
+            "/nonexistent/quillon-c++",
+            "`/nonexistent/quillon-c++` could not be started",
+        ),
+        (old, "does not compile C++20"),
+    ];
+    for (cxx, message) in cases {
+        let output = cargo(
+            "build-script-compiler",
+            &["build", "-p", "quillon_derive"],
+            &[("CXX", cxx)],
+        );
+        let stderr = String::from_utf8_lossy(&output.stderr);
+        assert!(!output.status.success(), "CXX={cxx} built:\n{stderr}");
+        for expected in [message, &"install g++ 10 or newer", &"or set CXX"] {
+            assert!(
+                stderr.contains(expected),
+                "CXX={cxx} did not say `{expected}`:\n{stderr}"
+            );
+        }
+    }
+}
+
 #[test]
 fn stdlib_libcxx_in_cxxflags_links_libcxx() {
     let probe = "echo '#include <cstddef>' | clang++ -stdlib=libc++ -x c++ -E - >/dev/null 2>&1";

@@ -569,6 +569,7 @@ enum Discriminants {
     Comparisons = if LOW < HIGH && HIGH > LOW { 300 } else { 0 },
     SizeOf = std::mem::size_of::<Option<(u8, u16)>>() as isize + 500,
     CastToGeneric = 600 as Int<u8, u16>,
+    CastToGenericPath = 650 as self::Int<u8, u16>,
     Labelled = 'b: { break 'b 700 },
     TupleFields = ((1, (2, 800)),).0.1.1,
     Match = match LOW {
@@ -607,6 +608,7 @@ fn discriminants_are_any_constant_and_play_no_part() {
         (Discriminants::Comparisons, 300),
         (Discriminants::SizeOf, 506),
         (Discriminants::CastToGeneric, 600),
+        (Discriminants::CastToGenericPath, 650),
         (Discriminants::Labelled, 700),
         (Discriminants::TupleFields, 800),
         (Discriminants::Match, 900),

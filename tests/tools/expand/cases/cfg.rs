@@ -17,6 +17,10 @@ enum Attr {
     Kept,
 }
 
+// An empty `derive()` names nothing, whether the cfg_attr applies or not.
+#[derive(Enum)]
+struct EmptyDerive(#[cfg_attr(any(), derive())] (bool, bool), #[cfg_attr(all(), derive())] bool);
+
 #[cfg(any())]
 #[derive(Enum)]
 struct Removed;

@@ -1,0 +1,300 @@
+//! The command lines that build the C++ core on a host: which compiler
+//! family a `CXX` names, how that family spells each flag, which archiver
+//! goes with it and which C++ runtime the derive links. Settings in, command
+//! lines out, with no environment or process of its own, so that a test can
+//! check every host's lines without running a compiler.
+//!
+//! Like the rest of the build script this is plain loops over `String`s:
+//! every user of the derive compiles it before anything else.
+
+/// The translation units of the core, `src/units/<name>.cpp`, longest
+/// first, each optimised or not. An expansion spends its time in the code
+/// that runs per output token (`output`), compiled optimised: -O0 there runs
+/// expansions 1.5 times slower. The parser and the generators run once or a
+/// few times per definition or field: at -O0 they make no measurable
+/// difference to an expansion and compile in three quarters of the time of
+/// -Og, which compiles faster than -O1. Each unit compiles again the inline
+/// code and the model's moves and destructors that it shares with the
+/// others, so every further unit costs CPU (the parser and the entry took
+/// 0.07 s less as one unit than as two); every unit less lengthens the
+/// build's critical path, which runs through the longest unit.
+pub const UNITS: [(&str, bool); 3] = [("input", false), ("generate", false), ("output", true)];
+
+/// The compiler families: the GCC-style drivers (g++, clang++, Apple clang,
+/// MinGW-w64 g++) and the two MSVC-style ones, which differ only in the
+/// archiver that comes with them.
+pub enum Family {
+    Gnu,
+    Msvc,
+    ClangCl,
+}
+
+/// What the build knows of the host and its settings: the triple, the words
+/// of `CXX`, `CXXFLAGS` and `AR` (empty when unset) and whether the C
+/// runtime is linked statically (the `crt-static` target feature).
+pub struct Settings {
+    pub triple: String,
+    pub compiler: Vec<String>,
+    pub flags: Vec<String>,
+    pub archiver: Vec<String>,
+    pub crt_static: bool,
+}
+
+/// The commands for one host, with the family and the runtime settled.
+pub struct Toolchain {
+    pub family: Family,
+    pub compiler: Vec<String>,
+    pub flags: Vec<String>,
+    pub archiver: Vec<String>,
+    /// The C++ runtime to link (`stdc++`, `c++`), empty for none.
+    pub runtime: String,
+    pub library: &'static str,
+    pub object_suffix: &'static str,
+}
+
+impl Toolchain {
+    /// Settles the compiler, archiver and runtime of `settings`: `stdlib`
+    /// is `CXXSTDLIB` when set. The error says what to set.
+    pub fn new(mut settings: Settings, stdlib: Option<&str>) -> Result<Toolchain, String> {
+        let msvc_abi = settings.triple.ends_with("-msvc");
+        let mut compiler = settings.compiler;
+        if compiler.is_empty() {
+            compiler.push(if msvc_abi { "cl" } else { "c++" }.to_owned());
+        }
+        let family = family(&compiler);
+        let mut archiver = settings.archiver;
+        if archiver.is_empty() {
+            // A GCC-style clang for an MSVC host comes with LLVM's tools.
+            let default = match family {
+                Family::Gnu if msvc_abi => "llvm-ar",
+                Family::Gnu => "ar",
+                Family::Msvc => "lib",
+                Family::ClangCl => "llvm-lib",
+            };
+            archiver.push(default.to_owned());
+        }
+        let runtime = match stdlib {
+            Some(stdlib) => stdlib.trim().to_owned(),
+            None => default_runtime(&settings.triple, &compiler, &settings.flags)?,
+        };
+        let gnu = matches!(family, Family::Gnu);
+        // Makes the core refuse to compile against another C++ runtime than
+        // the one linked (see `abi/runtime_check.h`).
+        let define = match (runtime.as_str(), gnu) {
+            ("c++", true) => "-DQUILLON_LINKS_LIBCXX",
+            ("c++", false) => "/DQUILLON_LINKS_LIBCXX",
+            ("stdc++", true) => "-DQUILLON_LINKS_LIBSTDCXX",
+            ("stdc++", false) => "/DQUILLON_LINKS_LIBSTDCXX",
+            _ => "",
+        };
+        let mut flags = Vec::new();
+        if !define.is_empty() {
+            flags.push(define.to_owned());
+        }
+        if gnu {
+            flags.push("-std=c++20".to_owned());
+            // All code is position-independent on Windows.
+            if !has_part(&settings.triple, "windows") {
+                flags.push("-fPIC".to_owned());
+            }
+            flags.push("-fvisibility=hidden".to_owned());
+        } else {
+            // The C runtime rustc links: static with `crt-static`.
+            let crt = if settings.crt_static { "/MT" } else { "/MD" };
+            push(&mut flags, &["/nologo", "/std:c++20", "/EHsc", crt]);
+        }
+        flags.append(&mut settings.flags);
+        let (library, object_suffix) = if msvc_abi {
+            ("quillon_core.lib", ".obj")
+        } else {
+            ("libquillon_core.a", ".o")
+        };
+        Ok(Toolchain {
+            family,
+            compiler,
+            flags,
+            archiver,
+            runtime,
+            library,
+            object_suffix,
+        })
+    }
+
+    /// Compiles `source` to `object`, optimised or not, with the core's
+    /// sources (`include`) on the include path.
+    pub fn compile(
+        &self,
+        include: &str,
+        source: &str,
+        optimised: bool,
+        object: &str,
+    ) -> Vec<String> {
+        let gnu = matches!(self.family, Family::Gnu);
+        let level = match (gnu, optimised) {
+            (true, false) => "-O0",
+            (true, true) => "-Og",
+            (false, false) => "/Od",
+            (false, true) => "/O2",
+        };
+        let mut line = self.compiler.clone();
+        if gnu {
+            push(&mut line, &[level, "-DNDEBUG", "-I", include]);
+        } else {
+            push(&mut line, &[level, "/DNDEBUG", &format!("/I{include}")]);
+        }
+        for flag in &self.flags {
+            line.push(flag.clone());
+        }
+        if gnu {
+            push(&mut line, &["-c", source, "-o", object]);
+        } else {
+            // Paths joined to their options, the source named C++ by `/Tp`:
+            // a path that begins with `/` would otherwise read as an option.
+            let source = format!("/Tp{source}");
+            push(&mut line, &["/c", &source, &format!("/Fo{object}")]);
+        }
+        line
+    }
+
+    /// Archives `objects` into `library`, in the style of the archiver's
+    /// name: `lib.exe` and `llvm-lib` take `/OUT:`, the others are `ar`.
+    pub fn archive(&self, library: &str, objects: &[String]) -> Vec<String> {
+        let mut line = self.archiver.clone();
+        if program_name(&self.archiver[0]).ends_with("lib") {
+            line.push("/NOLOGO".to_owned());
+            line.push(format!("/OUT:{library}"));
+        } else {
+            line.push("crs".to_owned());
+            line.push(library.to_owned());
+        }
+        for object in objects {
+            line.push(object.clone());
+        }
+        line
+    }
+}
+
+fn push(line: &mut Vec<String>, words: &[&str]) {
+    for word in words {
+        line.push((*word).to_owned());
+    }
+}
+
+/// The family of the first word of `CXX` that names a known MSVC-style
+/// compiler (so that a wrapper such as `sccache cl` counts), else GNU.
+pub fn family(compiler: &[String]) -> Family {
+    for word in compiler {
+        let name = program_name(word).as_bytes();
+        if lower_case_is(name, b"cl") {
+            return Family::Msvc;
+        }
+        if name.len() >= 8 && lower_case_is(&name[..8], b"clang-cl") {
+            return Family::ClangCl;
+        }
+    }
+    Family::Gnu
+}
+
+/// The file name of a program, without its directory or `.exe`.
+// An index loop compiles faster than `iter().enumerate()`.
+#[allow(clippy::needless_range_loop)]
+fn program_name(word: &str) -> &str {
+    let bytes = word.as_bytes();
+    let mut start = 0;
+    for index in 0..bytes.len() {
+        if bytes[index] == b'/' || bytes[index] == b'\\' {
+            start = index + 1;
+        }
+    }
+    let end = bytes.len().saturating_sub(4).max(start);
+    if lower_case_is(&bytes[end..], b".exe") {
+        &word[start..end]
+    } else {
+        &word[start..]
+    }
+}
+
+/// Whether `text` in lower case is `lower`: a plain loop, which compiles
+/// faster than the standard library's vectorised comparison.
+fn lower_case_is(text: &[u8], lower: &[u8]) -> bool {
+    if text.len() != lower.len() {
+        return false;
+    }
+    for index in 0..text.len() {
+        if text[index].to_ascii_lowercase() != lower[index] {
+            return false;
+        }
+    }
+    true
+}
+
+/// Whether one of the dash-separated parts of `triple` is `part`.
+fn has_part(triple: &str, part: &str) -> bool {
+    for found in triple.split('-') {
+        if found == part {
+            return true;
+        }
+    }
+    false
+}
+
+/// The runtime the host's compiler uses: none under MSVC (its objects name
+/// their own), else the one a `-stdlib=` flag in `CXX` or `CXXFLAGS`
+/// selects, else the platform's default. A runtime this cannot name is an
+/// error, because linking the wrong one leaves the derive with undefined
+/// symbols that rustc reports only as a crate it cannot load.
+fn default_runtime(triple: &str, compiler: &[String], flags: &[String]) -> Result<String, String> {
+    if triple.ends_with("-msvc") {
+        return Ok(String::new());
+    }
+    let mut chosen = "";
+    for words in &[compiler, flags] {
+        for word in *words {
+            if let Some(runtime) = word.strip_prefix("-stdlib=") {
+                chosen = runtime;
+            }
+        }
+    }
+    let mut libcxx_by_default = false;
+    // `gnullvm`: MinGW-w64 built with LLVM's tools and libc++.
+    for system in &[
+        "apple",
+        "freebsd",
+        "openbsd",
+        "netbsd",
+        "dragonfly",
+        "gnullvm",
+    ] {
+        libcxx_by_default |= has_part(triple, system);
+    }
+    match chosen {
+        "libc++" => Ok("c++".to_owned()),
+        "" if libcxx_by_default => Ok("c++".to_owned()),
+        "libstdc++" | "" => Ok("stdc++".to_owned()),
+        other => Err(format!(
+            "CXXFLAGS selects the C++ runtime `-stdlib={other}`, which this build cannot name: \
+             set CXXSTDLIB to the library to link for it (for example CXXSTDLIB=c++ for \
+             libc++), or to an empty value to link none"
+        )),
+    }
+}
+
+/// What a user on `triple` installs or sets when the compiler cannot be
+/// started or compiles no C++20.
+pub fn compiler_advice(triple: &str) -> String {
+    let install = if triple.ends_with("-msvc") {
+        "Visual Studio 2019 16.11 or newer with its C++ build tools (found through vswhere.exe, \
+         or from a Developer Command Prompt), or LLVM's clang-cl with CXX=clang-cl"
+    } else if has_part(triple, "apple") {
+        "Xcode 14 or newer, or its command line tools (`xcode-select --install`)"
+    } else if has_part(triple, "windows") {
+        "MinGW-w64's g++ 10 or newer (for example MSYS2's mingw-w64-x86_64-gcc) with its bin \
+         directory on PATH"
+    } else {
+        "g++ 10 or newer, or clang 14 or newer (on Debian or Ubuntu: `apt install g++`)"
+    };
+    format!(
+        "the derive needs a C++20 compiler for {triple}: install {install}, or set CXX (or \
+         CXX_{triple}) to one"
+    )
+}
