@@ -269,11 +269,14 @@ CrateSettings read_crate_settings(const std::filesystem::path& manifest,
   // The workspace is the manifest itself, or the first above it with one.
   std::optional<TomlValue> workspace;
   if (parsed->find("workspace") == nullptr) {
-    std::filesystem::path directory = manifest.parent_path();
+    // From the absolute path: a manifest named relative to the working
+    // directory (`Cargo.toml`) still has its workspace above it.
+    std::error_code error;
+    std::filesystem::path directory =
+        std::filesystem::absolute(manifest, error).parent_path();
     while (directory.has_relative_path()) {
       directory = directory.parent_path();
       const std::filesystem::path candidate = directory / "Cargo.toml";
-      std::error_code error;
       if (!std::filesystem::is_regular_file(candidate, error)) continue;
       workspace = read_toml(candidate, nullptr);
       if (workspace && workspace->find("workspace") != nullptr) break;
