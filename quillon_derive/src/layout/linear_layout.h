@@ -1,7 +1,7 @@
 // The linear form's pieces. Its machinery is compiled once in the runtime
 // crate (`::quillon::__linear`, quillon/src/linear.rs): the output holds the
 // field types' lengths, calls and flat `match`es, and binds no name beside
-// the template's own (`value`, `p0`, `p1`, ..., the fields' names), so it
+// the small form's own (`value`, `p0`, `p1`, ..., the fields' names), so it
 // can neither capture nor be captured by a name of the user's.
 #pragma once
 

@@ -1,21 +1,9 @@
 #include "layout/mixed_radix.h"
 
 #include "impls/type_length.h"
+#include "layout/linear_layout.h"
 
 namespace quillon {
-
-namespace {
-
-// `«label»: <T as ::quillon::Enum> ::from_usize(«digit»),`
-template <typename FillDigit>
-void append_init(TokenStream& inits, const Field& field, FillDigit&& fill_digit) {
-  if (field.is_named()) inits.append(field.member).punct(':');
-  inits.punct('<').append(field.type).code("as ::quillon::Enum> ::from_usize");
-  inits.group(Delimiter::Parenthesis, fill_digit);
-  inits.punct(',');
-}
-
-}  // namespace
 
 // The sum's groups are opened ahead so that each term is appended in place
 // rather than copying the whole sum for every field.
@@ -36,9 +24,13 @@ void SmallFormRadix::add_field(Span<const Token> read, const Field& field) {
   index_.group(Delimiter::Parenthesis, read);
   index_.close_group(--open_groups_);  // the innermost group still open
 
-  append_init(inits_, field, [&](TokenStream& digit) {
-    digit.append(dividend_).punct('/').append(product_).punct('%').append(type_len);
-  });
+  // `«label»: <T as ::quillon::Enum> ::from_usize(«dividend» / «weight» % «length»),`
+  if (field.is_named()) inits_.append(field.member).punct(':');
+  inits_.punct('<').append(field.type).code("as ::quillon::Enum> ::from_usize");
+  const std::size_t digit = inits_.open_group(Delimiter::Parenthesis);
+  inits_.append(dividend_).punct('/').append(product_).punct('%').append(type_len);
+  inits_.close_group(digit);
+  inits_.punct(',');
 
   TokenStream product;
   const std::size_t factors = product.open_group(Delimiter::Parenthesis);

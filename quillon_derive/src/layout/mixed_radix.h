@@ -9,7 +9,6 @@
 #include <cstdint>
 
 #include "base/vocabulary.h"
-#include "layout/linear_layout.h"
 #include "parse/definition.h"
 #include "tokens/token_stream.h"
 

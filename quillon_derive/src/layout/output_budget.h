@@ -25,8 +25,8 @@ SmallFormEstimate estimate_small_form(const Data& data);
 // The small form is kept while its estimated output is at most `token_limit`
 // token trees: within it (unit-only enums of up to 22 variants, structs of up
 // to 4 fields, enums of 2 variants with a few fields) the small form builds in
-// at most about 1.5 ms more per definition than the linear form, past it in 2
-// to 35 ms more, measured on crates of 50 definitions. `nesting_limit` and
+// at most about 1.2 ms more per definition than the linear form, past it in 4
+// to 630 ms more, measured on crates of 50 definitions (README.md). `nesting_limit` and
 // `chain_limit` keep rustc's own limits, should the size limit ever rise: it
 // overflowed its stack on groups nested between 600 and 1,000 deep and on
 // chains between 10,000 and 20,000 long.
