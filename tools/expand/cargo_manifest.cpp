@@ -223,8 +223,7 @@ CrateSettings crate_settings(const TomlValue& manifest, const TomlValue* workspa
                              const FeatureSelection& selection, std::string_view label) {
   CrateSettings settings;
   const TomlValue* package = manifest.find("package");
-  settings.package = package != nullptr && package->kind == Kind::Table;
-  if (!settings.package) {
+  if (package == nullptr || package->kind != Kind::Table) {
     if (selection.given()) {
       settings.errors.push_back(at_line(label, 0) +
                                 "no [package] here, so no features to select");

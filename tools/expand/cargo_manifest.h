@@ -21,7 +21,6 @@ struct FeatureSelection {
 };
 
 struct CrateSettings {
-  bool package = false;               // the manifest has a [package]
   std::vector<CfgEntry> set;          // `feature = "..."` for each enabled feature
   std::vector<std::string> declared;  // names cargo declares, set only as above
   std::vector<std::string> errors;    // `file:line: error: ...` lines

@@ -263,6 +263,12 @@ class Parser {
       result.kind = TomlValue::Kind::Scalar;
       const std::size_t start = at_;
       while (is_scalar_char(peek())) advance();
+      // A date and a time may be parted by a space: `1979-05-27 07:32:00`.
+      if (at_ - start == 10 && text_[start + 4] == '-' && peek() == ' ' &&
+          peek(1) >= '0' && peek(1) <= '9') {
+        advance();
+        while (is_scalar_char(peek())) advance();
+      }
       if (at_ == start) fail("expected a value");
       result.text = std::string(text_.substr(start, at_ - start));
     }

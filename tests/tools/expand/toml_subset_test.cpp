@@ -57,6 +57,8 @@ TEST(TomlSubset, ReadsWhatManifestsWrite) {
       {"a = { version = \"1\", optional = true, b.c = [] }",
        "{a = {version = \"1\", optional = true, b = {c = []}}}"},
       {"d = 1979-05-27T07:32:00Z\nf = -1.5e3", "{d = 1979-05-27T07:32:00Z, f = -1.5e3}"},
+      {"d = 1979-05-27 07:32:00Z\ne = 1979-05-27 # a date alone",
+       "{d = 1979-05-27 07:32:00Z, e = 1979-05-27}"},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(parsed(text), expected) << text;
 }
