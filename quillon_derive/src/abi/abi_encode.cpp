@@ -11,7 +11,8 @@ namespace {
 void encode_text(const Token& token, QuillonToken& record, String& buffer) {
   const std::size_t offset = buffer.size();
   append_token_text(buffer, token);
-  if (buffer.size() > UINT32_MAX) internal_error("expansion text exceeds 4 GiB");
+  if (static_cast<std::uint64_t>(buffer.size()) > UINT32_MAX)
+    internal_error("expansion text exceeds 4 GiB");
   record.text_offset = static_cast<std::uint32_t>(offset);
   record.text_length = static_cast<std::uint32_t>(buffer.size() - offset);
 }

@@ -1,7 +1,7 @@
 #include "impls/derived_type.h"
 
 #include "base/vocabulary.h"
-#include "impls/fresh_names.h"
+#include "impls/unused_name.h"
 
 namespace quillon {
 namespace {

@@ -167,7 +167,7 @@ TEST(LinearForm, KeepsTheInvariantsOfEveryExpansion) {
 }
 
 // Whatever the definition's names, the output adds only fixed ones: paths
-// into the runtime, its items' names, and the template's `value`, `p0`, ...
+// into the runtime, its items' names, and the small form's `value`, `p0`, ...
 // and `self`, so that no name of the user's can capture one of its locals.
 TEST(LinearForm, IntroducesNoNameOfItsOwn) {
   std::set<std::string> introduced;

@@ -259,7 +259,7 @@ fn wide() -> Shape {
     }
 }
 
-/// Generic definitions past the budget: the helper trait's impl needs the
+/// Generic definitions past the budget: the impl of `Starts` needs the
 /// generics, the where clause and the field bounds of the `Enum` impl.
 fn generic() -> Vec<Shape> {
     let variants = (0..60)

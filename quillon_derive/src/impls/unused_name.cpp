@@ -1,4 +1,4 @@
-#include "impls/fresh_names.h"
+#include "impls/unused_name.h"
 
 #include <cstdint>
 
