@@ -152,6 +152,7 @@ TEST(OutputBudget, CorpusDefinitionsMostlyKeepTheSmallForm) {
   const Span<const Token> trees = corpus.tokens();
   std::size_t definitions = 0;
   std::size_t linear = 0;
+  std::size_t linear_structs = 0;
   for (std::size_t i = 0; i + 2 < trees.size(); i += trees[i].tree_size()) {
     if (!trees[i].is_ident("mod")) continue;
     const Span<const Token> input = trees.subspan(i + 3, trees[i + 2].content_size());
@@ -159,10 +160,13 @@ TEST(OutputBudget, CorpusDefinitionsMostlyKeepTheSmallForm) {
     if (holds_alternative<UnionData>(definition.data)) continue;
     ++definitions;
     expect_estimate_near(input, "module " + std::string(trees[i + 1].text()));
-    if (!takes_small_form(input)) ++linear;
+    if (!takes_small_form(input)) {
+      ++linear;
+      if (holds_alternative<StructData>(definition.data)) ++linear_structs;
+    }
   }
-  std::printf("%zu of %zu corpus definitions take the linear form\n", linear,
-              definitions);
+  std::printf("%zu of %zu corpus definitions take the linear form (%zu structs)\n",
+              linear, definitions, linear_structs);
   // Real definitions are mostly small: about a quarter is past the limit
   // (structs of more than four fields, most of them).
   EXPECT_LT(linear * 3, definitions);
