@@ -23,9 +23,9 @@ fn words(text: &str) -> Vec<String> {
 fn toolchain(triple: &str, cxx: &str, cxxflags: &str, ar: &str, crt_static: bool) -> Toolchain {
     let settings = Settings {
         triple: triple.to_owned(),
-        compiler: words(cxx),
-        flags: words(cxxflags),
-        archiver: words(ar),
+        compiler: commands::program_words(cxx),
+        flags: commands::words(cxxflags),
+        archiver: commands::program_words(ar),
         crt_static,
     };
     Toolchain::new(settings, None).expect("a toolchain")
@@ -196,6 +196,20 @@ fn each_host_and_compiler_has_its_own_command_lines() {
         );
         assert_eq!(found, expected, "{} with CXX={:?}", case.triple, case.cxx);
     }
+}
+
+#[test]
+fn a_program_path_with_spaces_is_one_word_where_it_names_a_file() {
+    let directory = Path::new(env!("CARGO_TARGET_TMPDIR")).join("Program Files/LLVM/bin");
+    fs::create_dir_all(&directory).expect("a directory");
+    let path = directory.join("clang-cl.exe");
+    fs::write(&path, "").expect("a stand-in compiler");
+    let path = path.to_str().expect("a UTF-8 path");
+    let toolchain = toolchain("x86_64-pc-windows-msvc", path, "", "", false);
+    assert_eq!(toolchain.compiler, [path]);
+    assert_eq!(toolchain.archiver, ["llvm-lib"]);
+    // A wrapper and its compiler name no file together.
+    assert_eq!(commands::program_words(" sccache  cl "), ["sccache", "cl"]);
 }
 
 #[test]
