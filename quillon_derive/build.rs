@@ -46,8 +46,7 @@ fn main() {
         Ok(toolchain) => toolchain,
         Err(message) => panic!("{message}"),
     };
-    // Outside a Developer Command Prompt, which sets VCINSTALLDIR.
-    if toolchain.compiler[0] == "cl" && env::var_os("VCINSTALLDIR").is_none() {
+    if toolchain.needs_visual_studio(env::var_os("VCINSTALLDIR").is_some()) {
         enter_visual_studio(&host, &out_dir);
     }
 

@@ -157,11 +157,20 @@ impl Toolchain {
         line
     }
 
+    /// Whether MSVC's compiler runs without the environment of a Developer
+    /// Command Prompt (which sets `VCINSTALLDIR`), so that the build script
+    /// must take it on to find `cl.exe`, `lib.exe` and their headers.
+    pub fn needs_visual_studio(&self, vcinstalldir_set: bool) -> bool {
+        matches!(self.family, Family::Msvc) && !vcinstalldir_set
+    }
+
     /// Archives `objects` into `library`, in the style of the archiver's
-    /// name: `lib.exe` and `llvm-lib` take `/OUT:`, the others are `ar`.
+    /// name in any case: `lib.exe` and `llvm-lib` take `/OUT:`, the others
+    /// are `ar`.
     pub fn archive(&self, library: &str, objects: &[String]) -> Vec<String> {
         let mut line = self.archiver.clone();
-        if program_name(&self.archiver[0]).ends_with("lib") {
+        let name = program_name(&self.archiver[0]).as_bytes();
+        if name.len() >= 3 && lower_case_is(&name[name.len() - 3..], b"lib") {
             line.push("/NOLOGO".to_owned());
             line.push(format!("/OUT:{library}"));
         } else {
