@@ -199,9 +199,7 @@ pub fn words(setting: &str) -> Vec<String> {
 pub fn program_words(setting: &str) -> Vec<String> {
     let whole = setting.trim();
     if !whole.is_empty() && std::path::Path::new(whole).is_file() {
-        let mut words = Vec::new();
-        words.push(whole.to_owned());
-        return words;
+        return vec![whole.to_owned()];
     }
     words(setting)
 }
