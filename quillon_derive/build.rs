@@ -18,7 +18,7 @@ use std::process::{Child, Command};
 
 #[path = "build/commands.rs"]
 mod commands;
-use commands::{compiler_advice, Settings, Toolchain, UNITS};
+use commands::{compiler_advice, program_words, words, Settings, Toolchain, UNITS};
 
 const SOURCE: &str = concat!(env!("CARGO_MANIFEST_DIR"), "/src");
 
@@ -35,9 +35,9 @@ fn main() {
         crt_static |= feature == "crt-static";
     }
     let settings = Settings {
-        compiler: words(host_var(&host, "CXX")),
-        flags: words(host_var(&host, "CXXFLAGS")),
-        archiver: words(host_var(&host, "AR")),
+        compiler: program_words(&host_var(&host, "CXX").unwrap_or_default()),
+        flags: words(&host_var(&host, "CXXFLAGS").unwrap_or_default()),
+        archiver: program_words(&host_var(&host, "AR").unwrap_or_default()),
         triple: host.clone(),
         crt_static,
     };
@@ -46,8 +46,7 @@ fn main() {
         Ok(toolchain) => toolchain,
         Err(message) => panic!("{message}"),
     };
-    // Outside a Developer Command Prompt, which sets VCINSTALLDIR.
-    if toolchain.compiler[0] == "cl" && env::var_os("VCINSTALLDIR").is_none() {
+    if toolchain.needs_visual_studio(env::var_os("VCINSTALLDIR").is_some()) {
         enter_visual_studio(&host, &out_dir);
     }
 
@@ -243,15 +242,6 @@ fn host_var(host: &str, name: &str) -> Option<String> {
         }
     }
     found
-}
-
-/// The words of a setting; none when it is unset or blank.
-fn words(setting: Option<String>) -> Vec<String> {
-    let mut words = Vec::new();
-    for word in setting.unwrap_or_default().split_whitespace() {
-        words.push(word.to_owned());
-    }
-    words
 }
 
 /// A unit being compiled, with the job token its compiler runs on.

@@ -35,10 +35,14 @@ use crate::{out_of_bounds, Enum};
 
 /// Indices computed once by the compiler, under a name without a lifetime
 /// for the impls to spell.
+#[doc(hidden)]
 pub type Indices = &'static [usize];
 
 /// The start index of every variant of a derived enum, then its `LENGTH`:
-/// `STARTS[k]..STARTS[k + 1]` are the indices of variant `k`.
+/// `STARTS[k]..STARTS[k + 1]` are the indices of variant `k`. Hidden
+/// itself too: the module's attribute does not hide the impls from the
+/// docs of the crates that derive it.
+#[doc(hidden)]
 pub trait Starts {
     /// One more element than the enum has variants.
     const STARTS: Indices;

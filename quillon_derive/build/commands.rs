@@ -1,8 +1,9 @@
 //! The command lines that build the C++ core on a host: which compiler
 //! family a `CXX` names, how that family spells each flag, which archiver
 //! goes with it and which C++ runtime the derive links. Settings in, command
-//! lines out, with no environment or process of its own, so that a test can
-//! check every host's lines without running a compiler.
+//! lines out, with no environment or process of its own (it only asks
+//! whether a setting names a file), so that a test can check every host's
+//! lines without running a compiler.
 //!
 //! Like the rest of the build script this is plain loops over `String`s:
 //! every user of the derive compiles it before anything else.
@@ -156,11 +157,20 @@ impl Toolchain {
         line
     }
 
+    /// Whether MSVC's compiler runs without the environment of a Developer
+    /// Command Prompt (which sets `VCINSTALLDIR`), so that the build script
+    /// must take it on to find `cl.exe`, `lib.exe` and their headers.
+    pub fn needs_visual_studio(&self, vcinstalldir_set: bool) -> bool {
+        matches!(self.family, Family::Msvc) && !vcinstalldir_set
+    }
+
     /// Archives `objects` into `library`, in the style of the archiver's
-    /// name: `lib.exe` and `llvm-lib` take `/OUT:`, the others are `ar`.
+    /// name in any case: `lib.exe` and `llvm-lib` take `/OUT:`, the others
+    /// are `ar`.
     pub fn archive(&self, library: &str, objects: &[String]) -> Vec<String> {
         let mut line = self.archiver.clone();
-        if program_name(&self.archiver[0]).ends_with("lib") {
+        let name = program_name(&self.archiver[0]).as_bytes();
+        if name.len() >= 3 && lower_case_is(&name[name.len() - 3..], b"lib") {
             line.push("/NOLOGO".to_owned());
             line.push(format!("/OUT:{library}"));
         } else {
@@ -172,6 +182,26 @@ impl Toolchain {
         }
         line
     }
+}
+
+/// The words of a setting (`CXXFLAGS`); none when it is blank.
+pub fn words(setting: &str) -> Vec<String> {
+    let mut words = Vec::new();
+    for word in setting.split_whitespace() {
+        words.push(word.to_owned());
+    }
+    words
+}
+
+/// The words of a program's setting (`CXX`, `AR`): the whole setting when
+/// it names a file, whose path may hold spaces (`C:\Program Files\...`),
+/// else its words, as for a wrapper and its program (`sccache cl`).
+pub fn program_words(setting: &str) -> Vec<String> {
+    let whole = setting.trim();
+    if !whole.is_empty() && std::path::Path::new(whole).is_file() {
+        return vec![whole.to_owned()];
+    }
+    words(setting)
 }
 
 fn push(line: &mut Vec<String>, words: &[&str]) {

@@ -14,6 +14,7 @@ use core::marker::PhantomData;
 ///
 /// It has the methods and traits of [`Set`] but `Copy`: the operators take
 /// sets by reference (`&a | &b`, `!&a`, `a |= &b`), as `BTreeSet`'s do.
+/// Sets compare as [`Set`]s do, as `BTreeSet`s of the keys' indices.
 ///
 /// ```
 /// use quillon::{Enum, HeapSet};

@@ -36,9 +36,10 @@ const WORDS: usize = 4;
 /// ```
 ///
 /// Members iterate in index order; sets compare as `BTreeSet`s of the
-/// keys' indices do (as `BTreeSet`s of the keys where the keys' `Ord` is
-/// their index order, as for a derived enum without fields), and hash by
-/// their bits. The operators `|`, `&`, `^`, `-` (the
+/// keys' indices do (as `BTreeSet`s of the keys where their `Ord` follows
+/// index order: field-less enums, integers, `char`, `Option` of those; a
+/// tuple, array or struct numbers its first field least significant), and
+/// hash by their bits. The operators `|`, `&`, `^`, `-` (the
 /// union, intersection, symmetric difference and difference) and `!` (the
 /// complement) take sets by value or by reference.
 ///

@@ -139,10 +139,18 @@ macro_rules! slice_map {
 
         /// The value of a key.
         ///
+        /// With `Index<&K>` beside this impl, the key's type must be known
+        /// where it is used: a key whose type would be inferred from the
+        /// index, as in `table[text.parse().unwrap()]` or
+        /// `table[Default::default()]`, does not compile (E0283); name its
+        /// type (`table[Suit::default()]`) or bind it to a typed variable.
+        ///
         /// ```
         #[doc = concat!("use quillon::", stringify!($table), ";")]
         #[doc = concat!("let table = ", stringify!($table), "::from_fn(|key: u8| key.count_ones());")]
         /// assert_eq!(table[0b1011], 3);
+        /// let key: u8 = "11".parse().unwrap();
+        /// assert_eq!(table[key], 3);
         /// ```
         impl<K: $($bound)*, V> core::ops::Index<K> for $table<K, V> {
             type Output = V;

@@ -23,9 +23,9 @@ fn words(text: &str) -> Vec<String> {
 fn toolchain(triple: &str, cxx: &str, cxxflags: &str, ar: &str, crt_static: bool) -> Toolchain {
     let settings = Settings {
         triple: triple.to_owned(),
-        compiler: words(cxx),
-        flags: words(cxxflags),
-        archiver: words(ar),
+        compiler: commands::program_words(cxx),
+        flags: commands::words(cxxflags),
+        archiver: commands::program_words(ar),
         crt_static,
     };
     Toolchain::new(settings, None).expect("a toolchain")
@@ -42,6 +42,9 @@ struct Case {
     compile: &'static str,
     archive: &'static str,
     runtime: &'static str,
+    /// Whether the build script takes on Visual Studio's environment
+    /// outside a Developer Command Prompt.
+    visual_studio: bool,
 }
 
 const CASES: &[Case] = &[
@@ -56,6 +59,7 @@ const CASES: &[Case] = &[
                   -fvisibility=hidden -c SRC/units/u.cpp -o OUT/u.o",
         archive: "ar crs OUT/libquillon_core.a OUT/u.o",
         runtime: "stdc++",
+        visual_studio: false,
     },
     // libc++ chosen in CXXFLAGS, which come after the core's own flags.
     Case {
@@ -69,6 +73,7 @@ const CASES: &[Case] = &[
                   -fvisibility=hidden -stdlib=libc++ -std=c++23 -c SRC/units/u.cpp -o OUT/u.o",
         archive: "llvm-ar crs OUT/libquillon_core.a OUT/u.o",
         runtime: "c++",
+        visual_studio: false,
     },
     Case {
         triple: "aarch64-apple-darwin",
@@ -81,6 +86,7 @@ const CASES: &[Case] = &[
                   -fvisibility=hidden -c SRC/units/u.cpp -o OUT/u.o",
         archive: "ar crs OUT/libquillon_core.a OUT/u.o",
         runtime: "c++",
+        visual_studio: false,
     },
     Case {
         triple: "x86_64-unknown-freebsd",
@@ -93,6 +99,7 @@ const CASES: &[Case] = &[
                   -fvisibility=hidden -c SRC/units/u.cpp -o OUT/u.o",
         archive: "ar crs OUT/libquillon_core.a OUT/u.o",
         runtime: "c++",
+        visual_studio: false,
     },
     Case {
         triple: "x86_64-pc-windows-gnu",
@@ -105,6 +112,7 @@ const CASES: &[Case] = &[
                   -fvisibility=hidden -c SRC/units/u.cpp -o OUT/u.o",
         archive: "ar crs OUT/libquillon_core.a OUT/u.o",
         runtime: "stdc++",
+        visual_studio: false,
     },
     Case {
         triple: "aarch64-pc-windows-gnullvm",
@@ -117,6 +125,7 @@ const CASES: &[Case] = &[
                   -fvisibility=hidden -c SRC/units/u.cpp -o OUT/u.o",
         archive: "ar crs OUT/libquillon_core.a OUT/u.o",
         runtime: "c++",
+        visual_studio: false,
     },
     Case {
         triple: "x86_64-pc-windows-msvc",
@@ -129,6 +138,7 @@ const CASES: &[Case] = &[
                   /c /TpSRC/units/u.cpp /FoOUT/u.obj",
         archive: "lib /NOLOGO /OUT:OUT/quillon_core.lib OUT/u.obj",
         runtime: "",
+        visual_studio: true,
     },
     // A wrapper, a Windows path, a static C runtime and MSVC's archiver
     // named for clang-cl.
@@ -142,6 +152,35 @@ const CASES: &[Case] = &[
         compile: r"sccache C:\LLVM\bin\CLANG-CL.EXE /O2 /DNDEBUG /ISRC /nologo /std:c++20 /EHsc /MT /W4 /c /TpSRC/units/u.cpp /FoOUT/u.obj",
         archive: r"C:\VS\lib.exe /NOLOGO /OUT:OUT/quillon_core.lib OUT/u.obj",
         runtime: "",
+        visual_studio: false,
+    },
+    // MSVC's compiler by another spelling, behind a wrapper.
+    Case {
+        triple: "x86_64-pc-windows-msvc",
+        cxx: "sccache cl.exe",
+        cxxflags: "",
+        ar: "",
+        crt_static: false,
+        optimised: false,
+        compile: "sccache cl.exe /Od /DNDEBUG /ISRC /nologo /std:c++20 /EHsc /MD \
+                  /c /TpSRC/units/u.cpp /FoOUT/u.obj",
+        archive: "lib /NOLOGO /OUT:OUT/quillon_core.lib OUT/u.obj",
+        runtime: "",
+        visual_studio: true,
+    },
+    // MSVC's archiver in capitals, as Windows' file names may be.
+    Case {
+        triple: "x86_64-pc-windows-msvc",
+        cxx: "clang-cl",
+        cxxflags: "",
+        ar: r"C:\VS\LIB.EXE",
+        crt_static: false,
+        optimised: false,
+        compile: "clang-cl /Od /DNDEBUG /ISRC /nologo /std:c++20 /EHsc /MD \
+                  /c /TpSRC/units/u.cpp /FoOUT/u.obj",
+        archive: r"C:\VS\LIB.EXE /NOLOGO /OUT:OUT/quillon_core.lib OUT/u.obj",
+        runtime: "",
+        visual_studio: false,
     },
     // clang's GCC-style driver for MSVC: GCC's flags, MSVC's file names.
     Case {
@@ -155,6 +194,7 @@ const CASES: &[Case] = &[
                   -c SRC/units/u.cpp -o OUT/u.obj",
         archive: "llvm-ar crs OUT/quillon_core.lib OUT/u.obj",
         runtime: "",
+        visual_studio: false,
     },
     Case {
         triple: "i686-pc-windows-msvc",
@@ -167,6 +207,7 @@ const CASES: &[Case] = &[
                   /c /TpSRC/units/u.cpp /FoOUT/u.obj",
         archive: "llvm-lib /NOLOGO /OUT:OUT/quillon_core.lib OUT/u.obj",
         runtime: "",
+        visual_studio: false,
     },
 ];
 
@@ -188,14 +229,30 @@ fn each_host_and_compiler_has_its_own_command_lines() {
             compile.join(" "),
             archive.join(" "),
             toolchain.runtime.as_str(),
+            toolchain.needs_visual_studio(false),
         );
         let expected = (
             words(case.compile).join(" "),
             case.archive.to_owned(),
             case.runtime,
+            case.visual_studio,
         );
         assert_eq!(found, expected, "{} with CXX={:?}", case.triple, case.cxx);
     }
+}
+
+#[test]
+fn a_program_path_with_spaces_is_one_word_where_it_names_a_file() {
+    let directory = Path::new(env!("CARGO_TARGET_TMPDIR")).join("Program Files/LLVM/bin");
+    fs::create_dir_all(&directory).expect("a directory");
+    let path = directory.join("clang-cl.exe");
+    fs::write(&path, "").expect("a stand-in compiler");
+    let path = path.to_str().expect("a UTF-8 path");
+    let toolchain = toolchain("x86_64-pc-windows-msvc", path, "", "", false);
+    assert_eq!(toolchain.compiler, [path]);
+    assert_eq!(toolchain.archiver, ["llvm-lib"]);
+    // A wrapper and its compiler name no file together.
+    assert_eq!(commands::program_words(" sccache  cl "), ["sccache", "cl"]);
 }
 
 #[test]

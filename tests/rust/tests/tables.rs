@@ -5,12 +5,11 @@
 #[path = "support/collections.rs"]
 mod collections;
 
+use collections::hash_of;
 use quillon::{table, Array, Enum, EnumArray, Table};
 use std::cmp::Ordering;
-use std::collections::hash_map::DefaultHasher;
 use std::convert::Infallible;
 use std::fmt::Debug;
-use std::hash::{Hash, Hasher};
 use std::mem::size_of;
 
 #[derive(Enum, Clone, Copy, Debug, PartialEq)]
@@ -159,12 +158,6 @@ fn large_key_types_give_large_tables() {
         .unwrap();
     assert!(q && !seven && !max);
     assert!(letters > 100_000, "{letters}");
-}
-
-fn hash_of<T: Hash + ?Sized>(value: &T) -> u64 {
-    let mut hasher = DefaultHasher::new();
-    value.hash(&mut hasher);
-    hasher.finish()
 }
 
 #[test]
