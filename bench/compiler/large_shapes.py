@@ -22,10 +22,9 @@ import os
 import statistics
 import subprocess
 import sys
-import tempfile
-import time
 from pathlib import Path
 
+from crates import timed_cargo, write_package, write_workspace_manifest
 from shapes import alternating_enum, mostly_unit_struct, unit_enum
 
 REPO = Path(__file__).resolve().parents[2]
@@ -58,12 +57,6 @@ def crate_source(definition, variant):
     return (SMALL.format(derive=derive) + f"#[derive({derive})]\n{definition}\n" + use)
 
 
-def write(path, text):
-    path.parent.mkdir(parents=True, exist_ok=True)
-    if not path.exists() or path.read_text() != text:
-        path.write_text(text)
-
-
 def write_workspace(root, quillon, shapes):
     members = []
     for shape in shapes:
@@ -71,29 +64,9 @@ def write_workspace(root, quillon, shapes):
         for variant in VARIANTS:
             package = f"{shape}_{variant}"
             members.append(package)
-            write(root / package / "Cargo.toml",
-                  f'[package]\nname = "{package}"\nversion = "0.0.0"\nedition = "2021"\n'
-                  f'publish = false\n\n[dependencies]\nquillon = {{ path = "{quillon}" }}\n')
-            write(root / package / "src" / "lib.rs", crate_source(definition, variant))
-    write(root / "Cargo.toml", "[workspace]\nresolver = \"2\"\nmembers = [\n"
-          + "".join(f'    "{m}",\n' for m in members) + "]\n")
-
-
-def build_once(root, package, env, limit_bytes):
-    """(wall seconds, peak RSS MB), or None when the build fails."""
-    os.utime(root / package / "src" / "lib.rs")
-    with tempfile.NamedTemporaryFile("r", suffix=".time") as timing:
-        command = ["/usr/bin/time", "-o", timing.name, "-f", "%M",
-                   "prlimit", f"--as={limit_bytes}", "--",
-                   "cargo", "build", "--offline", "-q", "-p", package]
-        start = time.perf_counter()
-        run = subprocess.run(command, cwd=root, env=env, capture_output=True, text=True)
-        wall = time.perf_counter() - start
-        rss_kb = timing.read().split()[-1]
-    if run.returncode != 0:
-        print(f"  {package} failed: {run.stderr.strip().splitlines()[-1:]}", file=sys.stderr)
-        return None
-    return wall, float(rss_kb) / 1024
+            write_package(root, package, f'quillon = {{ path = "{quillon}" }}\n',
+                          crate_source(definition, variant))
+    write_workspace_manifest(root, members)
 
 
 def median(values):
@@ -126,7 +99,7 @@ def main():
     results = {}
     for shape in shapes:
         for variant in VARIANTS:
-            samples = [build_once(root, f"{shape}_{variant}", env, limit)
+            samples = [timed_cargo(root, f"{shape}_{variant}", "build", env, limit)
                        for _ in range(args.runs)]
             ok = [s for s in samples if s is not None]
             results[(shape, variant)] = (median([s[0] for s in ok]), median([s[1] for s in ok]))

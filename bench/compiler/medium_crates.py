@@ -40,9 +40,9 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
 
+from crates import timed_cargo, write_floor_crate, write_package, write_workspace_manifest
 from shapes import unit_enum
 
 REPO = Path(__file__).resolve().parents[2]
@@ -112,22 +112,6 @@ def uses(definitions, variant):
                    for n, _ in definitions)
 
 
-def write_floor_crate(root, package, expansions):
-    """A proc-macro crate `package` whose derive hands back `expansions`."""
-    crate = root / package
-    write(crate / "lib.rs", (Path(__file__).parent / "floor_derive" / "lib.rs").read_text())
-    write(crate / "Cargo.toml",
-          f'[package]\nname = "{package}"\nversion = "0.0.0"\nedition = "2021"\n'
-          'publish = false\n\n[lib]\nproc-macro = true\npath = "lib.rs"\n')
-    arms = []
-    for header, text in sorted(expansions.items()):
-        name = header.split()[-1]  # `// enum Name`
-        write(crate / "expansions" / f"{name}.txt", text)
-        arms.append(f'        "{name}" => include_str!("expansions/{name}.txt"),')
-    write(crate / "expansions.rs",
-          "fn expansion(name: &str) -> Option<&'static str> {\n    Some(match name {\n"
-          + "\n".join(arms) + "\n        _ => return None,\n    })\n}\n")
-
 
 # ---------------------------------------------------------------- quillon-expand
 
@@ -192,12 +176,6 @@ def corpus_forms(expand, corpus):
 # ---------------------------------------------------------------- workspace
 
 
-def write(path, text):
-    path.parent.mkdir(parents=True, exist_ok=True)
-    if not path.exists() or path.read_text() != text:
-        path.write_text(text)
-
-
 def write_workspace(root, quillon, expand, shapes, variants):
     members, forms = [], {}
     dependency = f'quillon = {{ path = "{quillon}" }}\n'
@@ -214,7 +192,7 @@ def write_workspace(root, quillon, expand, shapes, variants):
             if len(expansions) != DEFINITIONS + 1:
                 sys.exit(f"quillon-expand --form {form} failed on {shape}:\n{errors}")
             floor = f"floor_{shape}_{form}"
-            write_floor_crate(root, floor, expansions)
+            write_floor_crate(root, floor, {h.split()[-1]: t for h, t in expansions.items()})
             members.append(floor)
             sources[form] = derived_source(definitions, f"{floor}::Enum") + uses(definitions, form)
             dependencies[form] = dependency + f'{floor} = {{ path = "../{floor}" }}\n'
@@ -222,34 +200,12 @@ def write_workspace(root, quillon, expand, shapes, variants):
         for variant in variants:
             package = f"{shape}_{variant}"
             members.append(package)
-            write(root / package / "Cargo.toml",
-                  f'[package]\nname = "{package}"\nversion = "0.0.0"\nedition = "2021"\n'
-                  f'publish = false\n\n[dependencies]\n{dependencies[variant]}')
-            write(root / package / "src" / "lib.rs", sources[variant])
-    write(root / "Cargo.toml", "[workspace]\nresolver = \"2\"\nmembers = [\n"
-          + "".join(f'    "{m}",\n' for m in members) + "]\n")
+            write_package(root, package, dependencies[variant], sources[variant])
+    write_workspace_manifest(root, members)
     return forms
 
 
 # ---------------------------------------------------------------- measuring
-
-
-def run_once(root, package, mode, env, limit_bytes):
-    """(wall seconds, peak RSS MB), or None when the command fails."""
-    os.utime(root / package / "src" / "lib.rs")
-    with tempfile.NamedTemporaryFile("r", suffix=".time") as timing:
-        command = ["/usr/bin/time", "-o", timing.name, "-f", "%M",
-                   "prlimit", f"--as={limit_bytes}", "--",
-                   "cargo", mode, "--offline", "-q", "-p", package]
-        start = time.perf_counter()
-        run = subprocess.run(command, cwd=root, env=env, capture_output=True, text=True)
-        wall = time.perf_counter() - start
-        rss_kb = timing.read().split()[-1]
-    if run.returncode != 0:
-        print(f"  {package} {mode} failed: {run.stderr.strip().splitlines()[-1:]}",
-              file=sys.stderr)
-        return None
-    return wall, float(rss_kb) / 1024
 
 
 def measure(root, shapes, variants, runs, env, limit):
@@ -260,7 +216,7 @@ def measure(root, shapes, variants, runs, env, limit):
                 # Rotate the order so no variant always follows the same one.
                 shift = run % len(variants)
                 for variant in variants[shift:] + variants[:shift]:
-                    sample = run_once(root, f"{shape}_{variant}", mode, env, limit)
+                    sample = timed_cargo(root, f"{shape}_{variant}", mode, env, limit)
                     if sample is not None:
                         results.setdefault((shape, variant, mode), []).append(sample)
             print(f"  run {run + 1}/{runs}: {shape} done", file=sys.stderr)

@@ -23,7 +23,6 @@ show the core's share (decode, parse, generate, encode) of the derive's cost.
 import argparse
 import json
 import os
-import shutil
 import statistics
 import subprocess
 import sys
@@ -32,6 +31,7 @@ import time
 from dataclasses import dataclass, field
 from pathlib import Path
 
+from crates import write, write_floor_crate, write_workspace_manifest
 from shapes import unit_enum
 
 REPO = Path(__file__).resolve().parents[2]
@@ -100,12 +100,6 @@ def crate_source(definitions, variant):
 # ---------------------------------------------------------------- workspace
 
 
-def write(path, text):
-    path.parent.mkdir(parents=True, exist_ok=True)
-    if not path.exists() or path.read_text() != text:
-        path.write_text(text)
-
-
 def package_name(shape, variant):
     return f"{shape}_{variant}"
 
@@ -132,27 +126,6 @@ def recorded_expansions(expand, sources):
     return expansions
 
 
-def write_floor_crate(root, expansions):
-    crate = root / "floor_derive"
-    crate.mkdir(parents=True, exist_ok=True)
-    shutil.copyfile(Path(__file__).parent / "floor_derive" / "lib.rs", crate / "lib.rs")
-    write(
-        crate / "Cargo.toml",
-        '[package]\nname = "floor_derive"\nversion = "0.0.0"\nedition = "2021"\n'
-        'publish = false\n\n[lib]\nproc-macro = true\npath = "lib.rs"\n',
-    )
-    arms = []
-    for name, text in sorted(expansions.items()):
-        write(crate / "expansions" / f"{name}.txt", text)
-        arms.append(f'        "{name}" => include_str!("expansions/{name}.txt"),')
-    write(
-        crate / "expansions.rs",
-        "fn expansion(name: &str) -> Option<&'static str> {\n    Some(match name {\n"
-        + "\n".join(arms)
-        + "\n        _ => return None,\n    })\n}\n",
-    )
-
-
 def write_workspace(root, expand, quillon, derive_opt_level=None):
     shapes = {shape: make() for shape, make in SHAPES.items()}
     members = ["floor_derive"]
@@ -173,15 +146,11 @@ def write_workspace(root, expand, quillon, derive_opt_level=None):
             write(root / package / "src" / "lib.rs", source)
             if variant == "derive":
                 derive_sources.append(source)
-    write_floor_crate(root, recorded_expansions(expand, derive_sources))
-    write(
-        root / "Cargo.toml",
-        "[workspace]\nresolver = \"2\"\nmembers = [\n"
-        + "".join(f'    "{m}",\n' for m in members)
-        + "]\n"
-        + (f"\n[profile.dev.package.quillon_derive]\nopt-level = {derive_opt_level}\n"
-           if derive_opt_level is not None else ""),
-    )
+    write_floor_crate(root, "floor_derive", recorded_expansions(expand, derive_sources))
+    write_workspace_manifest(
+        root, members,
+        f"\n[profile.dev.package.quillon_derive]\nopt-level = {derive_opt_level}\n"
+        if derive_opt_level is not None else "")
     return shapes
 
 
