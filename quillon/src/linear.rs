@@ -48,58 +48,87 @@ pub trait Starts {
     const STARTS: Indices;
 }
 
+/// Stops the compiler when a type's values cannot all be numbered.
+#[track_caller]
+const fn too_many_values() -> ! {
+    panic!("the type has more values than a `usize` can number")
+}
+
 /// The product of `lengths`: the number of values of a variant or struct
-/// whose fields have those lengths. Overflow stops the compiler.
+/// whose fields have those lengths. Checked whatever the profile, so that
+/// a type with more values than `usize` holds stops the compiler.
 #[must_use]
 pub const fn product(lengths: &[usize]) -> usize {
-    let mut product = 1;
+    let mut product = 1usize;
     let mut field = 0;
     while field < lengths.len() {
-        product *= lengths[field];
+        product = match product.checked_mul(lengths[field]) {
+            Some(product) => product,
+            None => too_many_values(),
+        };
         field += 1;
     }
     product
 }
 
-/// `STARTS` of an enum of `N - 1` variants whose fields have the lengths
-/// `variants[k]`. Overflow stops the compiler.
+/// `STARTS` of an enum of `N - 1` variants with `sizes[k]` values each: the
+/// running sums of `sizes`, from 0. Checked whatever the profile.
 #[must_use]
-pub const fn starts<const N: usize>(variants: &[&[usize]]) -> [usize; N] {
-    let mut starts = [0; N];
-    let mut variant = 0;
-    while variant < variants.len() {
-        starts[variant + 1] = starts[variant] + product(variants[variant]);
+pub const fn starts<const N: usize>(sizes: &[usize]) -> [usize; N] {
+    let mut starts = [0usize; N];
+    let mut variant = 1;
+    while variant < N {
+        starts[variant] = match starts[variant - 1].checked_add(sizes[variant - 1]) {
+            Some(start) => start,
+            None => too_many_values(),
+        };
         variant += 1;
     }
     starts
 }
 
-/// A field's part of an index, to `index`: its value's index and its
-/// type's length.
-#[inline]
-pub fn digit<T: Enum>(value: T) -> (usize, usize) {
-    (value.into_usize(), T::LENGTH)
+/// An index being put together field by field, the first field the least
+/// significant digit. Generated code binds one as `&mut` and calls `digit`
+/// through it, so that a method of a trait in the caller's scope cannot
+/// stand in for it: an inherent method is found first for the receiver's
+/// own type.
+pub struct Index {
+    /// The index so far.
+    pub index: usize,
+    weight: usize,
 }
 
-/// `start` plus the mixed-radix number of `digits` (index, length), the
-/// first least significant.
-#[must_use]
-#[inline]
-pub fn index(start: usize, digits: &[(usize, usize)]) -> usize {
-    let mut index = start;
-    let mut weight = 1;
-    for &(digit, length) in digits {
-        index += digit * weight;
-        weight *= length;
+impl Index {
+    /// Starts at `start`, the first index of the variant (0 for a struct).
+    /// `length` is the type's `LENGTH`: naming it where the index is built
+    /// makes the compiler evaluate it, which fails for a type with more
+    /// values than `usize` holds, in every profile; below it, no weight
+    /// overflows.
+    #[must_use]
+    #[inline]
+    pub const fn new(start: usize, length: usize) -> Self {
+        let _ = length;
+        Self {
+            index: start,
+            weight: 1,
+        }
     }
-    index
+
+    /// Appends `value` as the next digit.
+    #[inline]
+    pub fn digit<T: Enum>(&mut self, value: T) {
+        self.index += self.weight * value.into_usize();
+        self.weight *= T::LENGTH;
+    }
 }
+
+/// Up to this many variants, `Digits::locate` compares `value` with every
+/// start rather than halving the range.
+const LINEAR_SEARCH_LIMIT: usize = 16;
 
 /// An index taken apart field by field: `field` gives each field its
 /// digit, the first field the least significant. Generated code binds one
-/// as `&mut` and reads `variant` as a field, so that a method of a trait in
-/// the caller's scope cannot stand in for `field` or `variant`: an inherent
-/// method is found first for the receiver's own type.
+/// as `&mut` and reads `variant` as a field, for the reason `Index` gives.
 pub struct Digits {
     /// The variant's number, from 0 in declaration order (0 for a struct).
     pub variant: usize,
@@ -127,6 +156,12 @@ impl Digits {
     /// the last variant whose start is at most `value`. A variant without
     /// values shares its start with the next one, so the search never ends
     /// on one. From the last element of `starts` on, `value` names no value.
+    ///
+    /// The search halves the range a fixed number of times, the same for
+    /// every `value`, and picks a half without a branch: once inlined with
+    /// a known `starts`, the optimiser sees a loop of known length without
+    /// side effects, which it unrolls, or removes where the value goes
+    /// unused.
     #[must_use]
     #[inline]
     #[track_caller]
@@ -136,13 +171,21 @@ impl Digits {
             out_of_bounds()
         }
         let mut low = 0;
-        let mut high = variants;
-        while high - low > 1 {
-            let middle = (low + high) / 2;
-            if value < starts[middle] {
-                high = middle;
-            } else {
-                low = middle;
+        if variants <= LINEAR_SEARCH_LIMIT {
+            // A scan that stops at the first start past `value`: once
+            // unrolled, the comparisons with constants that the branch
+            // predictor learns.
+            while low + 1 < variants && starts[low + 1] <= value {
+                low += 1;
+            }
+        } else {
+            // `starts[low] <= value < starts[low + size]`, with `size`
+            // halved (rounding up the part kept) until one variant is left.
+            let mut size = variants;
+            while size > 1 {
+                let half = size / 2;
+                low += usize::from(starts[low + half] <= value) * half;
+                size -= half;
             }
         }
         Self {

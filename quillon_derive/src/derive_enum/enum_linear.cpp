@@ -17,9 +17,16 @@ bool has_fields(const EnumData& data) {
   return false;
 }
 
-// `Self::«variant»`, with `{}` or `()` when it is declared so.
-void fieldless_path(TokenStream& out, const Variant& variant) {
-  out.code("Self::").append(variant.name);
+// `«Name»::«variant»`: through the type's name, which the compiler resolves
+// by a table lookup, rather than `Self::`, which it resolves by a search of
+// the variants, slow for thousands of them.
+void variant_path(TokenStream& out, const DerivedType& type, const Variant& variant) {
+  out.append(type.name).code("::").append(variant.name);
+}
+
+// `«Name»::«variant»`, with `{}` or `()` when it is declared so.
+void fieldless_path(TokenStream& out, const DerivedType& type, const Variant& variant) {
+  variant_path(out, type, variant);
   if (variant.fields.style != FieldsStyle::Unit) {
     out.group(variant.fields.delimiter(), TokenStream{});
   }
@@ -28,38 +35,85 @@ void fieldless_path(TokenStream& out, const Variant& variant) {
 // `_ => ::quillon::out_of_bounds(),`: every index from `LENGTH` on.
 void fallback_arm(TokenStream& arms) { arms.code("_ => ::quillon::out_of_bounds(),"); }
 
-// Without fields a variant's index is its position: plain literals.
+// A `match` of more than this many arms of integers costs rustc time that
+// grows with the square of their number: larger ones are split.
+constexpr std::uint32_t match_chunk = 256;
+
+// `match «scrutinee» { 0 => «Name»::«variant», ..., _ => out_of_bounds() }`,
+// the variants numbered from 0.
+void unit_arms(TokenStream& out, const DerivedType& type, Span<const Variant> variants,
+               const TokenStream& scrutinee) {
+  const std::size_t arms =
+      out.ident("match").append(scrutinee).open_group(Delimiter::Brace);
+  std::uint32_t position = 0;
+  for (const Variant& variant : variants) {
+    out.unsuffixed_literal(position++).code("=>");
+    fieldless_path(out, type, variant);
+    out.punct(',');
+  }
+  fallback_arm(out);
+  out.close_group(arms);
+}
+
+// The variant of `value`: one `match` of its arms, or for more variants than
+// a chunk, a `match` on the chunk of `value` whose arms match the index in it.
+void unit_from_usize(TokenStream& body, const DerivedType& type, const EnumData& data) {
+  const Span<const Variant> variants{data.variants.data(), data.variants.size()};
+  TokenStream scrutinee;
+  scrutinee.ident("value");
+  if (variants.size() <= match_chunk) return unit_arms(body, type, variants, scrutinee);
+  scrutinee.punct('%').unsuffixed_literal(match_chunk);
+  const std::size_t chunks = body.code("match value /")
+                                 .unsuffixed_literal(match_chunk)
+                                 .open_group(Delimiter::Brace);
+  for (std::uint32_t chunk = 0; chunk * std::size_t{match_chunk} < variants.size();
+       ++chunk) {
+    const std::size_t first = chunk * std::size_t{match_chunk};
+    const std::size_t count =
+        variants.size() - first < match_chunk ? variants.size() - first : match_chunk;
+    body.unsuffixed_literal(chunk).code("=>");
+    unit_arms(body, type, variants.subspan(first, count), scrutinee);
+    body.punct(',');
+  }
+  fallback_arm(body);
+  body.close_group(chunks);
+}
+
+bool has_discriminants(const EnumData& data) {
+  for (const Variant& variant : data.variants) {
+    if (variant.has_discriminant) return true;
+  }
+  return false;
+}
+
+// Without fields a variant's index is its position, which is its
+// discriminant when none is written: `self as usize`.
+void unit_into_usize(TokenStream& body, const DerivedType& type, const EnumData& data) {
+  if (!data.variants.empty() && !has_discriminants(data)) {
+    body.code("self as ::quillon::usize");
+    return;
+  }
+  const std::size_t arms = body.code("match self").open_group(Delimiter::Brace);
+  std::uint32_t position = 0;
+  for (const Variant& variant : data.variants) {
+    fieldless_path(body, type, variant);
+    body.code("=>").unsuffixed_literal(position++).punct(',');
+  }
+  body.close_group(arms);
+}
+
 TokenStream unit_variants(const DerivedType& type, const EnumData& data) {
   TokenStream length;
   length.usize_literal(static_cast<std::uint32_t>(data.variants.size()));
   return trait_impls(
-      type, length,
-      [&](TokenStream& body) {
-        const std::size_t arms = body.code("match value").open_group(Delimiter::Brace);
-        std::uint32_t position = 0;
-        for (const Variant& variant : data.variants) {
-          body.unsuffixed_literal(position++).code("=>");
-          fieldless_path(body, variant);
-          body.punct(',');
-        }
-        fallback_arm(body);
-        body.close_group(arms);
-      },
-      [&](TokenStream& body) {
-        const std::size_t arms = body.code("match self").open_group(Delimiter::Brace);
-        std::uint32_t position = 0;
-        for (const Variant& variant : data.variants) {
-          fieldless_path(body, variant);
-          body.code("=>").unsuffixed_literal(position++).punct(',');
-        }
-        body.close_group(arms);
-      });
+      type, length, [&](TokenStream& body) { unit_from_usize(body, type, data); },
+      [&](TokenStream& body) { unit_into_usize(body, type, data); });
 }
 
-// `«number» => Self::«variant»(value.field(), ...),`, the last variant's arm
-// `_ => ...`: `Digits::locate` names a variant with values or panics.
-void from_arm(TokenStream& arms, std::uint32_t number, bool last, const Variant& variant,
-              const LinearRadix& radix) {
+// `«number» => «Name»::«variant»(value.field(), ...),`, the last variant's
+// arm `_ => ...`: `Digits::locate` names a variant with values or panics.
+void from_arm(TokenStream& arms, const DerivedType& type, std::uint32_t number, bool last,
+              const Variant& variant, const LinearRadix& radix) {
   if (last) {
     arms.ident("_");
   } else {
@@ -67,31 +121,32 @@ void from_arm(TokenStream& arms, std::uint32_t number, bool last, const Variant&
   }
   arms.code("=>");
   if (variant.fields.list.empty()) {
-    fieldless_path(arms, variant);
+    fieldless_path(arms, type, variant);
   } else {
-    arms.code("Self::")
-        .append(variant.name)
-        .group(variant.fields.delimiter(), radix.inits());
+    variant_path(arms, type, variant);
+    arms.group(variant.fields.delimiter(), radix.inits());
   }
   arms.punct(',');
 }
 
-// `Self::«variant»(p0, ...) => ::quillon::__linear::index(«start», &[...]),`,
-// or `Self::«variant» => «start»,` without fields.
-void into_arm(TokenStream& arms, std::uint32_t number, const Variant& variant,
-              const LinearRadix& radix) {
+// `«Name»::«variant»(p0, ...) => { «index statements» },`, or `«Name»::«variant»
+// => «start»,` without fields.
+void into_arm(TokenStream& arms, const DerivedType& type, std::uint32_t number,
+              const Variant& variant, const LinearRadix& radix) {
   TokenStream start;
   variant_start(start, number);
   if (variant.fields.list.empty()) {
-    fieldless_path(arms, variant);
+    fieldless_path(arms, type, variant);
     arms.code("=>").append(start).punct(',');
     return;
   }
-  arms.code("Self::").append(variant.name);
+  variant_path(arms, type, variant);
   const std::size_t binds = arms.open_group(variant.fields.delimiter());
   for (const Field& field : variant.fields.list) arms.append(field.binding()).punct(',');
   arms.close_group(binds);
-  arms.code("=>").append(radix.index(start)).punct(',');
+  arms.code("=>")
+      .group(Delimiter::Brace, radix.index(start, type.index_local))
+      .punct(',');
 }
 
 // `let value = &mut ::quillon::__linear::Digits::locate(«starts», value);
@@ -117,9 +172,9 @@ TokenStream fielded_variants(const DerivedType& type, const EnumData& data) {
       const Token binding = field.binding();
       radix.add_field({&binding, 1}, field);
     }
-    const std::uint32_t number = starts.add_variant(radix.lengths());
-    from_arm(from_arms, number, number + 1 == data.variants.size(), variant, radix);
-    into_arm(into_arms, number, variant, radix);
+    const std::uint32_t number = starts.add_variant(radix.size());
+    from_arm(from_arms, type, number, number + 1 == data.variants.size(), variant, radix);
+    into_arm(into_arms, type, number, variant, radix);
   }
   TokenStream length;
   variant_start(length, starts.variant_count());

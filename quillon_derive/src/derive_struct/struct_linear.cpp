@@ -10,14 +10,6 @@ namespace quillon {
 namespace derive_struct {
 namespace {
 
-// `::quillon::__linear::product(&[«lengths»])`
-TokenStream length(const LinearRadix& radix) {
-  TokenStream out;
-  linear_item(out, "product");
-  out.group(Delimiter::Parenthesis, radix.lengths());
-  return out;
-}
-
 // `let value = &mut ::quillon::__linear::Digits::new(value, <Self as
 // ::quillon::Enum> ::LENGTH); Self { «inits» }`: a struct without values
 // panics rather than divide by zero.
@@ -46,11 +38,11 @@ TokenStream generate_linear(const DerivedType& type, const StructData& data) {
   TokenStream zero;
   zero.unsuffixed_literal(0);
   return linear_trait_impls(
-      type, TokenStream{}, length(radix),
+      type, TokenStream{}, radix.size(),
       [&](TokenStream& body) {
         from_usize_by_digits(body, radix, data.fields.delimiter());
       },
-      [&](TokenStream& body) { body.append(radix.index(zero)); });
+      [&](TokenStream& body) { body.append(radix.index(zero, type.index_local)); });
 }
 
 }  // namespace derive_struct

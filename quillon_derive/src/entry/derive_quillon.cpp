@@ -42,7 +42,7 @@ DeriveResult derive_quillon(Span<const Token> input, OutputForm form) {
   }
   Definition definition = get<Definition>(quillon::move(parsed));
   const bool linear = form == OutputForm::ByBudget
-                          ? !OutputBudget::admits(estimate_small_form(definition.data))
+                          ? !OutputBudget::admits(estimate_small_form(definition))
                           : form == OutputForm::Linear;
   return generate(quillon::move(definition), input, linear);
 }

@@ -22,17 +22,33 @@ void impl_header(TokenStream& out, const DerivedType& type, TokenFill append_tra
   append_where_clause(out, type);
 }
 
+// `let _ = <Self as ::quillon::Enum> ::LENGTH;`: a method whose arithmetic
+// does not go through `LENGTH` names it, so that an instantiation with more
+// values than `usize` holds stops the compiler wherever it is numbered,
+// rather than wrap in a build without overflow checks. A plain type's array
+// impl evaluates `LENGTH` already.
+void evaluate_length(TokenStream& body) {
+  body.code("let _ = <Self as ::quillon::Enum> ::LENGTH;");
+}
+
 void enum_impl(TokenStream& out, const DerivedType& type, bool with_numbering,
                const TokenStream& length, TokenFill fill_from_usize,
                TokenFill fill_into_usize) {
+  const bool names_length = with_numbering && !type.generics.empty();
   automatically_derived(out, type, with_numbering);
   impl_header(out, type, [](TokenStream& s) { s.code("::quillon::Enum"); });
   const std::size_t body = out.open_group(Delimiter::Brace);
   out.code("const LENGTH: ::quillon::usize =").append(length).punct(';');
   out.code("#[inline] fn from_usize(value: ::quillon::usize) -> Self");
-  out.group(Delimiter::Brace, fill_from_usize);
+  out.group(Delimiter::Brace, [&](TokenStream& from) {
+    if (names_length) evaluate_length(from);
+    fill_from_usize(from);
+  });
   out.code("#[inline] fn into_usize(self) -> ::quillon::usize");
-  out.group(Delimiter::Brace, fill_into_usize);
+  out.group(Delimiter::Brace, [&](TokenStream& into) {
+    if (names_length) evaluate_length(into);
+    fill_into_usize(into);
+  });
   out.close_group(body);
 }
 

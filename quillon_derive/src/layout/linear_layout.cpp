@@ -17,20 +17,20 @@ void variant_start(TokenStream& out, std::uint32_t variant) {
   out.close_group(index);
 }
 
-std::uint32_t EnumStarts::add_variant(const TokenStream& lengths) {
+std::uint32_t EnumStarts::add_variant(const TokenStream& size) {
   if (count_ == UINT32_MAX - 1) internal_error("too many variants");
-  variants_.append(lengths).punct(',');
+  sizes_.append(size).punct(',');
   return count_++;
 }
 
 TokenStream EnumStarts::value() const {
   TokenStream out;
-  out.reserve(variants_.size() + 16);
+  out.reserve(sizes_.size() + 16);
   out.punct('&');
   linear_item(out, "starts::<");
   out.unsuffixed_literal(count_ + 1).punct('>');
   const std::size_t args = out.open_group(Delimiter::Parenthesis);
-  out.punct('&').group(Delimiter::Bracket, variants_);
+  out.punct('&').group(Delimiter::Bracket, sizes_);
   out.close_group(args);
   return out;
 }

@@ -23,21 +23,19 @@ void starts_constant(TokenStream& out);
 void variant_start(TokenStream& out, std::uint32_t variant);
 
 // The start indices of an enum's variants, computed by the compiler from
-// the field types' lengths: `&::quillon::__linear::starts::<«count + 1»>(&[
-// &[«lengths»], ... ])`, one slice per variant. The array's length is a
-// literal and every element a constant, so the generic parameters of the
-// impl may appear in them.
+// the variants' sizes: `&::quillon::__linear::starts::<«count + 1»>(&[«size»,
+// ...])`. The array's length is a literal and every element a constant, so
+// the generic parameters of the impl may appear in them.
 class EnumStarts {
  public:
-  // Adds a variant whose fields' lengths are `lengths` (`&[...]`); returns
-  // its number.
-  std::uint32_t add_variant(const TokenStream& lengths);
+  // Adds a variant of `size` values (an expression); returns its number.
+  std::uint32_t add_variant(const TokenStream& size);
   std::uint32_t variant_count() const { return count_; }
 
   TokenStream value() const;
 
  private:
-  TokenStream variants_;  // `&[«lengths»],` per variant
+  TokenStream sizes_;  // `«size»,` per variant
   std::uint32_t count_ = 0;
 };
 

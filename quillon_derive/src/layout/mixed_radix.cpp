@@ -44,28 +44,43 @@ void SmallFormRadix::add_field(Span<const Token> read, const Field& field) {
 }
 
 void LinearRadix::add_field(Span<const Token> read, const Field& field) {
+  ++count_;
   lengths_.append(type_length(field.type)).punct(',');
-
-  linear_item(digits_, "digit");
-  digits_.group(Delimiter::Parenthesis, read).punct(',');
-
+  reads_.group(Delimiter::Parenthesis, read);
   if (field.is_named()) inits_.append(field.member).punct(':');
   inits_.code("value.field(),");
 }
 
-TokenStream LinearRadix::lengths() const {
+TokenStream LinearRadix::size() const {
   TokenStream out;
-  out.punct('&').group(Delimiter::Bracket, lengths_);
+  if (count_ == 0) {
+    out.unsuffixed_literal(1);
+  } else if (count_ == 1) {
+    out.append(lengths_.tokens().subspan(0, lengths_.size() - 1));  // without its `,`
+  } else {
+    linear_item(out, "product");
+    out.group(Delimiter::Parenthesis, [&](TokenStream& args) {
+      args.punct('&').group(Delimiter::Bracket, lengths_);
+    });
+  }
   return out;
 }
 
-TokenStream LinearRadix::index(const TokenStream& start) const {
+TokenStream LinearRadix::index(const TokenStream& start, const Token& local) const {
   TokenStream out;
-  out.reserve(digits_.size() + start.size() + 12);
-  linear_item(out, "index");
-  const std::size_t args = out.open_group(Delimiter::Parenthesis);
-  out.append(start).code(", &").group(Delimiter::Bracket, digits_);
-  out.close_group(args);
+  out.reserve(reads_.size() + 8 * count_ + start.size() + 24);
+  out.code("let").append(local).code("= &mut");
+  linear_item(out, "Index::new");
+  out.group(Delimiter::Parenthesis, [&](TokenStream& args) {
+    args.append(start).code(", <Self as ::quillon::Enum> ::LENGTH");
+  });
+  out.punct(';');
+  for (const Token* read = reads_.tokens().data();
+       read != reads_.tokens().data() + reads_.size(); read += read->tree_size()) {
+    out.append(local).code(".digit").append(Span<const Token>{read, read->tree_size()});
+    out.punct(';');
+  }
+  out.append(local).code(".index");
   return out;
 }
 

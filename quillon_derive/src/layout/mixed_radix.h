@@ -51,18 +51,23 @@ class LinearRadix {
   // `read` is how the index computation reaches the field's value.
   void add_field(Span<const Token> read, const Field& field);
 
-  // `&[<T as ::quillon::Enum> ::LENGTH, ...]`, the fields' lengths.
-  TokenStream lengths() const;
-  // `::quillon::__linear::index(«start», &[::quillon::__linear::digit(«read»),
-  // ...])`.
-  TokenStream index(const TokenStream& start) const;
+  // The number of values: `1` without fields, the field type's length for
+  // one, `::quillon::__linear::product(&[«lengths»])` for more.
+  TokenStream size() const;
+  // Statements that put the index together in the `&mut Index` bound to
+  // `local`, starting from `start`, then `«local».index`: `let «local» = &mut
+  // ::quillon::__linear::Index::new(«start», <Self as ::quillon::Enum>
+  // ::LENGTH); «local».digit(«read»); ... «local».index`. Flat however
+  // many fields there are, with no array on the stack.
+  TokenStream index(const TokenStream& start, const Token& local) const;
   // The constructor's content: one `«label»: value.field(),` per field, each
   // taking the next digit of the `Digits` bound to `value`.
   const TokenStream& inits() const { return inits_; }
 
  private:
-  TokenStream lengths_;
-  TokenStream digits_;
+  std::uint32_t count_ = 0;
+  TokenStream lengths_;  // `«length»,` per field
+  TokenStream reads_;    // `«read»` per field, each in a parenthesised group
   TokenStream inits_;
 };
 

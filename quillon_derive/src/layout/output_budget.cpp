@@ -64,12 +64,21 @@ SmallFormEstimate estimate_struct(const StructData& data) {
 
 }  // namespace
 
-SmallFormEstimate estimate_small_form(const Data& data) {
-  if (const auto* enum_data = get_if<EnumData>(&data)) return estimate_enum(*enum_data);
-  if (const auto* struct_data = get_if<StructData>(&data)) {
-    return estimate_struct(*struct_data);
+// A generic type's methods each name `LENGTH` first: `let _ = <Self as
+// ::quillon::Enum> ::LENGTH;`.
+constexpr std::uint64_t length_statement_tokens = 2 * 16;
+
+SmallFormEstimate estimate_small_form(const Definition& definition) {
+  SmallFormEstimate estimate;
+  if (const auto* enum_data = get_if<EnumData>(&definition.data)) {
+    estimate = estimate_enum(*enum_data);
+  } else if (const auto* struct_data = get_if<StructData>(&definition.data)) {
+    estimate = estimate_struct(*struct_data);
+  } else {
+    return {};  // a union's output is one error
   }
-  return {};  // a union's output is one error
+  if (!definition.generics.empty()) estimate.tokens += length_statement_tokens;
+  return estimate;
 }
 
 bool OutputBudget::admits(const SmallFormEstimate& estimate) {

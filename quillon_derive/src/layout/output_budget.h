@@ -20,7 +20,7 @@ struct SmallFormEstimate {
   std::uint64_t chain = 0;    // the `else if`s of `from_usize`
 };
 
-SmallFormEstimate estimate_small_form(const Data& data);
+SmallFormEstimate estimate_small_form(const Definition& definition);
 
 // The small form is kept while its estimated output is at most `token_limit`
 // token trees: within it (unit-only enums of up to 22 variants, structs of up

@@ -69,6 +69,7 @@ struct Variant {
   Token name;
   Attributes attributes;
   Fields fields;
+  bool has_discriminant = false;  // `= «expression»` after it
 };
 
 struct StructData {

@@ -76,7 +76,8 @@ bool Parser::parse_variants(const Token& group, Vector<Variant>& variants) {
     Variant& variant =
         variants.emplace_back(Variant{*name, quillon::move(attributes), Fields{}});
     if (!parse_variant_fields(cursor, variant.fields)) return false;
-    if (cursor.consume_lone('=') && !parse_expression(cursor, "a discriminant")) {
+    variant.has_discriminant = cursor.consume_lone('=');
+    if (variant.has_discriminant && !parse_expression(cursor, "a discriminant")) {
       return false;
     }
     if (cursor.at_end()) break;

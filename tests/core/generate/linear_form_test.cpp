@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -61,9 +62,9 @@ TEST(LinearForm, EnumStartsAndFlatArmsCallingTheRuntime) {
       linear("enum E@1 { A@2, B@3(bool@4, T@5), C@6 { x@7: U@8 }, D@9 {} }").tokens(),
       "#[automatically_derived] impl ::quillon::__linear::Starts for E@1 {"
       " const STARTS: ::quillon::__linear::Indices = &::quillon::__linear::starts::<5>(&["
-      "  &[], &[<bool@4 as ::quillon::Enum> ::LENGTH, <T@5 as ::quillon::Enum> "
-      "::LENGTH,],"
-      "  &[<U@8 as ::quillon::Enum> ::LENGTH,], &[],]); }"
+      "  1, ::quillon::__linear::product(&[<bool@4 as ::quillon::Enum> ::LENGTH,"
+      "  <T@5 as ::quillon::Enum> ::LENGTH,]),"
+      "  <U@8 as ::quillon::Enum> ::LENGTH, 1,]); }"
       " #[automatically_derived] impl ::quillon::Enum for E@1 {"
       "  const LENGTH: ::quillon::usize = <Self as "
       "::quillon::__linear::Starts>::STARTS[4];"
@@ -71,20 +72,25 @@ TEST(LinearForm, EnumStartsAndFlatArmsCallingTheRuntime) {
       "   let value = &mut ::quillon::__linear::Digits::locate("
       "<Self as ::quillon::__linear::Starts>::STARTS, value);"
       "   match value.variant {"
-      "    0 => Self::A@2,"
-      "    1 => Self::B@3(value.field(), value.field(),),"
-      "    2 => Self::C@6 { x@7: value.field(), },"
-      "    _ => Self::D@9 {}, } }"
+      "    0 => E@1::A@2,"
+      "    1 => E@1::B@3(value.field(), value.field(),),"
+      "    2 => E@1::C@6 { x@7: value.field(), },"
+      "    _ => E@1::D@9 {}, } }"
       "  #[inline] fn into_usize(self) -> ::quillon::usize {"
       "   match self {"
-      "    Self::A@2 => <Self as ::quillon::__linear::Starts>::STARTS[0],"
-      "    Self::B@3(p0, p1,) => ::quillon::__linear::index("
-      "<Self as ::quillon::__linear::Starts>::STARTS[1],"
-      "     &[::quillon::__linear::digit(p0), ::quillon::__linear::digit(p1),]),"
-      "    Self::C@6 { x@7, } => ::quillon::__linear::index("
-      "<Self as ::quillon::__linear::Starts>::STARTS[2],"
-      "     &[::quillon::__linear::digit(x@7),]),"
-      "    Self::D@9 {} => <Self as ::quillon::__linear::Starts>::STARTS[3], } } }"
+      "    E@1::A@2 => <Self as ::quillon::__linear::Starts>::STARTS[0],"
+      "    E@1::B@3(p0, p1,) => {"
+      "     let __quillon_index = &mut ::quillon::__linear::Index::new("
+      "<Self as ::quillon::__linear::Starts>::STARTS[1], <Self as ::quillon::Enum> "
+      "::LENGTH);"
+      "     __quillon_index.digit(p0); __quillon_index.digit(p1); __quillon_index.index "
+      "},"
+      "    E@1::C@6 { x@7, } => {"
+      "     let __quillon_index = &mut ::quillon::__linear::Index::new("
+      "<Self as ::quillon::__linear::Starts>::STARTS[2], <Self as ::quillon::Enum> "
+      "::LENGTH);"
+      "     __quillon_index.digit(x@7); __quillon_index.index },"
+      "    E@1::D@9 {} => <Self as ::quillon::__linear::Starts>::STARTS[3], } } }"
       " #[automatically_derived] impl<V> ::quillon::EnumArray<V> for E@1 {"
       "  type Array = [V; <E@1 as ::quillon::Enum> ::LENGTH]; }");
 }
@@ -100,10 +106,19 @@ TEST(LinearForm, StructMultipliesAndTakesDigitsThroughTheRuntime) {
       "   <Self as ::quillon::Enum> ::LENGTH);"
       "  Self(value.field(), value.field(),) }"
       " #[inline] fn into_usize(self) -> ::quillon::usize {"
-      "  ::quillon::__linear::index(0, &[::quillon::__linear::digit(self.0),"
-      "   ::quillon::__linear::digit(self.1),]) } }"
+      "  let __quillon_index = &mut ::quillon::__linear::Index::new(0, <Self as "
+      "::quillon::Enum> ::LENGTH);"
+      "  __quillon_index.digit(self.0); __quillon_index.digit(self.1); "
+      "__quillon_index.index } }"
       " #[automatically_derived] impl<V> ::quillon::EnumArray<V> for S@1 {"
       "  type Array = [V; <S@1 as ::quillon::Enum> ::LENGTH]; }");
+  // One field is its own length, with no call.
+  EXPECT_NE(
+      testing::describe(linear("struct S(T);").tokens())
+          .find(testing::describe(
+              tokens("const LENGTH: ::quillon::usize = <T as ::quillon::Enum> ::LENGTH;")
+                  .tokens())),
+      std::string::npos);
 }
 
 // The impl of `Starts` reads the field types' lengths, so it needs the
@@ -122,17 +137,45 @@ TEST(LinearForm, GenericDefinitionsGiveTheStartsImplTheEnumImplsHeader) {
   EXPECT_EQ(out.find("EnumArray"), std::string::npos) << out;
 }
 
+// Without written discriminants the index of a variant is its discriminant;
+// with one, a `match` gives it.
 TEST(LinearForm, EnumsWithoutFieldsNumberByPosition) {
   EXPECT_TOKENS(linear("enum E@1 { A@2, B@3(), C@4 }").tokens(),
                 "#[automatically_derived] impl ::quillon::Enum for E@1 {"
                 " const LENGTH: ::quillon::usize = 3usize;"
                 " #[inline] fn from_usize(value: ::quillon::usize) -> Self {"
-                "  match value { 0 => Self::A@2, 1 => Self::B@3(), 2 => Self::C@4,"
+                "  match value { 0 => E@1::A@2, 1 => E@1::B@3(), 2 => E@1::C@4,"
                 "   _ => ::quillon::out_of_bounds(), } }"
                 " #[inline] fn into_usize(self) -> ::quillon::usize {"
-                "  match self { Self::A@2 => 0, Self::B@3() => 1, Self::C@4 => 2, } } }"
+                "  self as ::quillon::usize } }"
                 " #[automatically_derived] impl<V> ::quillon::EnumArray<V> for E@1 {"
                 " type Array = [V; 3usize]; }");
+  EXPECT_NE(testing::describe(linear("enum E { A = 3, B }").tokens())
+                .find(testing::describe(
+                    tokens("match self { E::A => 0, E::B => 1, }").tokens())),
+            std::string::npos);
+}
+
+// `describe` without the groups' sizes, so that a run of tokens can be found
+// whatever groups hold it.
+std::string flat(Span<const Token> trees) {
+  return std::regex_replace(testing::describe(trees), std::regex(" of [0-9]+"), "");
+}
+
+// Past 256 variants, `from_usize` matches the index's chunk of 256, then the
+// index in it, so that no `match` has more than 257 arms.
+TEST(LinearForm, ManyVariantsWithoutFieldsMatchByChunks) {
+  std::string source = "enum E {";
+  for (int i = 0; i < 600; ++i) source += " V" + std::to_string(i) + ",";
+  const std::string out = flat(linear(source + " }").tokens());
+  for (const std::string_view piece :
+       {"match value / 256", "0 => match value % 256", "0 => E::V0, 1 => E::V1,",
+        "255 => E::V255, _ => ::quillon::out_of_bounds(),", "1 => match value % 256",
+        "0 => E::V256,", "2 => match value % 256", "0 => E::V512,",
+        "87 => E::V599, _ => ::quillon::out_of_bounds(),", "self as ::quillon::usize"}) {
+    EXPECT_NE(out.find(flat(tokens(piece).tokens())), std::string::npos) << piece;
+  }
+  EXPECT_EQ(out.find(flat(tokens("256 =>").tokens())), std::string::npos);
 }
 
 TEST(LinearForm, NestingStaysAndSizeGrowsLinearly) {
@@ -172,7 +215,7 @@ TEST(LinearForm, KeepsTheInvariantsOfEveryExpansion) {
 TEST(LinearForm, IntroducesNoNameOfItsOwn) {
   std::set<std::string> introduced;
   for (const std::string_view source :
-       {"enum E@1 { A@2(bool@3, T@4), B@5 { index@6: S@7 }, C@8 }",
+       {"enum E@1 { A@2(bool@3, T@4), B@5 { __quillon_index@6: S@7 }, C@8 }",
         "struct S@1 { value@2: T@3, starts@4: T@5 }"}) {
     const TokenStream out = linear(source);
     for (const Token& token : out.tokens()) {
@@ -180,25 +223,47 @@ TEST(LinearForm, IntroducesNoNameOfItsOwn) {
         introduced.insert(testing::token_text(token));
     }
   }
-  EXPECT_EQ(introduced, (std::set<std::string>{"as",         "automatically_derived",
-                                               "digit",      "Digits",
-                                               "Enum",       "EnumArray",
-                                               "fn",         "for",
-                                               "impl",       "index",
-                                               "Indices",    "inline",
-                                               "let",        "LENGTH",
-                                               "locate",     "match",
-                                               "mut",        "new",
-                                               "field",      "p0",
-                                               "p1",         "product",
-                                               "quillon",    "Self",
-                                               "self",       "starts",
-                                               "Starts",     "STARTS",
-                                               "type",       "Array",
-                                               "usize",      "V",
-                                               "value",      "variant",
-                                               "const",      "from_usize",
-                                               "into_usize", "__linear",
+  EXPECT_EQ(introduced, (std::set<std::string>{"as",
+                                               "automatically_derived",
+                                               "digit",
+                                               "Digits",
+                                               "Enum",
+                                               "EnumArray",
+                                               "fn",
+                                               "for",
+                                               "impl",
+                                               "index",
+                                               "Index",
+                                               "__quillon_index",
+                                               "__quillon_index0",
+                                               "Indices",
+                                               "inline",
+                                               "let",
+                                               "LENGTH",
+                                               "locate",
+                                               "match",
+                                               "mut",
+                                               "new",
+                                               "field",
+                                               "p0",
+                                               "p1",
+                                               "product",
+                                               "quillon",
+                                               "Self",
+                                               "self",
+                                               "starts",
+                                               "Starts",
+                                               "STARTS",
+                                               "type",
+                                               "Array",
+                                               "usize",
+                                               "V",
+                                               "value",
+                                               "variant",
+                                               "const",
+                                               "from_usize",
+                                               "into_usize",
+                                               "__linear",
                                                "_"}));
 }
 

@@ -56,7 +56,7 @@ std::string repeated(std::string_view head, std::string_view item, std::size_t c
 void expect_estimate_near(Span<const Token> input, const std::string& what) {
   const Definition definition = parsed(input);
   const double actual = double(small_form(definition, input).size());
-  const double estimate = double(estimate_small_form(definition.data).tokens);
+  const double estimate = double(estimate_small_form(definition).tokens);
   EXPECT_GT(estimate, actual / 1.5) << what;
   EXPECT_LT(estimate, actual * 1.5) << what;
 }
@@ -126,11 +126,11 @@ TEST(OutputBudget, SizeLimitDecidesWideVariants) {
   const std::string over_source = source(variants);
   const TokenStream under = testing::tokens(under_source);
   const TokenStream over = testing::tokens(over_source);
-  const SmallFormEstimate estimate = estimate_small_form(parsed(over.tokens()).data);
+  const SmallFormEstimate estimate = estimate_small_form(parsed(over.tokens()));
   EXPECT_LE(estimate.nesting, OutputBudget::nesting_limit) << variants << " variants";
   EXPECT_LE(estimate.chain, OutputBudget::chain_limit) << variants << " variants";
   EXPECT_GT(estimate.tokens, OutputBudget::token_limit);
-  EXPECT_TRUE(OutputBudget::admits(estimate_small_form(parsed(under.tokens()).data)));
+  EXPECT_TRUE(OutputBudget::admits(estimate_small_form(parsed(under.tokens()))));
 }
 
 // tests/rust/tests/large_shapes.rs builds this family from 1 to 48 variants
