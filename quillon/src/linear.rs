@@ -1,7 +1,8 @@
 //! What the derive's linear form calls, compiled once here rather than
 //! emitted with every large definition: the variants' start indices,
 //! computed by the compiler from the field types' lengths, the search for
-//! the variant of an index, and the mixed-radix digits of a value.
+//! the variant of an index, and the mixed-radix digits of a value, which
+//! this crate's tuples and arrays read and write too.
 //!
 //! Generated code reaches these items only as `::quillon::__linear::...`;
 //! they are not part of the crate's interface and may change with the

@@ -1,7 +1,7 @@
 //! Arrays `[T; N]`, numbered like a struct with `N` fields of type `T`: the
 //! element at position 0 is the least significant digit.
 
-use super::mixed_radix::MixedRadix;
+use crate::__linear::{Digits, Index};
 use crate::{out_of_range, Enum};
 
 /// `base` to the power `exponent`, failing the constant's evaluation (and
@@ -44,16 +44,16 @@ impl<T: Enum, const N: usize> Enum for [T; N] {
         if value >= Self::LENGTH {
             out_of_range::<Self>(value)
         }
-        let mut digits = MixedRadix::read(value);
-        core::array::from_fn(|_| digits.take::<T>())
+        let digits = &mut Digits::new(value, Self::LENGTH);
+        core::array::from_fn(|_| digits.field::<T>())
     }
 
     #[inline]
     fn into_usize(self) -> usize {
-        let mut digits = MixedRadix::write();
+        let index = &mut Index::new(0, Self::LENGTH);
         for element in self {
-            digits.push(element);
+            index.digit(element);
         }
-        digits.index()
+        index.index
     }
 }

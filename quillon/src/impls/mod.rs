@@ -14,6 +14,5 @@ mod arrays;
 mod basic;
 mod char;
 mod integers;
-mod mixed_radix;
 mod option;
 mod tuples;

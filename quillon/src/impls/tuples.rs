@@ -1,7 +1,7 @@
 //! Tuples of up to six elements, numbered like a tuple struct with the same
 //! fields: the first element is the least significant digit.
 
-use super::mixed_radix::MixedRadix;
+use crate::__linear::{Digits, Index};
 use crate::{out_of_range, Enum};
 
 macro_rules! tuple {
@@ -15,15 +15,15 @@ macro_rules! tuple {
                 if value >= Self::LENGTH {
                     out_of_range::<Self>(value)
                 }
-                let mut digits = MixedRadix::read(value);
-                ($(digits.take::<$element>(),)+)
+                let digits = &mut Digits::new(value, Self::LENGTH);
+                ($(digits.field::<$element>(),)+)
             }
 
             #[inline]
             fn into_usize(self) -> usize {
-                let mut digits = MixedRadix::write();
-                $(digits.push(self.$position);)+
-                digits.index()
+                let index = &mut Index::new(0, Self::LENGTH);
+                $(index.digit(self.$position);)+
+                index.index
             }
         }
     };

@@ -69,8 +69,18 @@ pub fn run_program(source: &Path, out: &str) -> String {
 /// `clippy-driver`) on `source`, set up like `command` but for the crate
 /// type and the output, which the caller adds.
 pub fn crate_command(program: OsString, source: &Path, out: &str) -> Command {
+    let quillon = newest(&deps_dir(), "libquillon-", ".rlib");
+    crate_command_against(program, source, out, &quillon)
+}
+
+/// `crate_command` with `quillon` taken from the rlib at `quillon`.
+pub fn crate_command_against(
+    program: OsString,
+    source: &Path,
+    out: &str,
+    quillon: &Path,
+) -> Command {
     let deps = deps_dir();
-    let quillon = newest(&deps, "libquillon-", ".rlib");
     let derive_prefix = format!("{}quillon_derive-", env::consts::DLL_PREFIX);
     let quillon_derive = newest(&deps, &derive_prefix, env::consts::DLL_SUFFIX);
     let out_dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join(out);
@@ -85,11 +95,50 @@ pub fn crate_command(program: OsString, source: &Path, out: &str) -> Command {
         .arg("-L")
         .arg(joined("dependency=", &deps))
         .arg("--extern")
-        .arg(joined("quillon=", &quillon))
+        .arg(joined("quillon=", quillon))
         .arg("--extern")
         .arg(joined("quillon_derive=", &quillon_derive))
         .env_remove("RUSTFLAGS");
     command
+}
+
+/// The runtime crate built again by rustc with `flags`, its derive the one
+/// cargo built, into `out` under the target's temporary directory: the path
+/// of its rlib.
+pub fn runtime_built_with(flags: &[&str], out: &str) -> PathBuf {
+    let deps = deps_dir();
+    let derive_prefix = format!("{}quillon_derive-", env::consts::DLL_PREFIX);
+    let quillon_derive = newest(&deps, &derive_prefix, env::consts::DLL_SUFFIX);
+    let out_dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join(out);
+    fs::create_dir_all(&out_dir).expect("output directory for rustc");
+    let lib = Path::new(env!("CARGO_MANIFEST_DIR")).join("../../quillon/src/lib.rs");
+    let built = Command::new(rustc())
+        .arg(lib)
+        .args([
+            "--crate-name",
+            "quillon",
+            "--crate-type",
+            "rlib",
+            "--edition",
+            "2021",
+        ])
+        .args(["--cfg", "feature=\"derive\"", "--cfg", "feature=\"alloc\""])
+        .args(flags)
+        .arg("--out-dir")
+        .arg(&out_dir)
+        .arg("-L")
+        .arg(joined("dependency=", &deps))
+        .arg("--extern")
+        .arg(joined("quillon_derive=", &quillon_derive))
+        .env_remove("RUSTFLAGS")
+        .output()
+        .unwrap_or_else(|error| panic!("cannot run rustc: {error}"));
+    assert!(
+        built.status.success(),
+        "building the runtime failed:\n{}",
+        String::from_utf8_lossy(&built.stderr)
+    );
+    out_dir.join("libquillon.rlib")
 }
 
 /// The compiler the tests run: `RUSTC`, else `rustc` from the `PATH`.
