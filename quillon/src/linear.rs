@@ -72,18 +72,29 @@ pub const fn product(lengths: &[usize]) -> usize {
     product
 }
 
-/// `STARTS` of an enum of `N - 1` variants with `sizes[k]` values each: the
-/// running sums of `sizes`, from 0. Checked whatever the profile.
+/// `STARTS` of an enum of `N - 1` variants with `sizes[k]` values each,
+/// `sizes` given in chunks: the running sums of the sizes, from 0. Checked
+/// whatever the profile.
+///
+/// The derive writes at most 1,024 sizes in a chunk, so that no array in
+/// its output takes more than 8 KiB: clippy's `large_stack_arrays` would
+/// take a larger one for a local, even in a constant.
 #[must_use]
-pub const fn starts<const N: usize>(sizes: &[usize]) -> [usize; N] {
+pub const fn starts<const N: usize>(sizes: &[&[usize]]) -> [usize; N] {
     let mut starts = [0usize; N];
-    let mut variant = 1;
-    while variant < N {
-        starts[variant] = match starts[variant - 1].checked_add(sizes[variant - 1]) {
-            Some(start) => start,
-            None => too_many_values(),
-        };
-        variant += 1;
+    let mut variant = 0;
+    let mut chunk = 0;
+    while chunk < sizes.len() {
+        let mut size = 0;
+        while size < sizes[chunk].len() {
+            starts[variant + 1] = match starts[variant].checked_add(sizes[chunk][size]) {
+                Some(start) => start,
+                None => too_many_values(),
+            };
+            variant += 1;
+            size += 1;
+        }
+        chunk += 1;
     }
     starts
 }

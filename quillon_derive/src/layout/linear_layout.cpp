@@ -19,18 +19,32 @@ void variant_start(TokenStream& out, std::uint32_t variant) {
 
 std::uint32_t EnumStarts::add_variant(const TokenStream& size) {
   if (count_ == UINT32_MAX - 1) internal_error("too many variants");
-  sizes_.append(size).punct(',');
+  if (count_ % chunk_size == 0) {
+    if (count_ != 0) {
+      chunks_.close_group(open_chunk_);
+      chunks_.punct(',');
+    }
+    open_chunk_ = chunks_.punct('&').open_group(Delimiter::Bracket);
+  }
+  chunks_.append(size).punct(',');
   return count_++;
 }
 
 TokenStream EnumStarts::value() const {
   TokenStream out;
-  out.reserve(sizes_.size() + 16);
+  out.reserve(chunks_.size() + 16);
   out.punct('&');
   linear_item(out, "starts::<");
   out.unsuffixed_literal(count_ + 1).punct('>');
   const std::size_t args = out.open_group(Delimiter::Parenthesis);
-  out.punct('&').group(Delimiter::Bracket, sizes_);
+  const std::size_t list = out.punct('&').open_group(Delimiter::Bracket);
+  const std::size_t copied = out.size();
+  out.append(chunks_);
+  if (count_ != 0) {
+    out.close_group(copied + open_chunk_);  // the last chunk
+    out.punct(',');
+  }
+  out.close_group(list);
   out.close_group(args);
   return out;
 }

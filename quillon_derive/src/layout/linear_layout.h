@@ -23,9 +23,10 @@ void starts_constant(TokenStream& out);
 void variant_start(TokenStream& out, std::uint32_t variant);
 
 // The start indices of an enum's variants, computed by the compiler from
-// the variants' sizes: `&::quillon::__linear::starts::<«count + 1»>(&[«size»,
-// ...])`. The array's length is a literal and every element a constant, so
-// the generic parameters of the impl may appear in them.
+// the variants' sizes: `&::quillon::__linear::starts::<«count + 1»>(&[&[«size»,
+// ...], ...])`, the sizes in chunks of `chunk_size`. The array's length is a
+// literal and every element a constant, so the generic parameters of the
+// impl may appear in them.
 class EnumStarts {
  public:
   // Adds a variant of `size` values (an expression); returns its number.
@@ -34,8 +35,13 @@ class EnumStarts {
 
   TokenStream value() const;
 
+  // Sizes of a chunk: one array of them takes 8 KiB with a 64-bit `usize`,
+  // within what clippy's `large_stack_arrays` accepts by default.
+  static constexpr std::uint32_t chunk_size = 1024;
+
  private:
-  TokenStream sizes_;  // `«size»,` per variant
+  TokenStream chunks_;  // `&[«size», ...],` per chunk, the last one open
+  std::size_t open_chunk_ = 0;
   std::uint32_t count_ = 0;
 };
 

@@ -61,10 +61,11 @@ TEST(LinearForm, EnumStartsAndFlatArmsCallingTheRuntime) {
   EXPECT_TOKENS(
       linear("enum E@1 { A@2, B@3(bool@4, T@5), C@6 { x@7: U@8 }, D@9 {} }").tokens(),
       "#[automatically_derived] impl ::quillon::__linear::Starts for E@1 {"
-      " const STARTS: ::quillon::__linear::Indices = &::quillon::__linear::starts::<5>(&["
+      " const STARTS: ::quillon::__linear::Indices = "
+      "&::quillon::__linear::starts::<5>(&[&["
       "  1, ::quillon::__linear::product(&[<bool@4 as ::quillon::Enum> ::LENGTH,"
       "  <T@5 as ::quillon::Enum> ::LENGTH,]),"
-      "  <U@8 as ::quillon::Enum> ::LENGTH, 1,]); }"
+      "  <U@8 as ::quillon::Enum> ::LENGTH, 1,],]); }"
       " #[automatically_derived] impl ::quillon::Enum for E@1 {"
       "  const LENGTH: ::quillon::usize = <Self as "
       "::quillon::__linear::Starts>::STARTS[4];"

@@ -423,6 +423,31 @@ fn user_crates_build_without_warnings_and_run() {
     assert!(failures.is_empty(), "{}", failures.join("\n\n"));
 }
 
+/// Past 1,024 variants with fields or fields, the linear form's arrays would
+/// be taken by clippy's `large_stack_arrays` for locals of more than 16 KiB.
+#[test]
+fn large_definitions_add_no_clippy_finding() {
+    let variants: Vec<String> = (0..2100).map(|i| format!("V{i}(bool)")).collect();
+    let fields: Vec<String> = (0..1100).map(|i| format!("f{i}: ()")).collect();
+    let source = format!(
+        "#![deny(clippy::pedantic)]\nuse quillon::Enum;\n\
+         #[derive(Enum, Clone, Copy)]\npub enum Wide {{ {} }}\n\
+         #[derive(Enum, Clone, Copy)]\npub struct Long {{ {} }}\n\
+         fn main() {{\n    assert_eq!(Wide::V2099(true).into_usize(), 4199);\n\
+         \x20   assert_eq!(Long::LENGTH, 1);\n}}\n",
+        variants.join(", "),
+        fields.join(", ")
+    );
+    let case = Case {
+        name: "large_definitions",
+        source: Box::leak(source.into_boxed_str()),
+    };
+    let clippy = clippy_driver();
+    if let Err(failure) = check(&case, clippy.as_ref()) {
+        panic!("{failure}");
+    }
+}
+
 fn check(case: &Case, clippy: Option<&OsString>) -> Result<(), String> {
     let dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join("user_crates");
     fs::create_dir_all(&dir).expect("directory for the user crates");
