@@ -61,13 +61,13 @@ const fn too_many_values() -> ! {
 #[must_use]
 pub const fn product(lengths: &[usize]) -> usize {
     let mut product = 1usize;
-    let mut field = 0;
-    while field < lengths.len() {
-        product = match product.checked_mul(lengths[field]) {
+    let mut rest = lengths;
+    while let [length, after @ ..] = rest {
+        product = match product.checked_mul(*length) {
             Some(product) => product,
             None => too_many_values(),
         };
-        field += 1;
+        rest = after;
     }
     product
 }
@@ -78,23 +78,28 @@ pub const fn product(lengths: &[usize]) -> usize {
 ///
 /// The derive writes at most 1,024 sizes in a chunk, so that no array in
 /// its output takes more than 8 KiB: clippy's `large_stack_arrays` would
-/// take a larger one for a local, even in a constant.
+/// take a larger one for a local, even in a constant. The loops take the
+/// slices apart by pattern, with no index to check, and keep the sum in a
+/// local: Rust 1.63 stops a constant's evaluation after a million steps,
+/// and each variant costs few.
 #[must_use]
 pub const fn starts<const N: usize>(sizes: &[&[usize]]) -> [usize; N] {
     let mut starts = [0usize; N];
+    let mut start = 0usize;
     let mut variant = 0;
-    let mut chunk = 0;
-    while chunk < sizes.len() {
-        let mut size = 0;
-        while size < sizes[chunk].len() {
-            starts[variant + 1] = match starts[variant].checked_add(sizes[chunk][size]) {
-                Some(start) => start,
-                None => too_many_values(),
-            };
+    let mut chunks = sizes;
+    while let [chunk, later_chunks @ ..] = chunks {
+        let mut rest = *chunk;
+        while let [size, after @ ..] = rest {
+            if *size > usize::MAX - start {
+                too_many_values()
+            }
+            start += *size;
             variant += 1;
-            size += 1;
+            starts[variant] = start;
+            rest = after;
         }
-        chunk += 1;
+        chunks = later_chunks;
     }
     starts
 }
