@@ -331,3 +331,5 @@ macro_rules! slice_map {
         }
     };
 }
+
+pub(crate) use slice_map;
