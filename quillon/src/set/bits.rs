@@ -64,30 +64,32 @@ pub(crate) const fn count(words: &[u64], used: usize) -> usize {
     total
 }
 
+// The queries gather the words into one before they test, rather than stop
+// at the first word that answers: no branch per word, as a `u128` mask's
+// test has none.
+
 /// Whether `op` of every pair of words is zero.
 #[inline]
 pub(crate) const fn none(words: &[u64], other: &[u64], used: usize, op: Op) -> bool {
+    let mut any = 0;
     let mut position = 0;
     while position < used {
-        if op.apply(words[position], other[position]) != 0 {
-            return false;
-        }
+        any |= op.apply(words[position], other[position]);
         position += 1;
     }
-    true
+    any == 0
 }
 
 /// Whether every index in `0..length` is set.
 #[inline]
 pub(crate) const fn is_full(words: &[u64], used: usize, length: usize) -> bool {
+    let mut missing = 0;
     let mut position = 0;
     while position < used {
-        if words[position] != full_word(position, length) {
-            return false;
-        }
+        missing |= words[position] ^ full_word(position, length);
         position += 1;
     }
-    true
+    missing == 0
 }
 
 /// Applies `op` to each word of `words` and the word of `other` beside it.
@@ -158,29 +160,39 @@ fn index_past_length(index: usize, length: usize) -> ! {
     panic!("`into_usize` gave index {index}, but `LENGTH` is {length}")
 }
 
-/// The lowest index set, if any.
+// The functions that give indices to `from_usize` mask each word to the
+// bits below `length` first, which changes nothing but shows the optimiser
+// that the index is below `LENGTH`: the range check of `from_usize` goes.
+
+/// The lowest index set of the set of `length` values, if any.
 #[inline]
-pub(crate) fn first(words: &[u64]) -> Option<usize> {
-    words
-        .iter()
-        .position(|&word| word != 0)
-        .map(|position| position * WORD + words[position].trailing_zeros() as usize)
+pub(crate) fn first(words: &[u64], length: usize) -> Option<usize> {
+    for (position, &word) in words.iter().enumerate() {
+        let word = word & full_word(position, length);
+        if word != 0 {
+            return Some(position * WORD + word.trailing_zeros() as usize);
+        }
+    }
+    None
 }
 
-/// The highest index set, if any.
+/// The highest index set of the set of `length` values, if any.
 #[inline]
-pub(crate) fn last(words: &[u64]) -> Option<usize> {
-    words
-        .iter()
-        .rposition(|&word| word != 0)
-        .map(|position| position * WORD + (WORD - 1) - words[position].leading_zeros() as usize)
+pub(crate) fn last(words: &[u64], length: usize) -> Option<usize> {
+    for (position, &word) in words.iter().enumerate().rev() {
+        let word = word & full_word(position, length);
+        if word != 0 {
+            return Some(position * WORD + (WORD - 1) - word.leading_zeros() as usize);
+        }
+    }
+    None
 }
 
 /// Clears every set bit whose index `keep` rejects, in index order.
 #[inline]
-pub(crate) fn retain(words: &mut [u64], mut keep: impl FnMut(usize) -> bool) {
+pub(crate) fn retain(words: &mut [u64], length: usize, mut keep: impl FnMut(usize) -> bool) {
     for (position, word) in words.iter_mut().enumerate() {
-        let mut rest = *word;
+        let mut rest = *word & full_word(position, length);
         while rest != 0 {
             let bit = rest & rest.wrapping_neg();
             if !keep(position * WORD + rest.trailing_zeros() as usize) {

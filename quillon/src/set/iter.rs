@@ -1,6 +1,6 @@
 //! The iterator over the members of a set, in index order.
 
-use super::bits::{count, words_for, WORD};
+use super::bits::{count, full_word, words_for, WORD};
 use crate::Enum;
 use core::fmt;
 use core::iter::FusedIterator;
@@ -57,7 +57,9 @@ impl<K: Enum, W: AsRef<[u64]>> Members<K, W> {
     pub(crate) fn new(words: W) -> Self {
         let used = &words.as_ref()[..words_for(K::LENGTH)];
         let remaining = count(used, used.len());
-        let front = used.first().copied().unwrap_or(0);
+        let front = used
+            .first()
+            .map_or(0, |&word| word & full_word(0, K::LENGTH));
         let end = used.len();
         Members {
             start: end.min(1),
@@ -70,6 +72,14 @@ impl<K: Enum, W: AsRef<[u64]>> Members<K, W> {
             words,
             key: PhantomData,
         }
+    }
+
+    /// The word at `position`, masked to the bits below `K::LENGTH`, which
+    /// are the only ones set: the mask shows the optimiser that each index
+    /// is below `LENGTH`, so that `from_usize` drops its range check.
+    #[inline]
+    fn load(&self, position: usize) -> u64 {
+        self.words.as_ref()[position] & full_word(position, K::LENGTH)
     }
 }
 
@@ -86,7 +96,7 @@ impl<K: Enum, W: AsRef<[u64]>> Iterator for Members<K, W> {
                 return Some(K::from_usize(self.front_position * WORD + bit));
             }
             if self.start < self.end {
-                self.front = self.words.as_ref()[self.start];
+                self.front = self.load(self.start);
                 self.front_position = self.start;
                 self.start += 1;
                 continue;
@@ -132,7 +142,7 @@ impl<K: Enum, W: AsRef<[u64]>> DoubleEndedIterator for Members<K, W> {
             }
             if self.start < self.end {
                 self.end -= 1;
-                self.back = self.words.as_ref()[self.end];
+                self.back = self.load(self.end);
                 self.back_position = self.end;
                 continue;
             }

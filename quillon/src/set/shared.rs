@@ -156,7 +156,7 @@ macro_rules! bit_set {
             #[inline]
             #[must_use]
             pub fn first(&self) -> Option<K> {
-                $crate::set::bits::first(&self.words[..Self::USED]).map(K::from_usize)
+                $crate::set::bits::first(&self.words[..Self::USED], K::LENGTH).map(K::from_usize)
             }
 
             /// The member of the highest index.
@@ -169,7 +169,7 @@ macro_rules! bit_set {
             #[inline]
             #[must_use]
             pub fn last(&self) -> Option<K> {
-                $crate::set::bits::last(&self.words[..Self::USED]).map(K::from_usize)
+                $crate::set::bits::last(&self.words[..Self::USED], K::LENGTH).map(K::from_usize)
             }
 
             /// Removes and returns the member of the lowest index.
@@ -183,7 +183,7 @@ macro_rules! bit_set {
             /// ```
             #[inline]
             pub fn pop_first(&mut self) -> Option<K> {
-                let index = $crate::set::bits::first(&self.words[..Self::USED])?;
+                let index = $crate::set::bits::first(&self.words[..Self::USED], K::LENGTH)?;
                 self.words[index / $crate::set::bits::WORD] &= !(1 << (index % $crate::set::bits::WORD));
                 Some(K::from_usize(index))
             }
@@ -198,7 +198,7 @@ macro_rules! bit_set {
             /// ```
             #[inline]
             pub fn pop_last(&mut self) -> Option<K> {
-                let index = $crate::set::bits::last(&self.words[..Self::USED])?;
+                let index = $crate::set::bits::last(&self.words[..Self::USED], K::LENGTH)?;
                 self.words[index / $crate::set::bits::WORD] &= !(1 << (index % $crate::set::bits::WORD));
                 Some(K::from_usize(index))
             }
@@ -213,7 +213,7 @@ macro_rules! bit_set {
             /// assert!(set.iter().eq([0, 3, 6, 9]));
             /// ```
             pub fn retain<F: FnMut(&K) -> bool>(&mut self, mut keep: F) {
-                $crate::set::bits::retain(&mut self.words[..Self::USED], |index| keep(&K::from_usize(index)));
+                $crate::set::bits::retain(&mut self.words[..Self::USED], K::LENGTH, |index| keep(&K::from_usize(index)));
             }
 
             /// The members, in index order.
@@ -380,7 +380,7 @@ macro_rules! bit_set {
         impl<K: $crate::Enum> PartialEq for $set<K> {
             #[inline]
             fn eq(&self, other: &Self) -> bool {
-                self.words[..Self::USED] == other.words[..Self::USED]
+                $crate::set::bits::none(self.words(), other.words(), Self::USED, $crate::set::bits::Op::Xor)
             }
         }
 
