@@ -71,6 +71,7 @@ fn constant_sets_hold_the_members_of_their_masks() {
     const SYMMETRIC: Set<Flag> = A.symmetric_difference(&B);
     const SUBSET: bool = A.is_subset(&UNION);
     assert_eq!(UNION, A | B);
+    assert_eq!(N, (A | B).len());
     assert_eq!(SYMMETRIC, A ^ B);
     assert!(SUBSET);
     static HIGH: Option<Set<Option<[bool; 6]>>> = Set::from_u64(1 << 63);

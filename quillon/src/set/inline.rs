@@ -266,10 +266,12 @@ impl<K: Enum> Set<K> {
     /// The set of `op` of the words of `self` and `other`.
     #[inline]
     const fn combined(&self, other: &Self, op: Op) -> Self {
-        let mut words = self.words;
+        // The words past `USED` are zero in every set: writing them rather
+        // than copying them reads nothing of them.
+        let mut words = [0; WORDS];
         let mut position = 0;
         while position < Self::USED {
-            words[position] = op.apply(words[position], other.words[position]);
+            words[position] = op.apply(self.words[position], other.words[position]);
             position += 1;
         }
         Set {
@@ -281,10 +283,10 @@ impl<K: Enum> Set<K> {
     /// The set of the keys not in `self`.
     #[inline]
     const fn complemented(&self) -> Self {
-        let mut words = self.words;
+        let mut words = [0; WORDS];
         let mut position = 0;
         while position < Self::USED {
-            words[position] = !words[position] & full_word(position, K::LENGTH);
+            words[position] = !self.words[position] & full_word(position, K::LENGTH);
             position += 1;
         }
         Set {

@@ -46,8 +46,10 @@ use crate::{Array, EnumArray};
 /// several copies of it in the stack frame, under `Box::new` and
 /// `Box::default` too. In a debug build, `Table::<u16, u64>::default()`
 /// (512 KiB) overflows the 2 MiB stack of a spawned thread or a test, and
-/// a `char`-keyed table of `u32` the main thread's; release builds place
-/// the array directly. `from_array` of a constant
+/// a `char`-keyed table of `u32` the main thread's; with Rust 1.63, whose
+/// `core::array::from_fn` keeps more copies, such a thread overflows from
+/// 128 KiB (`Table::<u16, u16>::default()`), 4 times less. Release builds
+/// place the array directly. `from_array` of a constant
 /// (`Table::from_array([0; 65536])`) builds in place. For such keys, a
 /// `HeapTable` (feature `alloc`) builds the values in their allocation.
 pub struct Table<K: EnumArray<V>, V> {

@@ -163,7 +163,9 @@ macro_rules! slice_map {
         /// where it is used: a key whose type would be inferred from the
         /// index, as in `table[text.parse().unwrap()]` or
         /// `table[Default::default()]`, does not compile (E0283); name its
-        /// type (`table[Suit::default()]`) or bind it to a typed variable.
+        /// type (`table[Suit::default()]`), bind it to a typed variable, or
+        /// borrow it (`table[&text.parse().unwrap()]`), which only
+        /// `Index<&K>` takes.
         ///
         /// ```
         #[doc = concat!("use quillon::", stringify!($table), ";")]
@@ -171,6 +173,8 @@ macro_rules! slice_map {
         /// assert_eq!(table[0b1011], 3);
         /// let key: u8 = "11".parse().unwrap();
         /// assert_eq!(table[key], 3);
+        /// assert_eq!(table[&"11".parse().unwrap()], 3);
+        /// assert_eq!(table[&Default::default()], 0);
         /// ```
         impl<K: $($bound)*, V> core::ops::Index<K> for $table<K, V> {
             type Output = V;
