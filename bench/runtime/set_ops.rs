@@ -42,6 +42,11 @@ impl Hasher for Mix {
     fn write_u64(&mut self, word: u64) {
         self.0 = (self.0.rotate_left(5) ^ word).wrapping_mul(0x51_7c_c1_b7_27_22_0a_95);
     }
+    #[inline]
+    fn write_u128(&mut self, bits: u128) {
+        self.write_u64(bits as u64);
+        self.write_u64((bits >> 64) as u64);
+    }
 }
 
 fn hash_of<T: Hash>(value: &T) -> u64 {

@@ -45,9 +45,9 @@ const _: () = {
     assert!(A.intersection(&B).is_subset(&A) && !A.is_subset(&B));
     assert!(A.is_superset(&A.intersection(&B)) && !B.is_superset(&A));
     assert!(A.difference(&B).is_disjoint(&B) && !A.is_disjoint(&B));
-    assert!(A.len() == 2 && Set::<Flag>::new().len() == 0);
-    assert!(matches!(Set::<Flag>::from_u64(0b100000), None));
-    assert!(matches!(Set::<Flag>::from_u128(1 << 64), None));
+    assert!(A.len() == 2 && Set::<Flag>::full().len() == 5);
+    assert!(Set::<Flag>::from_u64(0b100000).is_none());
+    assert!(Set::<Flag>::from_u128(1 << 64).is_none());
     assert!(Set::<Flag>::from_u64_truncate(u64::MAX).is_full());
     assert!(Set::<Flag>::from_u128_truncate(0b101).to_u128() == 0b101);
     // A key of 128 values: both words of the `u128`.
@@ -73,7 +73,7 @@ fn constant_sets_hold_the_members_of_their_masks() {
     assert_eq!(UNION, A | B);
     assert_eq!(N, (A | B).len());
     assert_eq!(SYMMETRIC, A ^ B);
-    assert!(SUBSET);
+    assert_eq!(SUBSET, A.is_subset(&(A | B)));
     static HIGH: Option<Set<Option<[bool; 6]>>> = Set::from_u64(1 << 63);
     assert_eq!(
         HIGH.map(|set| set.first().map(Enum::into_usize)),

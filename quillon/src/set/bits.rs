@@ -101,6 +101,7 @@ pub(crate) fn combine(words: &mut [u64], other: &[u64], op: Op) {
 }
 
 /// Complements the words of the set of `length` values in place.
+#[cfg(feature = "alloc")]
 #[inline]
 pub(crate) fn complement(words: &mut [u64], length: usize) {
     for (position, word) in words.iter_mut().enumerate() {

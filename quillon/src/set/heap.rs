@@ -12,8 +12,9 @@ use core::marker::PhantomData;
 /// in `K::LENGTH / 64` words (rounded up): for key types of any size, `char`
 /// (136 KiB) included. Needs the `alloc` feature.
 ///
-/// It has the methods and traits of [`Set`] but `Copy`: the operators take
-/// sets by reference (`&a | &b`, `!&a`, `a |= &b`), as `BTreeSet`'s do.
+/// It has the methods and traits of [`Set`] but `Copy`, `const` and the
+/// integer forms: the operators take sets by reference (`&a | &b`, `!&a`,
+/// `a |= &b`), as `BTreeSet`'s do.
 /// Sets compare as [`Set`]s do, as `BTreeSet`s of the keys' indices.
 ///
 /// ```

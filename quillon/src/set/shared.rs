@@ -144,8 +144,8 @@ macro_rules! bit_set {
                 self.words[..Self::USED].iter_mut().for_each(|word| *word = 0);
             }
 
-            /// The member of the lowest index, as `BTreeSet::first` gives
-            /// the least.
+            /// The member of the lowest index: the least, where `K`'s order
+            /// follows index order, as `BTreeSet::first` gives it.
             ///
             /// ```
             #[doc = concat!("use quillon::", stringify!($set), ";")]

@@ -265,7 +265,7 @@ macro_rules! check_like_btree_sets {
 pub fn sets_behave_like_btree_sets() {
     check_like_btree_sets!(Set, Light, 200, 2);
     check_like_btree_sets!(Set, bool, 50, 2);
-    check_like_btree_sets!(Set, (), 20, 1);
+    check_like_btree_sets!(Set, (), 20, 2);
     check_like_btree_sets!(Set, u8, 2000, 8);
     check_like_btree_sets!(Set, Hand, 400, 2);
     check_like_btree_sets!(Set, [bool; 6], 500, 4);
