@@ -69,9 +69,11 @@
 //!   satisfied"), and large tables, which it builds without putting them on
 //!   the stack. `heap_table!` writes one out as `table!` writes a `Table`.
 //! - [`Set<K>`] keeps one bit per value of a key type of up to 256 values
-//!   inline (`Copy`, `const` constructors), with the set operations and
-//!   operators; `HeapSet<K>` (feature `alloc`) does the same for any key
-//!   type on the heap.
+//!   inline (`Copy`, its set operations `const fn`, convertible to and from
+//!   a `u64` or `u128` mask), with the set operations, operators and std's
+//!   set methods, at the cost of a mask of the words the key needs;
+//!   `HeapSet<K>` (feature `alloc`) does the same for any key type on the
+//!   heap.
 //!
 //! ```
 //! # #[cfg(feature = "alloc")] {
@@ -133,9 +135,9 @@
 //! values (`Infallible`, an enum without variants) has `LENGTH` 0 and no
 //! value to return: its `from_usize` panics for every index, through
 //! [`out_of_bounds`] when the derive writes it in its linear form, else
-//! with "attempt to calculate the remainder with a divisor of zero",
-//! located in the derived code. [`Enum::try_from_usize`] checks the index
-//! for any type.
+//! with "attempt to calculate the remainder with a divisor of zero"; in
+//! both forms at the line that called `from_usize`.
+//! [`Enum::try_from_usize`] checks the index for any type.
 //!
 //! ```
 //! use quillon::Enum;

@@ -1,6 +1,12 @@
 //! Sets of indices as bits in `u64` words, the storage of both sets: index
 //! `i` is bit `i % 64` of word `i / 64`, and no bit from the key type's
 //! `LENGTH` on is ever set, so that whole words compare, hash and count.
+//!
+//! Each function reads the first `used` words only: the number of words
+//! `LENGTH` needs, a constant of the key type, so that the optimiser sees a
+//! loop of one word for a key of up to 64 values, whatever the storage
+//! holds past them. The ones a `Set` calls in its `const fn`s loop with
+//! `while` and call no trait method, which a `const fn` may not on 1.63.
 
 use core::cmp::Ordering;
 
@@ -8,12 +14,12 @@ use core::cmp::Ordering;
 pub(crate) const WORD: usize = 64;
 
 /// The number of words that hold `length` bits.
-#[cfg(feature = "alloc")]
 pub(crate) const fn words_for(length: usize) -> usize {
     length / WORD + (length % WORD != 0) as usize
 }
 
 /// Word `position` of the set of every index in `0..length`.
+#[inline]
 pub(crate) const fn full_word(position: usize, length: usize) -> u64 {
     let start = position * WORD;
     if length >= start + WORD {
@@ -25,10 +31,81 @@ pub(crate) const fn full_word(position: usize, length: usize) -> u64 {
     }
 }
 
-/// Clears the bits from `length` on, after an operation that sets them.
-pub(crate) fn clear_from(words: &mut [u64], length: usize) {
+/// A word-wise operation of two sets.
+#[derive(Clone, Copy)]
+pub(crate) enum Op {
+    Or,
+    And,
+    AndNot,
+    Xor,
+}
+
+impl Op {
+    #[inline]
+    pub(crate) const fn apply(self, word: u64, other: u64) -> u64 {
+        match self {
+            Op::Or => word | other,
+            Op::And => word & other,
+            Op::AndNot => word & !other,
+            Op::Xor => word ^ other,
+        }
+    }
+}
+
+/// The number of bits set.
+#[inline]
+pub(crate) const fn count(words: &[u64], used: usize) -> usize {
+    let mut total = 0;
+    let mut position = 0;
+    while position < used {
+        total += words[position].count_ones() as usize;
+        position += 1;
+    }
+    total
+}
+
+// The queries gather the words into one before they test, rather than stop
+// at the first word that answers: no branch per word, as a `u128` mask's
+// test has none.
+
+/// Whether `op` of every pair of words is zero.
+#[inline]
+pub(crate) const fn none(words: &[u64], other: &[u64], used: usize, op: Op) -> bool {
+    let mut any = 0;
+    let mut position = 0;
+    while position < used {
+        any |= op.apply(words[position], other[position]);
+        position += 1;
+    }
+    any == 0
+}
+
+/// Whether every index in `0..length` is set.
+#[inline]
+pub(crate) const fn is_full(words: &[u64], used: usize, length: usize) -> bool {
+    let mut missing = 0;
+    let mut position = 0;
+    while position < used {
+        missing |= words[position] ^ full_word(position, length);
+        position += 1;
+    }
+    missing == 0
+}
+
+/// Applies `op` to each word of `words` and the word of `other` beside it.
+#[inline]
+pub(crate) fn combine(words: &mut [u64], other: &[u64], op: Op) {
+    for (word, other) in words.iter_mut().zip(other) {
+        *word = op.apply(*word, *other);
+    }
+}
+
+/// Complements the words of the set of `length` values in place.
+#[cfg(feature = "alloc")]
+#[inline]
+pub(crate) fn complement(words: &mut [u64], length: usize) {
     for (position, word) in words.iter_mut().enumerate() {
-        *word &= full_word(position, length);
+        *word = !*word & full_word(position, length);
     }
 }
 
@@ -46,11 +123,7 @@ pub(crate) fn contains(words: &[u64], index: usize) -> bool {
 #[inline]
 #[track_caller]
 pub(crate) fn assign(words: &mut [u64], length: usize, index: usize, member: bool) -> bool {
-    if index >= length {
-        index_past_length(index, length)
-    }
-    let word = &mut words[index / WORD];
-    let bit = 1 << (index % WORD);
+    let (word, bit) = locate(words, length, index);
     let was = *word & bit != 0;
     if member {
         *word |= bit;
@@ -60,6 +133,27 @@ pub(crate) fn assign(words: &mut [u64], length: usize, index: usize, member: boo
     was != member
 }
 
+/// Flips bit `index` of the set of `length` values, returning whether it
+/// is set afterwards.
+#[inline]
+#[track_caller]
+pub(crate) fn toggle(words: &mut [u64], length: usize, index: usize) -> bool {
+    let (word, bit) = locate(words, length, index);
+    *word ^= bit;
+    *word & bit != 0
+}
+
+/// The word of bit `index` and the bit's mask in it, for a key's index,
+/// which a hand-written `Enum` impl may give at or past `length`.
+#[inline]
+#[track_caller]
+fn locate(words: &mut [u64], length: usize, index: usize) -> (&mut u64, u64) {
+    if index >= length {
+        index_past_length(index, length)
+    }
+    (&mut words[index / WORD], 1 << (index % WORD))
+}
+
 #[cold]
 #[inline(never)]
 #[track_caller]
@@ -67,26 +161,47 @@ fn index_past_length(index: usize, length: usize) -> ! {
     panic!("`into_usize` gave index {index}, but `LENGTH` is {length}")
 }
 
-/// The number of bits set.
-pub(crate) fn count(words: &[u64]) -> usize {
-    words.iter().map(|word| word.count_ones() as usize).sum()
-}
+// The functions that give indices to `from_usize` mask each word to the
+// bits below `length` first, which changes nothing but shows the optimiser
+// that the index is below `LENGTH`: the range check of `from_usize` goes.
 
-/// Applies `f` to each word of `words` and the word of `other` beside it.
+/// The lowest index set of the set of `length` values, if any.
 #[inline]
-pub(crate) fn combine(words: &mut [u64], other: &[u64], f: impl Fn(u64, u64) -> u64) {
-    for (word, other) in words.iter_mut().zip(other) {
-        *word = f(*word, *other);
+pub(crate) fn first(words: &[u64], length: usize) -> Option<usize> {
+    for (position, &word) in words.iter().enumerate() {
+        let word = word & full_word(position, length);
+        if word != 0 {
+            return Some(position * WORD + word.trailing_zeros() as usize);
+        }
     }
+    None
 }
 
-/// Whether `f` of every pair of words is zero.
+/// The highest index set of the set of `length` values, if any.
 #[inline]
-pub(crate) fn none(words: &[u64], other: &[u64], f: impl Fn(u64, u64) -> u64) -> bool {
-    words
-        .iter()
-        .zip(other)
-        .all(|(word, other)| f(*word, *other) == 0)
+pub(crate) fn last(words: &[u64], length: usize) -> Option<usize> {
+    for (position, &word) in words.iter().enumerate().rev() {
+        let word = word & full_word(position, length);
+        if word != 0 {
+            return Some(position * WORD + (WORD - 1) - word.leading_zeros() as usize);
+        }
+    }
+    None
+}
+
+/// Clears every set bit whose index `keep` rejects, in index order.
+#[inline]
+pub(crate) fn retain(words: &mut [u64], length: usize, mut keep: impl FnMut(usize) -> bool) {
+    for (position, word) in words.iter_mut().enumerate() {
+        let mut rest = *word & full_word(position, length);
+        while rest != 0 {
+            let bit = rest & rest.wrapping_neg();
+            if !keep(position * WORD + rest.trailing_zeros() as usize) {
+                *word &= !bit;
+            }
+            rest ^= bit;
+        }
+    }
 }
 
 /// Orders two sets of the same length as the sequences of their indices
@@ -96,6 +211,7 @@ pub(crate) fn none(words: &[u64], other: &[u64], f: impl Fn(u64, u64) -> u64) ->
 /// that holds it continues with it; the other continues with a greater
 /// index, if it holds one, which makes it the greater sequence, or ends,
 /// which makes it the shorter and so the lesser one.
+#[inline]
 pub(crate) fn compare(words: &[u64], other: &[u64]) -> Ordering {
     for (position, (&word, &other_word)) in words.iter().zip(other).enumerate() {
         let differ = word ^ other_word;

@@ -1,6 +1,6 @@
 //! [`HeapSet<K>`]: a set of keys of any key type, its bits on the heap.
 
-use super::bits::{full_word, words_for};
+use super::bits::{self, full_word, words_for, Op};
 use super::shared::bit_set;
 use super::{Members, Set};
 use crate::Enum;
@@ -12,8 +12,9 @@ use core::marker::PhantomData;
 /// in `K::LENGTH / 64` words (rounded up): for key types of any size, `char`
 /// (136 KiB) included. Needs the `alloc` feature.
 ///
-/// It has the methods and traits of [`Set`] but `Copy`: the operators take
-/// sets by reference (`&a | &b`, `!&a`, `a |= &b`), as `BTreeSet`'s do.
+/// It has the methods and traits of [`Set`] but `Copy`, `const` and the
+/// integer forms: the operators take sets by reference (`&a | &b`, `!&a`,
+/// `a |= &b`), as `BTreeSet`'s do.
 /// Sets compare as [`Set`]s do, as `BTreeSet`s of the keys' indices.
 ///
 /// ```
@@ -37,6 +38,10 @@ pub struct HeapSet<K> {
 pub type HeapIntoIter<K> = Members<K, Box<[u64]>>;
 
 impl<K: Enum> HeapSet<K> {
+    /// The words `K` needs: all of them, which every whole-set operation
+    /// reads as a slice of this constant length.
+    const USED: usize = words_for(K::LENGTH);
+
     /// The empty set, in zeroed memory.
     ///
     /// ```
@@ -46,7 +51,7 @@ impl<K: Enum> HeapSet<K> {
     #[must_use]
     pub fn new() -> Self {
         HeapSet {
-            words: vec![0; words_for(K::LENGTH)].into_boxed_slice(),
+            words: vec![0; Self::USED].into_boxed_slice(),
             key: PhantomData,
         }
     }
@@ -64,6 +69,27 @@ impl<K: Enum> HeapSet<K> {
             *word = full_word(position, K::LENGTH);
         }
         set
+    }
+
+    #[inline]
+    fn words(&self) -> &[u64] {
+        &self.words[..Self::USED]
+    }
+
+    /// The set of `op` of the words of `self` and `other`.
+    #[inline]
+    fn combined(&self, other: &Self, op: Op) -> Self {
+        let mut result = self.clone();
+        bits::combine(&mut result.words[..Self::USED], other.words(), op);
+        result
+    }
+
+    /// The set of the keys not in `self`.
+    #[inline]
+    fn complemented(&self) -> Self {
+        let mut result = self.clone();
+        bits::complement(&mut result.words[..Self::USED], K::LENGTH);
+        result
     }
 }
 
@@ -106,8 +132,7 @@ impl<K: Enum> IntoIterator for HeapSet<K> {
 impl<K: Enum> From<Set<K>> for HeapSet<K> {
     fn from(set: Set<K>) -> Self {
         let mut heap = HeapSet::new();
-        let words = words_for(K::LENGTH);
-        heap.words.copy_from_slice(&set.words[..words]);
+        heap.words.copy_from_slice(&set.words[..Self::USED]);
         heap
     }
 }

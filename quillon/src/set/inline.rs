@@ -1,6 +1,6 @@
 //! [`Set<K>`]: a set of keys in a fixed array of words, without allocating.
 
-use super::bits::{full_word, WORD};
+use super::bits::{full_word, words_for, Op, WORD};
 use super::shared::bit_set;
 use super::Members;
 use crate::Enum;
@@ -14,8 +14,7 @@ use core::ops::{
 const WORDS: usize = 4;
 
 /// A set of keys of type `K`, one bit per value of `K`, stored inline in 32
-/// bytes: no allocation, `Copy`, and usable in `const` and `static` items
-/// through [`new`](Set::new) and [`full`](Set::full).
+/// bytes: no allocation, `Copy`, and usable in `const` and `static` items.
 ///
 /// ```
 /// use quillon::{Enum, Set};
@@ -43,6 +42,27 @@ const WORDS: usize = 4;
 /// union, intersection, symmetric difference and difference) and `!` (the
 /// complement) take sets by value or by reference.
 ///
+/// The whole-set operations read only the words `K` needs, `K::LENGTH / 64`
+/// rounded up: for a key of up to 64 values a set costs what a `u64` mask
+/// costs, and [`to_u64`](Set::to_u64) and [`from_u64`](Set::from_u64) (and
+/// their `u128` forms) convert it to one and back. The constructors, the
+/// integer conversions, the set operations and the queries on whole sets
+/// are `const fn`:
+///
+/// ```
+/// use quillon::{Enum, Set};
+///
+/// #[derive(Enum, Clone, Copy, Debug)]
+/// enum Flag { Read, Write, Exec }
+///
+/// const READ: Set<Flag> = Set::from_u64_truncate(1);
+/// const NOT_READ: Set<Flag> = READ.complement();
+/// const COUNT: usize = READ.union(&NOT_READ).len();
+/// assert_eq!(COUNT, 3);
+/// assert_eq!(NOT_READ.to_u64(), 0b110);
+/// assert_eq!(format!("{NOT_READ:?}"), "{Write, Exec}");
+/// ```
+///
 /// `K` may have up to [`CAPACITY`](Set::CAPACITY) (256) values. A larger key
 /// type is an error when the crate is built (`cargo build`, not `cargo
 /// check`): "evaluation of `quillon::Set::<u16>::FITS` failed", with the
@@ -68,6 +88,26 @@ impl<K: Enum> Set<K> {
         K::LENGTH <= WORDS * WORD,
         "the key type has more than 256 values: use a `HeapSet`"
     );
+
+    /// Fails the build of `to_u64` for a key type of more than 64 values.
+    const FITS_U64: () = assert!(
+        K::LENGTH <= 64,
+        "the key type has more than 64 values: its set does not fit in a `u64`"
+    );
+
+    /// Fails the build of `to_u128` for a key type of more than 128 values.
+    const FITS_U128: () = assert!(
+        K::LENGTH <= 128,
+        "the key type has more than 128 values: its set does not fit in a `u128`"
+    );
+
+    /// The words `K` needs, which every whole-set operation stops at: a
+    /// constant, so that a loop over them is one word for a small key.
+    const USED: usize = if words_for(K::LENGTH) < WORDS {
+        words_for(K::LENGTH)
+    } else {
+        WORDS
+    };
 
     /// The empty set.
     ///
@@ -100,17 +140,163 @@ impl<K: Enum> Set<K> {
     /// ```
     #[must_use]
     pub const fn full() -> Self {
+        Set::new().complement()
+    }
+
+    /// The set whose members are the keys of the bits set in `bits`: bit
+    /// `i` is the key whose `into_usize()` is `i`. `None` if a bit at or
+    /// past `K::LENGTH` is set; for a key of more than 64 values, the keys
+    /// of indices from 64 on are not members.
+    ///
+    /// ```
+    /// use quillon::Set;
+    ///
+    /// const LOW: Option<Set<Option<bool>>> = Set::from_u64(0b011);
+    /// assert_eq!(format!("{:?}", LOW.unwrap()), "{None, Some(false)}");
+    /// assert_eq!(Set::<Option<bool>>::from_u64(0b1000), None);
+    /// assert_eq!(Set::<u8>::from_u64(u64::MAX).unwrap().len(), 64);
+    /// ```
+    #[inline]
+    #[must_use]
+    pub const fn from_u64(bits: u64) -> Option<Self> {
+        if bits & !full_word(0, K::LENGTH) == 0 {
+            Some(Self::from_u64_truncate(bits))
+        } else {
+            None
+        }
+    }
+
+    /// The set of the keys of the bits set in `bits`, as
+    /// [`from_u64`](Self::from_u64), dropping the bits from `K::LENGTH` on.
+    ///
+    /// ```
+    /// use quillon::Set;
+    /// assert!(Set::<Option<bool>>::from_u64_truncate(0b1110).iter().eq([Some(false), Some(true)]));
+    /// ```
+    #[inline]
+    #[must_use]
+    pub const fn from_u64_truncate(bits: u64) -> Self {
         let mut set = Set::new();
+        set.words[0] = bits & full_word(0, K::LENGTH);
+        set
+    }
+
+    /// The members as the bits of a `u64`: bit `i` is set when the key
+    /// whose `into_usize()` is `i` is a member.
+    ///
+    /// ```
+    /// use quillon::Set;
+    /// let set: Set<Option<bool>> = [None, Some(true)].into_iter().collect();
+    /// assert_eq!(set.to_u64(), 0b101);
+    /// ```
+    ///
+    /// For a key type of more than 64 values, a call fails the build
+    /// (`cargo build`, not `cargo check`) with "evaluation of
+    /// `quillon::Set::<u8>::FITS_U64` failed", naming the key type, and the
+    /// message "the key type has more than 64 values: its set does not fit
+    /// in a `u64`".
+    #[inline]
+    #[must_use]
+    pub const fn to_u64(&self) -> u64 {
+        let () = Self::FITS_U64;
+        self.words[0]
+    }
+
+    /// The set of the keys of the bits set in `bits`, as
+    /// [`from_u64`](Self::from_u64) for 128 bits.
+    ///
+    /// ```
+    /// use quillon::Set;
+    ///
+    /// let set = Set::<u8>::from_u128(1 << 100 | 1).unwrap();
+    /// assert!(set.iter().eq([0, 100]));
+    /// assert_eq!(Set::<bool>::from_u128(1 << 2), None);
+    /// ```
+    #[inline]
+    #[must_use]
+    pub const fn from_u128(bits: u128) -> Option<Self> {
+        let low = bits as u64 & !full_word(0, K::LENGTH);
+        let high = (bits >> WORD) as u64 & !full_word(1, K::LENGTH);
+        if low | high == 0 {
+            Some(Self::from_u128_truncate(bits))
+        } else {
+            None
+        }
+    }
+
+    /// The set of the keys of the bits set in `bits`, as
+    /// [`from_u128`](Self::from_u128), dropping the bits from `K::LENGTH` on.
+    ///
+    /// ```
+    /// use quillon::Set;
+    /// assert!(Set::<bool>::from_u128_truncate(u128::MAX).is_full());
+    /// ```
+    #[inline]
+    #[must_use]
+    pub const fn from_u128_truncate(bits: u128) -> Self {
+        let mut set = Set::new();
+        set.words[0] = bits as u64 & full_word(0, K::LENGTH);
+        set.words[1] = (bits >> WORD) as u64 & full_word(1, K::LENGTH);
+        set
+    }
+
+    /// The members as the bits of a `u128`, as [`to_u64`](Self::to_u64).
+    ///
+    /// ```
+    /// use quillon::Set;
+    /// let set: Set<(bool, Option<[bool; 5]>)> = Set::full();
+    /// assert_eq!(set.to_u128(), u128::MAX >> 62);
+    /// ```
+    ///
+    /// For a key type of more than 128 values, a call fails the build with
+    /// "evaluation of `quillon::Set::<u8>::FITS_U128` failed".
+    #[inline]
+    #[must_use]
+    pub const fn to_u128(&self) -> u128 {
+        let () = Self::FITS_U128;
+        self.words[0] as u128 | (self.words[1] as u128) << WORD
+    }
+
+    /// The words, for the `const fn`s, which cannot slice them.
+    #[inline]
+    const fn words(&self) -> &[u64; WORDS] {
+        &self.words
+    }
+
+    /// The set of `op` of the words of `self` and `other`.
+    #[inline]
+    const fn combined(&self, other: &Self, op: Op) -> Self {
+        // The words past `USED` are zero in every set: writing them rather
+        // than copying them reads nothing of them.
+        let mut words = [0; WORDS];
         let mut position = 0;
-        while position < WORDS {
-            set.words[position] = full_word(position, K::LENGTH);
+        while position < Self::USED {
+            words[position] = op.apply(self.words[position], other.words[position]);
             position += 1;
         }
-        set
+        Set {
+            words,
+            key: PhantomData,
+        }
+    }
+
+    /// The set of the keys not in `self`.
+    #[inline]
+    const fn complemented(&self) -> Self {
+        let mut words = [0; WORDS];
+        let mut position = 0;
+        while position < Self::USED {
+            words[position] = !self.words[position] & full_word(position, K::LENGTH);
+            position += 1;
+        }
+        Set {
+            words,
+            key: PhantomData,
+        }
     }
 }
 
-bit_set!(Set);
+bit_set!(Set, const);
 
 /// Copies the bits, whatever `K` is.
 impl<K> Clone for Set<K> {

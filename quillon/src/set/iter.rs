@@ -1,6 +1,6 @@
 //! The iterator over the members of a set, in index order.
 
-use super::bits::WORD;
+use super::bits::{count, full_word, words_for, WORD};
 use crate::Enum;
 use core::fmt;
 use core::iter::FusedIterator;
@@ -9,7 +9,7 @@ use core::marker::PhantomData;
 /// The members of a set, in index order: the keys of the bits set in the
 /// words `W` (borrowed for [`Iter`], owned for a set's `into_iter`).
 ///
-/// It knows its length.
+/// It knows its length and runs from both ends.
 ///
 /// ```
 /// use quillon::Set;
@@ -22,12 +22,17 @@ use core::marker::PhantomData;
 /// ```
 pub struct Members<K, W> {
     words: W,
-    /// The position of the word after `word`.
-    next: usize,
-    /// The bits of the current word still to visit.
-    word: u64,
-    /// The index of bit 0 of `word`.
-    base: usize,
+    /// The positions of the words not yet taken into `front` or `back`.
+    start: usize,
+    end: usize,
+    /// The bits still to visit of the word at `front_position`, the next
+    /// from the front.
+    front: u64,
+    front_position: usize,
+    /// The bits still to visit of the word at `back_position`, after every
+    /// other word.
+    back: u64,
+    back_position: usize,
     remaining: usize,
     // Makes keys, holds none.
     key: PhantomData<fn() -> K>,
@@ -45,19 +50,36 @@ pub struct Members<K, W> {
 /// ```
 pub type Iter<'a, K> = Members<K, &'a [u64]>;
 
-impl<K, W: AsRef<[u64]>> Members<K, W> {
+impl<K: Enum, W: AsRef<[u64]>> Members<K, W> {
+    /// The members of the words `K` needs among `words`: a constant number,
+    /// so that the optimiser sees one word for a small key, and iterating
+    /// is the loop over a mask's bits.
     pub(crate) fn new(words: W) -> Self {
-        let slice = words.as_ref();
-        let remaining = super::bits::count(slice);
-        let word = slice.first().copied().unwrap_or(0);
+        let used = &words.as_ref()[..words_for(K::LENGTH)];
+        let remaining = count(used, used.len());
+        let front = used
+            .first()
+            .map_or(0, |&word| word & full_word(0, K::LENGTH));
+        let end = used.len();
         Members {
-            words,
-            next: 1,
-            word,
-            base: 0,
+            start: end.min(1),
+            end,
+            front,
+            front_position: 0,
+            back: 0,
+            back_position: 0,
             remaining,
+            words,
             key: PhantomData,
         }
+    }
+
+    /// The word at `position`, masked to the bits below `K::LENGTH`, which
+    /// are the only ones set: the mask shows the optimiser that each index
+    /// is below `LENGTH`, so that `from_usize` drops its range check.
+    #[inline]
+    fn load(&self, position: usize) -> u64 {
+        self.words.as_ref()[position] & full_word(position, K::LENGTH)
     }
 }
 
@@ -66,18 +88,28 @@ impl<K: Enum, W: AsRef<[u64]>> Iterator for Members<K, W> {
 
     #[inline]
     fn next(&mut self) -> Option<K> {
-        if self.remaining == 0 {
-            return None;
+        loop {
+            if self.front != 0 {
+                let bit = self.front.trailing_zeros() as usize;
+                self.front &= self.front - 1;
+                self.remaining -= 1;
+                return Some(K::from_usize(self.front_position * WORD + bit));
+            }
+            if self.start < self.end {
+                self.front = self.load(self.start);
+                self.front_position = self.start;
+                self.start += 1;
+                continue;
+            }
+            // The front has met the back: the back word's bits, lowest first.
+            if self.back == 0 {
+                return None;
+            }
+            let bit = self.back.trailing_zeros() as usize;
+            self.back &= self.back - 1;
+            self.remaining -= 1;
+            return Some(K::from_usize(self.back_position * WORD + bit));
         }
-        while self.word == 0 {
-            self.word = self.words.as_ref()[self.next];
-            self.next += 1;
-            self.base += WORD;
-        }
-        let bit = self.word.trailing_zeros() as usize;
-        self.word &= self.word - 1;
-        self.remaining -= 1;
-        Some(K::from_usize(self.base + bit))
     }
 
     #[inline]
@@ -86,9 +118,54 @@ impl<K: Enum, W: AsRef<[u64]>> Iterator for Members<K, W> {
     }
 }
 
+/// From the member of the highest index down.
+///
+/// ```
+/// use quillon::Set;
+///
+/// let set: Set<u8> = [200, 3, 64].into_iter().collect();
+/// let mut members = set.iter();
+/// assert_eq!(members.next_back(), Some(200));
+/// assert_eq!(members.next(), Some(3));
+/// assert_eq!(members.next_back(), Some(64));
+/// assert_eq!(members.next(), None);
+/// ```
+impl<K: Enum, W: AsRef<[u64]>> DoubleEndedIterator for Members<K, W> {
+    #[inline]
+    fn next_back(&mut self) -> Option<K> {
+        loop {
+            if self.back != 0 {
+                let bit = highest(self.back);
+                self.back ^= 1 << bit;
+                self.remaining -= 1;
+                return Some(K::from_usize(self.back_position * WORD + bit));
+            }
+            if self.start < self.end {
+                self.end -= 1;
+                self.back = self.load(self.end);
+                self.back_position = self.end;
+                continue;
+            }
+            if self.front == 0 {
+                return None;
+            }
+            let bit = highest(self.front);
+            self.front ^= 1 << bit;
+            self.remaining -= 1;
+            return Some(K::from_usize(self.front_position * WORD + bit));
+        }
+    }
+}
+
 impl<K: Enum, W: AsRef<[u64]>> ExactSizeIterator for Members<K, W> {}
 
 impl<K: Enum, W: AsRef<[u64]>> FusedIterator for Members<K, W> {}
+
+/// The position of the highest bit set in a word that is not zero.
+#[inline]
+fn highest(word: u64) -> usize {
+    WORD - 1 - word.leading_zeros() as usize
+}
 
 /// Copies the position, whatever `K` is.
 ///
@@ -103,9 +180,12 @@ impl<K, W: Clone> Clone for Members<K, W> {
     fn clone(&self) -> Self {
         Members {
             words: self.words.clone(),
-            next: self.next,
-            word: self.word,
-            base: self.base,
+            start: self.start,
+            end: self.end,
+            front: self.front,
+            front_position: self.front_position,
+            back: self.back,
+            back_position: self.back_position,
             remaining: self.remaining,
             key: PhantomData,
         }

@@ -18,7 +18,6 @@ pub(crate) mod bits;
 mod heap;
 mod inline;
 mod iter;
-#[macro_use]
 mod shared;
 
 #[cfg(feature = "alloc")]

@@ -4,10 +4,14 @@
 //! once here for each set type.
 
 /// The methods and trait impls of `$set<K>` (`Set` or `HeapSet`) that work
-/// on its words. The type provides `new`, `Clone` and a field `words` that
-/// slices as `[u64]`; its doctests build it by `collect`.
+/// on its words; `const` after the name makes the whole-set operations
+/// `const fn`. The type provides `new`, `Clone`, a field `words` that
+/// slices as `[u64]`, `USED` (the number of words `K` needs, which every
+/// loop stops at), `words()` (the words as a slice or an array of at least
+/// `USED`), and `combined` and `complemented` (the new set of a word-wise
+/// operation); its doctests build it by `collect`.
 macro_rules! bit_set {
-    ($set:ident) => {
+    ($set:ident $(, $const:tt)?) => {
         impl<K: $crate::Enum> $set<K> {
             /// Whether `key` is a member.
             ///
@@ -67,6 +71,26 @@ macro_rules! bit_set {
                 $crate::set::bits::assign(&mut self.words[..], K::LENGTH, key.to_usize(), false)
             }
 
+            /// Adds `key` if it is not a member, else removes it; returns
+            /// whether it is a member afterwards.
+            ///
+            /// ```
+            #[doc = concat!("use quillon::", stringify!($set), ";")]
+            #[doc = concat!("let mut set = ", stringify!($set), "::<u8>::new();")]
+            /// assert!(set.toggle(7));
+            /// assert!(!set.toggle(7));
+            /// assert!(set.is_empty());
+            /// ```
+            ///
+            /// # Panics
+            ///
+            /// As [`insert`](Self::insert).
+            #[inline]
+            #[track_caller]
+            pub fn toggle(&mut self, key: K) -> bool {
+                $crate::set::bits::toggle(&mut self.words[..], K::LENGTH, key.into_usize())
+            }
+
             /// The number of members.
             ///
             /// ```
@@ -74,8 +98,9 @@ macro_rules! bit_set {
             #[doc = concat!("assert_eq!(", stringify!($set), "::<u8>::full().len(), 256);")]
             /// ```
             #[inline]
-            pub fn len(&self) -> usize {
-                $crate::set::bits::count(&self.words[..])
+            #[must_use]
+            pub $($const)? fn len(&self) -> usize {
+                $crate::set::bits::count(self.words(), Self::USED)
             }
 
             /// Whether the set has no members.
@@ -86,8 +111,24 @@ macro_rules! bit_set {
             #[doc = concat!("assert!(!", stringify!($set), "::<bool>::full().is_empty());")]
             /// ```
             #[inline]
-            pub fn is_empty(&self) -> bool {
-                self.words.iter().all(|&word| word == 0)
+            #[must_use]
+            pub $($const)? fn is_empty(&self) -> bool {
+                $crate::set::bits::none(self.words(), self.words(), Self::USED, $crate::set::bits::Op::Or)
+            }
+
+            /// Whether every value of `K` is a member.
+            ///
+            /// ```
+            #[doc = concat!("use quillon::", stringify!($set), ";")]
+            #[doc = concat!("let mut set = ", stringify!($set), "::<Option<bool>>::full();")]
+            /// assert!(set.is_full());
+            /// set.remove(&None);
+            /// assert!(!set.is_full());
+            /// ```
+            #[inline]
+            #[must_use]
+            pub $($const)? fn is_full(&self) -> bool {
+                $crate::set::bits::is_full(self.words(), Self::USED, K::LENGTH)
             }
 
             /// Removes every member.
@@ -100,7 +141,79 @@ macro_rules! bit_set {
             /// ```
             #[inline]
             pub fn clear(&mut self) {
-                self.words.iter_mut().for_each(|word| *word = 0);
+                self.words[..Self::USED].iter_mut().for_each(|word| *word = 0);
+            }
+
+            /// The member of the lowest index: the least, where `K`'s order
+            /// follows index order, as `BTreeSet::first` gives it.
+            ///
+            /// ```
+            #[doc = concat!("use quillon::", stringify!($set), ";")]
+            #[doc = concat!("let set: ", stringify!($set), "<i8> = [5, -3, 0].into_iter().collect();")]
+            /// assert_eq!(set.first(), Some(-3));
+            #[doc = concat!("assert_eq!(", stringify!($set), "::<i8>::new().first(), None);")]
+            /// ```
+            #[inline]
+            #[must_use]
+            pub fn first(&self) -> Option<K> {
+                $crate::set::bits::first(&self.words[..Self::USED], K::LENGTH).map(K::from_usize)
+            }
+
+            /// The member of the highest index.
+            ///
+            /// ```
+            #[doc = concat!("use quillon::", stringify!($set), ";")]
+            #[doc = concat!("let set: ", stringify!($set), "<i8> = [5, -3, 0].into_iter().collect();")]
+            /// assert_eq!(set.last(), Some(5));
+            /// ```
+            #[inline]
+            #[must_use]
+            pub fn last(&self) -> Option<K> {
+                $crate::set::bits::last(&self.words[..Self::USED], K::LENGTH).map(K::from_usize)
+            }
+
+            /// Removes and returns the member of the lowest index.
+            ///
+            /// ```
+            #[doc = concat!("use quillon::", stringify!($set), ";")]
+            #[doc = concat!("let mut set: ", stringify!($set), "<u8> = [9, 4].into_iter().collect();")]
+            /// assert_eq!(set.pop_first(), Some(4));
+            /// assert_eq!(set.pop_first(), Some(9));
+            /// assert_eq!(set.pop_first(), None);
+            /// ```
+            #[inline]
+            pub fn pop_first(&mut self) -> Option<K> {
+                let index = $crate::set::bits::first(&self.words[..Self::USED], K::LENGTH)?;
+                self.words[index / $crate::set::bits::WORD] &= !(1 << (index % $crate::set::bits::WORD));
+                Some(K::from_usize(index))
+            }
+
+            /// Removes and returns the member of the highest index.
+            ///
+            /// ```
+            #[doc = concat!("use quillon::", stringify!($set), ";")]
+            #[doc = concat!("let mut set: ", stringify!($set), "<u8> = [9, 4].into_iter().collect();")]
+            /// assert_eq!(set.pop_last(), Some(9));
+            /// assert!(set.iter().eq([4]));
+            /// ```
+            #[inline]
+            pub fn pop_last(&mut self) -> Option<K> {
+                let index = $crate::set::bits::last(&self.words[..Self::USED], K::LENGTH)?;
+                self.words[index / $crate::set::bits::WORD] &= !(1 << (index % $crate::set::bits::WORD));
+                Some(K::from_usize(index))
+            }
+
+            /// Keeps only the members for which `keep` returns true, calling
+            /// it for each member in index order.
+            ///
+            /// ```
+            #[doc = concat!("use quillon::", stringify!($set), ";")]
+            #[doc = concat!("let mut set: ", stringify!($set), "<u8> = (0..10).collect();")]
+            /// set.retain(|&key| key % 3 == 0);
+            /// assert!(set.iter().eq([0, 3, 6, 9]));
+            /// ```
+            pub fn retain<F: FnMut(&K) -> bool>(&mut self, mut keep: F) {
+                $crate::set::bits::retain(&mut self.words[..Self::USED], K::LENGTH, |index| keep(&K::from_usize(index)));
             }
 
             /// The members, in index order.
@@ -123,9 +236,10 @@ macro_rules! bit_set {
             #[doc = concat!("let b: ", stringify!($set), "<u8> = [2, 3].into_iter().collect();")]
             /// assert!(a.union(&b).iter().eq([1, 2, 3]));
             /// ```
+            #[inline]
             #[must_use]
-            pub fn union(&self, other: &Self) -> Self {
-                self.combined(other, |word, other| word | other)
+            pub $($const)? fn union(&self, other: &Self) -> Self {
+                self.combined(other, $crate::set::bits::Op::Or)
             }
 
             /// The keys in both `self` and `other`.
@@ -136,9 +250,10 @@ macro_rules! bit_set {
             #[doc = concat!("let b: ", stringify!($set), "<u8> = [2, 3].into_iter().collect();")]
             /// assert!(a.intersection(&b).iter().eq([2]));
             /// ```
+            #[inline]
             #[must_use]
-            pub fn intersection(&self, other: &Self) -> Self {
-                self.combined(other, |word, other| word & other)
+            pub $($const)? fn intersection(&self, other: &Self) -> Self {
+                self.combined(other, $crate::set::bits::Op::And)
             }
 
             /// The keys in `self` but not in `other`.
@@ -149,9 +264,10 @@ macro_rules! bit_set {
             #[doc = concat!("let b: ", stringify!($set), "<u8> = [2, 3].into_iter().collect();")]
             /// assert!(a.difference(&b).iter().eq([1]));
             /// ```
+            #[inline]
             #[must_use]
-            pub fn difference(&self, other: &Self) -> Self {
-                self.combined(other, |word, other| word & !other)
+            pub $($const)? fn difference(&self, other: &Self) -> Self {
+                self.combined(other, $crate::set::bits::Op::AndNot)
             }
 
             /// The keys in exactly one of `self` and `other`.
@@ -162,9 +278,10 @@ macro_rules! bit_set {
             #[doc = concat!("let b: ", stringify!($set), "<u8> = [2, 3].into_iter().collect();")]
             /// assert!(a.symmetric_difference(&b).iter().eq([1, 3]));
             /// ```
+            #[inline]
             #[must_use]
-            pub fn symmetric_difference(&self, other: &Self) -> Self {
-                self.combined(other, |word, other| word ^ other)
+            pub $($const)? fn symmetric_difference(&self, other: &Self) -> Self {
+                self.combined(other, $crate::set::bits::Op::Xor)
             }
 
             /// Every key that is not in `self`.
@@ -174,12 +291,10 @@ macro_rules! bit_set {
             #[doc = concat!("let set: ", stringify!($set), "<Option<bool>> = [None].into_iter().collect();")]
             /// assert!(set.complement().iter().eq([Some(false), Some(true)]));
             /// ```
+            #[inline]
             #[must_use]
-            pub fn complement(&self) -> Self {
-                let mut result = self.clone();
-                result.words.iter_mut().for_each(|word| *word = !*word);
-                $crate::set::bits::clear_from(&mut result.words[..], K::LENGTH);
-                result
+            pub $($const)? fn complement(&self) -> Self {
+                self.complemented()
             }
 
             /// Whether every member of `self` is in `other`.
@@ -190,9 +305,10 @@ macro_rules! bit_set {
             #[doc = concat!("let b: ", stringify!($set), "<u8> = [2, 3].into_iter().collect();")]
             /// assert!(a.is_subset(&b) && !b.is_subset(&a));
             /// ```
+            #[inline]
             #[must_use]
-            pub fn is_subset(&self, other: &Self) -> bool {
-                $crate::set::bits::none(&self.words[..], &other.words[..], |word, other| word & !other)
+            pub $($const)? fn is_subset(&self, other: &Self) -> bool {
+                $crate::set::bits::none(self.words(), other.words(), Self::USED, $crate::set::bits::Op::AndNot)
             }
 
             /// Whether every member of `other` is in `self`.
@@ -203,8 +319,9 @@ macro_rules! bit_set {
             #[doc = concat!("let b: ", stringify!($set), "<u8> = [2, 3].into_iter().collect();")]
             /// assert!(b.is_superset(&a) && !a.is_superset(&b));
             /// ```
+            #[inline]
             #[must_use]
-            pub fn is_superset(&self, other: &Self) -> bool {
+            pub $($const)? fn is_superset(&self, other: &Self) -> bool {
                 other.is_subset(self)
             }
 
@@ -216,22 +333,17 @@ macro_rules! bit_set {
             #[doc = concat!("let b: ", stringify!($set), "<u8> = [2, 3].into_iter().collect();")]
             /// assert!(a.is_disjoint(&b) && !b.is_disjoint(&b));
             /// ```
+            #[inline]
             #[must_use]
-            pub fn is_disjoint(&self, other: &Self) -> bool {
-                $crate::set::bits::none(&self.words[..], &other.words[..], |word, other| word & other)
-            }
-
-            fn combined(&self, other: &Self, f: impl Fn(u64, u64) -> u64) -> Self {
-                let mut result = self.clone();
-                $crate::set::bits::combine(&mut result.words[..], &other.words[..], f);
-                result
+            pub $($const)? fn is_disjoint(&self, other: &Self) -> bool {
+                $crate::set::bits::none(self.words(), other.words(), Self::USED, $crate::set::bits::Op::And)
             }
         }
 
-        $crate::set::shared::set_operator!($set, BitOr, bitor, BitOrAssign, bitor_assign, union, |, |word, other| word | other);
-        $crate::set::shared::set_operator!($set, BitAnd, bitand, BitAndAssign, bitand_assign, intersection, &, |word, other| word & other);
-        $crate::set::shared::set_operator!($set, BitXor, bitxor, BitXorAssign, bitxor_assign, symmetric_difference, ^, |word, other| word ^ other);
-        $crate::set::shared::set_operator!($set, Sub, sub, SubAssign, sub_assign, difference, -, |word, other| word & !other);
+        $crate::set::shared::set_operator!($set, BitOr, bitor, BitOrAssign, bitor_assign, union, |, Or);
+        $crate::set::shared::set_operator!($set, BitAnd, bitand, BitAndAssign, bitand_assign, intersection, &, And);
+        $crate::set::shared::set_operator!($set, BitXor, bitxor, BitXorAssign, bitxor_assign, symmetric_difference, ^, Xor);
+        $crate::set::shared::set_operator!($set, Sub, sub, SubAssign, sub_assign, difference, -, AndNot);
 
         /// `!&set` is `set.complement()`.
         ///
@@ -268,17 +380,20 @@ macro_rules! bit_set {
         impl<K: $crate::Enum> PartialEq for $set<K> {
             #[inline]
             fn eq(&self, other: &Self) -> bool {
-                self.words[..] == other.words[..]
+                $crate::set::bits::none(self.words(), other.words(), Self::USED, $crate::set::bits::Op::Xor)
             }
         }
 
         impl<K: $crate::Enum> Eq for $set<K> {}
 
-        /// Hashes the members' bits.
+        /// Hashes the members' bits, as the `u64` words that hold them: a
+        /// set of a key of up to 64 values as its `to_u64` would hash.
         impl<K: $crate::Enum> core::hash::Hash for $set<K> {
             #[inline]
             fn hash<H: core::hash::Hasher>(&self, state: &mut H) {
-                self.words[..].hash(state);
+                for word in &self.words[..Self::USED] {
+                    state.write_u64(*word);
+                }
             }
         }
 
@@ -302,7 +417,7 @@ macro_rules! bit_set {
         impl<K: $crate::Enum> Ord for $set<K> {
             #[inline]
             fn cmp(&self, other: &Self) -> core::cmp::Ordering {
-                $crate::set::bits::compare(&self.words[..], &other.words[..])
+                $crate::set::bits::compare(&self.words[..Self::USED], &other.words[..Self::USED])
             }
         }
 
@@ -344,6 +459,47 @@ macro_rules! bit_set {
             }
         }
 
+        /// Adds the keys of an iterator of references.
+        ///
+        /// ```
+        #[doc = concat!("use quillon::", stringify!($set), ";")]
+        #[doc = concat!("let mut set = ", stringify!($set), "::<u8>::new();")]
+        /// set.extend(&[4, 2]);
+        /// assert!(set.iter().eq([2, 4]));
+        /// ```
+        impl<'a, K: $crate::Enum + Copy + 'a> Extend<&'a K> for $set<K> {
+            fn extend<I: IntoIterator<Item = &'a K>>(&mut self, keys: I) {
+                self.extend(keys.into_iter().copied());
+            }
+        }
+
+        /// The set of the keys of an iterator of references.
+        ///
+        /// ```
+        #[doc = concat!("use quillon::", stringify!($set), ";")]
+        /// let keys = vec![3u8, 1, 3];
+        #[doc = concat!("let set: ", stringify!($set), "<u8> = keys.iter().collect();")]
+        /// assert!(set.iter().eq([1, 3]));
+        /// ```
+        impl<'a, K: $crate::Enum + Copy + 'a> FromIterator<&'a K> for $set<K> {
+            fn from_iter<I: IntoIterator<Item = &'a K>>(keys: I) -> Self {
+                keys.into_iter().copied().collect()
+            }
+        }
+
+        /// The set of the keys of an array.
+        ///
+        /// ```
+        #[doc = concat!("use quillon::", stringify!($set), ";")]
+        #[doc = concat!("let set = ", stringify!($set), "::from([true, true]);")]
+        /// assert!(set.iter().eq([true]));
+        /// ```
+        impl<K: $crate::Enum, const N: usize> From<[K; N]> for $set<K> {
+            fn from(keys: [K; N]) -> Self {
+                keys.into_iter().collect()
+            }
+        }
+
         /// The members, in index order.
         ///
         /// ```
@@ -365,9 +521,10 @@ macro_rules! bit_set {
     };
 }
 
-/// `&a $op &b` as `a.$method(&b)`, and `a $op= &b` in place.
+/// `&a $op &b` as `a.$method(&b)`, and `a $op= &b` in place, word by word
+/// with `bits::Op::$word_op`.
 macro_rules! set_operator {
-    ($set:ident, $trait:ident, $fn:ident, $assign_trait:ident, $assign_fn:ident, $method:ident, $op:tt, $combine:expr) => {
+    ($set:ident, $trait:ident, $fn:ident, $assign_trait:ident, $assign_fn:ident, $method:ident, $op:tt, $word_op:ident) => {
         #[doc = concat!("`&a ", stringify!($op), " &b` is `a.", stringify!($method), "(&b)`.")]
         impl<K: $crate::Enum> core::ops::$trait<&$set<K>> for &$set<K> {
             type Output = $set<K>;
@@ -382,7 +539,11 @@ macro_rules! set_operator {
         impl<K: $crate::Enum> core::ops::$assign_trait<&$set<K>> for $set<K> {
             #[inline]
             fn $assign_fn(&mut self, other: &$set<K>) {
-                $crate::set::bits::combine(&mut self.words[..], &other.words[..], $combine);
+                $crate::set::bits::combine(
+                    &mut self.words[..Self::USED],
+                    &other.words[..Self::USED],
+                    $crate::set::bits::Op::$word_op,
+                );
             }
         }
     };

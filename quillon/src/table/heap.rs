@@ -1,6 +1,7 @@
 //! [`HeapTable<K, V>`]: one `V` for each value of any `K: Enum`, in a boxed
 //! slice.
 
+use super::shared::slice_map;
 use super::Entries;
 use crate::{Array, Enum, EnumArray, Table};
 use alloc::boxed::Box;

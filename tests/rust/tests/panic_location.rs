@@ -30,6 +30,14 @@ enum Many { V0(bool), V1(bool), V2(bool), V3(bool), V4(bool), V5(bool), V6(bool)
 #[rustfmt::skip]
 struct Empty { never: std::convert::Infallible, f0: bool, f1: bool, f2: bool, f3: bool, f4: bool, f5: bool, f6: bool, f7: bool, f8: bool, f9: bool, f10: bool, f11: bool, f12: bool, f13: bool, f14: bool, f15: bool, f16: bool, f17: bool, f18: bool, f19: bool, f20: bool, f21: bool, f22: bool, f23: bool, f24: bool, f25: bool, f26: bool, f27: bool, f28: bool, f29: bool, f30: bool, f31: bool, f32: bool, f33: bool, f34: bool, f35: bool, f36: bool, f37: bool, f38: bool, f39: bool, f40: bool, f41: bool, f42: bool, f43: bool, f44: bool, f45: bool, f46: bool, f47: bool, }
 
+/// No value, in the small form: the remainder by its length of zero panics,
+/// at the caller's line as well.
+#[derive(Enum, Debug)]
+struct Void {
+    never: std::convert::Infallible,
+    flag: bool,
+}
+
 /// Converts an index in generic code, whose line is then the caller's.
 fn convert<T: Enum>(index: usize) -> T {
     T::from_usize(index)
@@ -60,11 +68,12 @@ fn panic_location(f: fn()) -> (String, u32) {
 
 #[test]
 fn out_of_range_panics_point_at_the_call() {
-    let cases: [(u32, fn()); 12] = [
+    let cases: [(u32, fn()); 13] = [
         (line!(), || consume(Light::from_usize(2))),
         (line!(), || consume(Face::from_usize(3))),
         (line!(), || consume(Many::from_usize(120))),
         (line!(), || consume(Empty::from_usize(0))),
+        (line!(), || consume(Void::from_usize(0))),
         (CONVERT_LINE, || consume(convert::<Light>(5))),
         (line!(), || consume(bool::from_usize(2))),
         (line!(), || consume(u16::from_usize(1 << 16))),

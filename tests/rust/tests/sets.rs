@@ -1,6 +1,7 @@
-//! `Set` and `HeapSet` keyed by derived and standard types, checked against
-//! `BTreeSet`s of the same indices in this test binary and in a program
-//! built with optimisations, plus what only the inline set has.
+//! `Set` and `HeapSet` keyed by derived and standard types: what only the
+//! inline set has, the build errors of its limits, and the runtime's checks
+//! against `BTreeSet`s (quillon/tests/sets.rs runs them unoptimised) in a
+//! program built with optimisations.
 
 #[path = "support/collections.rs"]
 mod collections;
@@ -12,11 +13,6 @@ use quillon::{Enum, HeapSet, Set};
 use std::fs;
 use std::path::Path;
 use std::process::Command;
-
-#[test]
-fn sets_behave_like_btree_sets() {
-    collections::sets_behave_like_btree_sets();
-}
 
 #[test]
 fn inline_sets_are_copy_const_and_take_operators_by_value() {
@@ -54,31 +50,49 @@ fn sets_convert_between_inline_and_heap() {
     assert_eq!(full, Set::full());
 }
 
-#[test]
-fn a_key_type_too_large_for_an_inline_set_fails_the_build() {
-    let dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join("sets");
-    fs::create_dir_all(&dir).unwrap();
-    let source = dir.join("too_large.rs");
-    fs::write(
-        &source,
-        "pub fn ids() -> quillon::Set<u16> {\n    quillon::Set::new()\n}\n",
-    )
-    .unwrap();
-    // Metadata alone would not evaluate the check: it is a constant of
-    // the instantiation, evaluated when code is generated.
-    let output = rustc::crate_command(rustc::rustc(), &source, "sets/too_large")
-        .args(["--crate-type", "lib", "--emit", "obj"])
-        .output()
-        .unwrap();
-    let stderr = String::from_utf8_lossy(&output.stderr);
-    assert!(!output.status.success(), "{stderr}");
-    for expected in [
-        "error[E0080]",
+/// A call that needs more bits than the set or the integer has, the
+/// constant whose evaluation fails, naming the key type, and its message.
+const TOO_LARGE: [(&str, &str, &str); 3] = [
+    (
+        "quillon::Set::<u16>::new()",
         "quillon::Set::<u16>::FITS",
         "the key type has more than 256 values: use a `HeapSet`",
-        "too_large.rs:2:5",
-    ] {
-        assert!(stderr.contains(expected), "{expected:?} not in:\n{stderr}");
+    ),
+    (
+        "quillon::Set::<[bool; 7]>::new().to_u64()",
+        "quillon::Set::<[bool; 7]>::FITS_U64",
+        "the key type has more than 64 values: its set does not fit in a `u64`",
+    ),
+    (
+        "quillon::Set::<u8>::full().to_u128()",
+        "quillon::Set::<u8>::FITS_U128",
+        "the key type has more than 128 values: its set does not fit in a `u128`",
+    ),
+];
+
+#[test]
+fn a_key_type_too_large_for_an_inline_set_or_its_integer_fails_the_build() {
+    let dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join("sets");
+    fs::create_dir_all(&dir).unwrap();
+    for (index, (call, constant, message)) in TOO_LARGE.into_iter().enumerate() {
+        let source = dir.join(format!("too_large_{index}.rs"));
+        fs::write(
+            &source,
+            format!("pub fn make() {{\n    let _ = {call};\n}}\n"),
+        )
+        .unwrap();
+        // Metadata alone would not evaluate the check: it is a constant of
+        // the instantiation, evaluated when code is generated.
+        let output = rustc::crate_command(rustc::rustc(), &source, "sets/too_large")
+            .args(["--crate-type", "lib", "--emit", "obj"])
+            .output()
+            .unwrap();
+        let stderr = String::from_utf8_lossy(&output.stderr);
+        assert!(!output.status.success(), "{call}: {stderr}");
+        let line = format!("too_large_{index}.rs:2:13");
+        for expected in ["error[E0080]", constant, message, &line] {
+            assert!(stderr.contains(expected), "{expected:?} not in:\n{stderr}");
+        }
     }
 }
 
@@ -89,15 +103,19 @@ fn a_key_type_too_large_for_an_inline_set_fails_the_build() {
 fn collections_behave_the_same_in_a_release_build() {
     let dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join("collections_release");
     fs::create_dir_all(&dir).unwrap();
-    let checks = Path::new(env!("CARGO_MANIFEST_DIR")).join("tests/support/collections.rs");
+    let manifest = Path::new(env!("CARGO_MANIFEST_DIR"));
+    let checks = manifest.join("tests/support/collections.rs");
+    let set_checks = manifest.join("../../quillon/tests/support/set_checks.rs");
     let source = dir.join("collections_release.rs");
     fs::write(
         &source,
         format!(
-            "#[path = {checks:?}]\nmod collections;\n\nfn main() {{\n    \
+            "#[path = {checks:?}]\nmod collections;\n#[path = {set_checks:?}]\nmod set_checks;\n\n\
+             fn main() {{\n    \
              collections::heap_tables_take_any_key();\n    \
              collections::large_heap_collections_build_in_a_small_stack();\n    \
-             collections::sets_behave_like_btree_sets();\n}}\n"
+             set_checks::sets_behave_like_btree_sets();\n    \
+             set_checks::integer_bits_match_masks();\n}}\n"
         ),
     )
     .unwrap();

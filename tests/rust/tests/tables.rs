@@ -334,3 +334,34 @@ fn tables_index_and_get_by_reference() {
     *table.get_mut(&key).unwrap() += 1;
     assert_eq!(table[key], 5);
 }
+
+#[test]
+fn tables_extend_and_swap_by_key() {
+    let mut table: Table<Hand, u32> = Table::default();
+    let north = Hand {
+        seat: Side::North,
+        dealer: true,
+    };
+    let south = Hand {
+        seat: Side::South,
+        dealer: false,
+    };
+    // A key given twice keeps its last value; the others keep theirs.
+    table.extend([(north, 1), (south, 2), (north, 3)]);
+    table.extend(std::iter::empty());
+    assert_eq!(table.as_slice(), [0, 2, 3, 0]);
+    table.swap(north, south);
+    assert_eq!(table.as_slice(), [0, 3, 2, 0]);
+    table.swap(south, south);
+    assert_eq!(table.as_slice(), [0, 3, 2, 0]);
+
+    let mut heap: quillon::HeapTable<Option<Suit>, char> = quillon::HeapTable::from_fn(|_| '.');
+    heap.extend([(None, 'n'), (Some(Suit::Spades), 's'), (None, 'm')]);
+    assert_eq!(heap.as_slice(), ['m', '.', '.', '.', 's']);
+    heap.swap(None, Some(Suit::Clubs));
+    heap.swap(Some(Suit::Spades), Some(Suit::Hearts));
+    assert_eq!(heap.as_slice(), ['.', 'm', '.', 's', '.']);
+    let mut none: Table<Never, u8> = Table::default();
+    none.extend(std::iter::empty());
+    assert!(none.is_empty());
+}

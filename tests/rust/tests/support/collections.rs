@@ -1,13 +1,14 @@
-//! Checks of the heap table and the sets that run in the test binaries and,
-//! built with optimisations, as a program of their own (see the callers):
-//! each function panics at the first difference.
+//! Checks of the heap table and the large heap collections that run in the
+//! test binaries and, built with optimisations, as a program of their own
+//! (see the callers): each function panics at the first difference. The
+//! sets' checks against `BTreeSet` are the runtime's own
+//! (quillon/tests/support/set_checks.rs).
 
 // Each caller uses a part of it.
 #![allow(dead_code)]
 
-use quillon::{heap_table, Enum, HeapSet, HeapTable, Set, Table};
+use quillon::{heap_table, Enum, HeapSet, HeapTable, Table};
 use std::collections::hash_map::DefaultHasher;
-use std::collections::BTreeSet;
 use std::fmt::Debug;
 use std::hash::{Hash, Hasher};
 
@@ -157,156 +158,4 @@ pub fn large_heap_collections_build_in_a_small_stack() {
     assert_eq!(wide, 7);
     assert!(letters > 100_000, "{letters}");
     assert_eq!(scalars, (0xE000, 0x10_FFFF, char::LENGTH));
-}
-
-/// A small deterministic generator of pseudo-random indices.
-pub struct Steps(u64);
-
-impl Steps {
-    pub fn below(&mut self, bound: usize) -> usize {
-        self.0 = self
-            .0
-            .wrapping_mul(6_364_136_223_846_793_005)
-            .wrapping_add(1_442_695_040_888_963_407);
-        ((self.0 >> 33) % bound as u64) as usize
-    }
-}
-
-/// Runs `$steps` random operations on sets of type `$set<$key>` and on
-/// `BTreeSet`s of the same indices side by side, comparing every result,
-/// and the whole sets and the results of the set operations every
-/// `$every` steps.
-macro_rules! check_like_btree_sets {
-    ($set:ident, $key:ty, $steps:expr, $every:expr) => {{
-        type K = $key;
-        let length = K::LENGTH;
-        let mut steps = Steps(length as u64);
-        let members =
-            |set: &$set<K>| -> BTreeSet<usize> { set.iter().map(Enum::into_usize).collect() };
-        let printed = |model: &BTreeSet<usize>| -> String {
-            let keys: Vec<String> = model
-                .iter()
-                .map(|&index| format!("{:?}", K::from_usize(index)))
-                .collect();
-            format!("{{{}}}", keys.join(", "))
-        };
-
-        let empty = $set::<K>::new();
-        let full = $set::<K>::full();
-        assert!(empty.is_empty() && empty.len() == 0 && members(&empty).is_empty());
-        assert_eq!(full.len(), length);
-        assert!(members(&full).into_iter().eq(0..length));
-        assert!(empty.complement() == full && full.complement() == empty);
-        assert!(empty.is_subset(&full) && full.is_superset(&empty) && empty.is_disjoint(&full));
-        assert!(empty <= full && empty == $set::default());
-
-        let mut set = $set::<K>::new();
-        let mut model = BTreeSet::new();
-        let mut other = $set::<K>::new();
-        let mut other_model = BTreeSet::new();
-        for step in 0..$steps {
-            let index = steps.below(length);
-            let key = K::from_usize(index);
-            match steps.below(4) {
-                0 | 1 => assert_eq!(set.insert(key), model.insert(index), "insert {index}"),
-                2 => assert_eq!(set.remove(&key), model.remove(&index), "remove {index}"),
-                _ => assert_eq!(
-                    other.insert(key),
-                    other_model.insert(index),
-                    "insert {index}"
-                ),
-            }
-            let probe = steps.below(length);
-            assert_eq!(
-                set.contains(&K::from_usize(probe)),
-                model.contains(&probe),
-                "contains {probe}"
-            );
-            assert_eq!(set.len(), model.len());
-            assert_eq!(set.is_empty(), model.is_empty());
-            if step % $every != 0 {
-                continue;
-            }
-            assert_eq!(members(&set), model, "step {step}");
-            assert_eq!(set.iter().len(), model.len());
-            assert_eq!(format!("{set:?}"), printed(&model));
-            let union: BTreeSet<usize> = model.union(&other_model).copied().collect();
-            let intersection: BTreeSet<usize> = model.intersection(&other_model).copied().collect();
-            let difference: BTreeSet<usize> = model.difference(&other_model).copied().collect();
-            let symmetric: BTreeSet<usize> =
-                model.symmetric_difference(&other_model).copied().collect();
-            let complement: BTreeSet<usize> =
-                (0..length).filter(|index| !model.contains(index)).collect();
-            let cases: [(&str, $set<K>, &BTreeSet<usize>); 10] = [
-                ("union", set.union(&other), &union),
-                ("|", &set | &other, &union),
-                ("intersection", set.intersection(&other), &intersection),
-                ("&", &set & &other, &intersection),
-                ("difference", set.difference(&other), &difference),
-                ("-", &set - &other, &difference),
-                (
-                    "symmetric difference",
-                    set.symmetric_difference(&other),
-                    &symmetric,
-                ),
-                ("^", &set ^ &other, &symmetric),
-                ("complement", set.complement(), &complement),
-                ("!", !&set, &complement),
-            ];
-            for (name, result, expected) in &cases {
-                assert_eq!(&members(result), *expected, "{name} at step {step}");
-                assert_eq!(result.len(), expected.len(), "{name} at step {step}");
-            }
-            let mut assigned = set.clone();
-            assigned |= &other;
-            assert_eq!(members(&assigned), union);
-            assigned &= &set;
-            assert!(assigned == set);
-            assigned -= &other;
-            assert_eq!(members(&assigned), difference);
-            assigned ^= &other;
-            assert_eq!(members(&assigned), union);
-
-            assert_eq!(set.is_subset(&other), model.is_subset(&other_model));
-            assert_eq!(set.is_superset(&other), model.is_superset(&other_model));
-            assert_eq!(set.is_disjoint(&other), model.is_disjoint(&other_model));
-            assert_eq!(
-                set.cmp(&other),
-                model.cmp(&other_model),
-                "cmp at step {step}"
-            );
-            assert_eq!(set.partial_cmp(&other), model.partial_cmp(&other_model));
-            assert_eq!(set == other, model == other_model);
-            let rebuilt: $set<K> = model
-                .iter()
-                .rev()
-                .map(|&index| K::from_usize(index))
-                .collect();
-            assert!(rebuilt == set);
-            assert_eq!(hash_of(&rebuilt), hash_of(&set));
-            let mut extended = $set::new();
-            extended.extend(set.clone());
-            assert!(extended == set);
-        }
-    }};
-}
-
-/// Inline and heap sets of small key types, and heap sets of large ones,
-/// against `BTreeSet`s of the same indices.
-pub fn sets_behave_like_btree_sets() {
-    check_like_btree_sets!(Set, Light, 200, 2);
-    check_like_btree_sets!(Set, bool, 50, 2);
-    check_like_btree_sets!(Set, u8, 2000, 8);
-    check_like_btree_sets!(Set, Hand, 400, 2);
-    check_like_btree_sets!(Set, Option<[bool; 7]>, 1000, 8);
-    check_like_btree_sets!(HeapSet, Light, 200, 2);
-    check_like_btree_sets!(HeapSet, Slot<u8>, 2000, 16);
-    // The complement of a set of `char` holds a million keys.
-    check_like_btree_sets!(HeapSet, char, 1000, 499);
-
-    // A key type without values: the only set is empty and full at once.
-    type Never = std::convert::Infallible;
-    assert!(Set::<Never>::full() == Set::new() && Set::<Never>::full().is_empty());
-    assert!(HeapSet::<Never>::full() == HeapSet::new() && (!&HeapSet::<Never>::new()).is_empty());
-    assert_eq!(HeapSet::<Never>::new().iter().count(), 0);
 }

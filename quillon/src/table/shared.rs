@@ -69,6 +69,26 @@ macro_rules! slice_map {
                 self.as_mut_slice().get_mut(key.to_usize())
             }
 
+            /// Swaps the values of keys `a` and `b`.
+            ///
+            /// ```
+            /// use core::cmp::Ordering;
+            #[doc = concat!("use quillon::", stringify!($table), ";")]
+            #[doc = concat!("let mut table = ", stringify!($table), "::from_fn(|key: Ordering| format!(\"{key:?}\"));")]
+            /// table.swap(Ordering::Less, Ordering::Greater);
+            /// assert_eq!(table.as_slice(), ["Greater", "Equal", "Less"]);
+            /// ```
+            ///
+            /// # Panics
+            ///
+            /// If `a.into_usize()` or `b.into_usize()` is not below
+            /// `K::LENGTH`, which only a hand-written `Enum` impl can cause.
+            #[inline]
+            #[track_caller]
+            pub fn swap(&mut self, a: K, b: K) {
+                self.as_mut_slice().swap(a.into_usize(), b.into_usize());
+            }
+
             /// The entries as `(key, &value)`, in index order.
             ///
             /// ```
@@ -143,7 +163,9 @@ macro_rules! slice_map {
         /// where it is used: a key whose type would be inferred from the
         /// index, as in `table[text.parse().unwrap()]` or
         /// `table[Default::default()]`, does not compile (E0283); name its
-        /// type (`table[Suit::default()]`) or bind it to a typed variable.
+        /// type (`table[Suit::default()]`), bind it to a typed variable, or
+        /// borrow it (`table[&text.parse().unwrap()]`), which only
+        /// `Index<&K>` takes.
         ///
         /// ```
         #[doc = concat!("use quillon::", stringify!($table), ";")]
@@ -151,6 +173,8 @@ macro_rules! slice_map {
         /// assert_eq!(table[0b1011], 3);
         /// let key: u8 = "11".parse().unwrap();
         /// assert_eq!(table[key], 3);
+        /// assert_eq!(table[&"11".parse().unwrap()], 3);
+        /// assert_eq!(table[&Default::default()], 0);
         /// ```
         impl<K: $($bound)*, V> core::ops::Index<K> for $table<K, V> {
             type Output = V;
@@ -206,6 +230,25 @@ macro_rules! slice_map {
             #[inline]
             fn index_mut(&mut self, key: &K) -> &mut V {
                 &mut self.as_mut_slice()[key.to_usize()]
+            }
+        }
+
+        /// Sets the value of each key of the pairs, in order: a key given
+        /// twice keeps the last of its values, and the keys not given keep
+        /// theirs.
+        ///
+        /// ```
+        #[doc = concat!("use quillon::", stringify!($table), ";")]
+        #[doc = concat!("let mut table: ", stringify!($table), "<u8, char> = ", stringify!($table), "::from_fn(|_| '.');")]
+        /// table.extend([(2, 'a'), (0, 'b'), (2, 'c')]);
+        /// assert_eq!(table.as_slice()[..4], ['b', '.', 'c', '.']);
+        /// ```
+        impl<K: $($bound)*, V> Extend<(K, V)> for $table<K, V> {
+            fn extend<I: IntoIterator<Item = (K, V)>>(&mut self, entries: I) {
+                let values = self.as_mut_slice();
+                for (key, value) in entries {
+                    values[key.into_usize()] = value;
+                }
             }
         }
 
@@ -331,3 +374,5 @@ macro_rules! slice_map {
         }
     };
 }
+
+pub(crate) use slice_map;
