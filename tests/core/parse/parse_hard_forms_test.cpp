@@ -9,12 +9,9 @@
 namespace quillon {
 namespace {
 
+using parse_testing::Case;
+using parse_testing::expect_summaries;
 using parse_testing::parse_summary;
-
-struct Case {
-  std::string_view source;
-  std::string_view model;
-};
 
 TEST(ParseHardForms, SplitWhereTheCompilerSplits) {
   const Case cases[] = {
@@ -42,7 +39,7 @@ TEST(ParseHardForms, SplitWhereTheCompilerSplits) {
       {"struct S([u8; size_of::<A, B>()], [u8; <T as X>::N]);",
        "struct S ([ u8 ; size_of ::< A , B > ( ) ]; [ u8 ; < T as X >:: N ])"},
   };
-  for (const Case& c : cases) EXPECT_EQ(parse_summary(c.source), c.model) << c.source;
+  expect_summaries(cases);
 }
 
 // `$( .. )` stands for an invisible group: how `macro_rules!` fragments
@@ -77,7 +74,7 @@ TEST(ParseHardForms, InvisibleGroupsFromMacroFragments) {
       // Identifiers and punctuation inside invisible groups are read through.
       {"struct $(S) { $(a): u8 }", "struct S { a: u8 }"},
   };
-  for (const Case& c : cases) EXPECT_EQ(parse_summary(c.source), c.model) << c.source;
+  expect_summaries(cases);
 }
 
 TEST(ParseHardForms, AnInvisibleGroupIsOnePieceOfAType) {
