@@ -19,6 +19,8 @@ TEST(ParseHardForms, SplitWhereTheCompilerSplits) {
       {"enum E { A = <T as Tr<A, B>>::f::<X, Y>(), B }", "enum E { A | B }"},
       // A cast to a generic path: its comma is inside the `<>`.
       {"enum E { A = 0 as m::Alias<isize, u8>, B }", "enum E { A | B }"},
+      // Its generic arguments end the type: `as` casts again.
+      {"enum E { A = 0 as Int<u8, u8> as Int<u8, u8>, B }", "enum E { A | B }"},
       // A path cut short after `::` ends there; the comma still splits.
       {"enum E { A = 0 as a::, B }", "enum E { A | B }"},
       {"enum E { A = a < b, c, d = e < f }", "enum E { A | c | d }"},
