@@ -18,7 +18,7 @@ use std::process::{Child, Command};
 
 #[path = "build/commands.rs"]
 mod commands;
-use commands::{compiler_advice, program_words, words, Settings, Toolchain, UNITS};
+use commands::{compiler_advice, program_words, units, words, Level, Settings, Toolchain, Unit};
 
 const SOURCE: &str = concat!(env!("CARGO_MANIFEST_DIR"), "/src");
 
@@ -50,7 +50,8 @@ fn main() {
         enter_visual_studio(&host, &out_dir);
     }
 
-    let objects = compile(&toolchain, &host, &out_dir);
+    let units = units();
+    let objects = compile(&toolchain, &units, &host, &out_dir);
     // The bridge's crate hash follows the compiled core through this digest,
     // so that rustc never pairs a dependent with a stale build of the derive
     // that differs only in its C++.
@@ -82,12 +83,12 @@ fn command(line: &[String]) -> Command {
 /// Compiles the units, as many at once as cargo's jobs allow, and returns
 /// their objects. The compilers' diagnostics go to this script's stderr,
 /// which cargo shows when the build fails.
-fn compile(toolchain: &Toolchain, host: &str, out_dir: &str) -> Vec<String> {
+fn compile(toolchain: &Toolchain, units: &[Unit], host: &str, out_dir: &str) -> Vec<String> {
     let mut jobs = Jobs::from_cargo();
     let mut running: Vec<Compiling> = Vec::new();
     let mut objects = Vec::new();
     let mut failed = false;
-    for (unit, optimised) in UNITS {
+    for unit in units {
         let mut token = Token::Own;
         if !running.is_empty() {
             token = jobs.try_acquire();
@@ -97,9 +98,9 @@ fn compile(toolchain: &Toolchain, host: &str, out_dir: &str) -> Vec<String> {
                 token = oldest.token;
             }
         }
-        let object = format!("{out_dir}/{unit}{}", toolchain.object_suffix);
-        let source = format!("{SOURCE}/units/{unit}.cpp");
-        let mut command = command(&toolchain.compile(SOURCE, &source, optimised, &object));
+        let object = format!("{out_dir}/{}{}", unit.name, toolchain.object_suffix);
+        let source = format!("{SOURCE}/units/{}.cpp", unit.name);
+        let mut command = command(&toolchain.compile(SOURCE, &source, &unit.level, &object));
         match command.spawn() {
             Ok(child) => running.push(Compiling { child, token }),
             Err(error) => panic!(
@@ -116,7 +117,7 @@ fn compile(toolchain: &Toolchain, host: &str, out_dir: &str) -> Vec<String> {
     }
     if failed {
         assert!(
-            compiles_cxx20(toolchain, out_dir),
+            compiles_cxx20(toolchain, &units[0].level, out_dir),
             "the C++ compiler `{}` does not compile C++20 (its output is above); {}",
             toolchain.compiler[0],
             compiler_advice(host)
@@ -129,7 +130,7 @@ fn compile(toolchain: &Toolchain, host: &str, out_dir: &str) -> Vec<String> {
 /// Whether the compiler, with the flags the core is compiled with, takes a
 /// source that needs C++20. Run only once a unit has failed, to tell an old
 /// or misconfigured compiler from a fault in the core.
-fn compiles_cxx20(toolchain: &Toolchain, out_dir: &str) -> bool {
+fn compiles_cxx20(toolchain: &Toolchain, level: &Level, out_dir: &str) -> bool {
     let source = format!("{out_dir}/cxx20_probe.cpp");
     let probe = "#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 202002L\n\
                  #error the compiler is older than C++20\n\
@@ -139,11 +140,11 @@ fn compiles_cxx20(toolchain: &Toolchain, out_dir: &str) -> bool {
         return true;
     }
     let object = format!("{out_dir}/cxx20_probe{}", toolchain.object_suffix);
-    let line = toolchain.compile(SOURCE, &source, false, &object);
+    let line = toolchain.compile(SOURCE, &source, level, &object);
     matches!(command(&line).output(), Ok(output) if output.status.success())
 }
 
-/// An FNV-1a hash of the objects, in the order of `UNITS`.
+/// An FNV-1a hash of the objects, in the order of the units.
 fn digest(objects: &[String]) -> u64 {
     let mut digest: u64 = 0xcbf2_9ce4_8422_2325;
     for object in objects {

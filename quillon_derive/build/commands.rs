@@ -8,18 +8,41 @@
 //! Like the rest of the build script this is plain loops over `String`s:
 //! every user of the derive compiles it before anything else.
 
-/// The translation units of the core, `src/units/<name>.cpp`, longest
-/// first, each optimised or not. An expansion spends its time in the code
-/// that runs per output token (`output`), compiled optimised: -O0 there runs
-/// expansions 1.5 times slower. The parser and the generators run once or a
-/// few times per definition or field: at -O0 they make no measurable
-/// difference to an expansion and compile in three quarters of the time of
-/// -Og, which compiles faster than -O1. Each unit compiles again the inline
-/// code and the model's moves and destructors that it shares with the
-/// others, so every further unit costs CPU (the parser and the entry took
-/// 0.07 s less as one unit than as two); every unit less lengthens the
-/// build's critical path, which runs through the longest unit.
-pub const UNITS: [(&str, bool); 3] = [("input", false), ("generate", false), ("output", true)];
+/// An optimisation level as GCC-style (`gnu`) and MSVC-style drivers
+/// spell it.
+pub struct Level {
+    pub gnu: &'static str,
+    pub msvc: &'static str,
+}
+
+/// A translation unit of the core, `src/units/<name>.cpp`, and its level.
+pub struct Unit {
+    pub name: &'static str,
+    pub level: Level,
+}
+
+/// The units of `units.txt`, in its order, which also says why each is
+/// compiled at its level. A line that is not a comment names a unit and its
+/// two levels.
+pub fn units() -> Vec<Unit> {
+    let mut units = Vec::new();
+    for line in include_str!("units.txt").lines() {
+        let line = line.trim();
+        if line.is_empty() || line.starts_with('#') {
+            continue;
+        }
+        let mut words = line.split_whitespace();
+        let (name, gnu, msvc) = (words.next(), words.next(), words.next());
+        match (name, gnu, msvc, words.next()) {
+            (Some(name), Some(gnu), Some(msvc), None) => units.push(Unit {
+                name,
+                level: Level { gnu, msvc },
+            }),
+            _ => panic!("build/units.txt: `{line}` is not a unit and its GCC and MSVC levels"),
+        }
+    }
+    units
+}
 
 /// The compiler families: the GCC-style drivers (g++, clang++, Apple clang,
 /// MinGW-w64 g++) and the two MSVC-style ones, which differ only in the
@@ -121,22 +144,11 @@ impl Toolchain {
         })
     }
 
-    /// Compiles `source` to `object`, optimised or not, with the core's
-    /// sources (`include`) on the include path.
-    pub fn compile(
-        &self,
-        include: &str,
-        source: &str,
-        optimised: bool,
-        object: &str,
-    ) -> Vec<String> {
+    /// Compiles `source` to `object` at `level`, with the core's sources
+    /// (`include`) on the include path.
+    pub fn compile(&self, include: &str, source: &str, level: &Level, object: &str) -> Vec<String> {
         let gnu = matches!(self.family, Family::Gnu);
-        let level = match (gnu, optimised) {
-            (true, false) => "-O0",
-            (true, true) => "-Og",
-            (false, false) => "/Od",
-            (false, true) => "/O2",
-        };
+        let level = if gnu { level.gnu } else { level.msvc };
         let mut line = self.compiler.clone();
         if gnu {
             push(&mut line, &[level, "-DNDEBUG", "-I", include]);

@@ -5,7 +5,7 @@
 // (of fields, for a struct), and it nests as deep as the number of variants;
 // rustc's cost grows faster still, and it overflowed its stack on groups
 // nested 600 to 1,000 deep. The budget bounds both well inside what rustc handles
-// at about the cost of the linear form; README.md gives the measurements.
+// at about the cost of the linear form; bench/README.md gives the measurements.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The generators of enums and structs, the layouts of the numbering and the
-// pieces of the impls they share: one translation unit of the core (see
-// build.rs).
+// pieces of the impls they share: one translation unit of the core, compiled
+// at the level quillon_derive/build/units.txt gives it.
 
 #include "derive_enum/enum_generator.cpp"
 #include "derive_enum/enum_linear.cpp"

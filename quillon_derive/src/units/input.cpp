@@ -1,5 +1,6 @@
 // The derive's entry and the parser it runs on the input: one translation
-// unit of the core (see build.rs).
+// unit of the core, compiled at the level quillon_derive/build/units.txt gives
+// it.
 
 #include "entry/derive_quillon.cpp"
 #include "entry/failure_message.cpp"

@@ -115,7 +115,14 @@ TEST(Vocabulary, VectorDestroysWhatItDropsAndOnlyThat) {
     EXPECT_EQ(values.capacity(), 0u);
     values.emplace_back(7);  // and the vector moved from is usable again
     EXPECT_EQ(values[0].value, 7);
-    moved.clear();
+    values = std::move(moved);  // so is one moved from by assignment
+    EXPECT_EQ(Tracked::live, 5);
+    ASSERT_TRUE(moved.empty());
+    EXPECT_EQ(moved.capacity(), 0u);
+    moved.emplace_back(8);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].value, 8);
+    values.clear();
     EXPECT_EQ(Tracked::live, 1);
   }
   EXPECT_EQ(Tracked::live, 0);
@@ -155,6 +162,20 @@ TEST(Vocabulary, OneOfDestroysAndMovesTheAlternativeItHolds) {
     EXPECT_EQ(Tracked::live, 0);
     EXPECT_EQ(get<int>(moved), 4);
     value = Tracked(6);
+  }
+  EXPECT_EQ(Tracked::live, 0);
+}
+
+TEST(Vocabulary, ADefaultOneOfBuildsItsFirstAlternativeOnly) {
+  {
+    const OneOf<int, Tracked> number;
+    EXPECT_EQ(Tracked::live, 0);
+    ASSERT_TRUE(holds_alternative<int>(number));
+    EXPECT_EQ(get<int>(number), 0);
+    const OneOf<Tracked, int> tracked;
+    EXPECT_EQ(Tracked::live, 1);
+    ASSERT_TRUE(holds_alternative<Tracked>(tracked));
+    EXPECT_EQ(get<Tracked>(tracked).value, 0);
   }
   EXPECT_EQ(Tracked::live, 0);
 }

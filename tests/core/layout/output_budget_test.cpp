@@ -77,7 +77,7 @@ TEST(OutputBudget, EstimateFollowsTheSmallFormsSize) {
   }
 }
 
-// The line README.md gives, from both sides.
+// The line ARCHITECTURE.md gives, from both sides.
 TEST(OutputBudget, SizeLimitKeepsOnlyTheSmallestDefinitions) {
   const struct {
     std::string source;

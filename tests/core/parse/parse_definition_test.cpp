@@ -10,18 +10,8 @@
 namespace quillon {
 namespace {
 
-using parse_testing::parse_summary;
-
-struct Case {
-  std::string_view source;
-  std::string_view model;
-};
-
-void expect_models(std::span<const Case> cases) {
-  for (const Case& c : cases) {
-    EXPECT_EQ(parse_summary(c.source), c.model) << c.source;
-  }
-}
+using parse_testing::Case;
+using parse_testing::expect_summaries;
 
 TEST(ParseDefinition, CommonForms) {
   const Case cases[] = {
@@ -47,7 +37,7 @@ TEST(ParseDefinition, CommonForms) {
       {"enum E<T> { A(T) }", "enum E { A (T) }"},
       {"enum E<T> where T: Copy { A(T) }", "enum E { A (T) }"},
   };
-  expect_models(cases);
+  expect_summaries(cases);
 }
 
 TEST(ParseDefinition, AttributesDocCommentsAndVisibilityAreDropped) {
@@ -70,7 +60,7 @@ TEST(ParseDefinition, AttributesDocCommentsAndVisibilityAreDropped) {
       {"struct S { #[cfg(all(a, b))] #[serde(rename = \"x\")] a: u8 }",
        "struct S { a: u8 }"},
   };
-  expect_models(cases);
+  expect_summaries(cases);
 }
 
 // The kept attributes of every item that has some, as
@@ -129,9 +119,7 @@ TEST(ParseDefinition, LintLevelsAndDeprecationAreKept) {
       // Not lint levels: a path that only ends in one, an item that is no path.
       {"#[x::allow(unused)] #[allow(\"unused\", 3)] #[deprecated::x] struct S;", ""},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(attributes_summary(c.source), c.model) << c.source;
-  }
+  expect_summaries(cases, attributes_summary);
 }
 
 TEST(ParseDefinition, FieldTypesAreTheirExactTokens) {
@@ -180,7 +168,7 @@ TEST(ParseDefinition, FieldTypesAreTheirExactTokens) {
       {"struct S { a: Foo<u8>, b: Foo<u8> = Foo::new(), c: u8 = 3 }",
        "struct S { a: Foo < u8 >; b: Foo < u8 >; c: u8 }"},
   };
-  expect_models(cases);
+  expect_summaries(cases);
 }
 
 TEST(ParseDefinition, GenericParametersAndWhereClauses) {
@@ -202,7 +190,7 @@ TEST(ParseDefinition, GenericParametersAndWhereClauses) {
       {"struct S<T: Iterator<Item: Copy>, F: FnOnce() -> u8>(T, F);", "struct S (T; F)"},
       {"struct S<T: use<'a, T> + Copy>(T);", "struct S (T)"},
   };
-  expect_models(cases);
+  expect_summaries(cases);
 }
 
 // The recorded generics as one line: `<kind name: bounds = default; ...>
@@ -244,7 +232,7 @@ TEST(ParseDefinition, GenericsAreRecordedAsTokenRanges) {
       {"struct S where u8: Copy { a: u8 }", "<> where u8 : Copy"},
       {"union U<T: Copy> where T: Clone { a: T }", "<type T: Copy; > where T : Clone"},
   };
-  for (const Case& c : cases) EXPECT_EQ(generics_summary(c.source), c.model) << c.source;
+  expect_summaries(cases, generics_summary);
 }
 
 TEST(ParseDefinition, Discriminants) {
@@ -270,7 +258,7 @@ TEST(ParseDefinition, Discriminants) {
        "enum E { A | B | C }"},
       {"enum E { A(u8) = 1, B { x: u8 } = 2 }", "enum E { A (u8) | B { x: u8 } }"},
   };
-  expect_models(cases);
+  expect_summaries(cases);
 }
 
 }  // namespace

@@ -10,12 +10,10 @@
 namespace quillon {
 namespace {
 
+using parse_testing::Case;
+using parse_testing::expect_errors;
+using parse_testing::expect_summaries;
 using parse_testing::parse_summary;
-
-struct Case {
-  std::string_view source;
-  std::string_view message;
-};
 
 TEST(ParseErrors, RejectedInputsAndTheirMessages) {
   const Case cases[] = {
@@ -73,9 +71,7 @@ TEST(ParseErrors, RejectedInputsAndTheirMessages) {
       {"enum E { #[a] }", "expected a variant name, found `}`"},
       {"enum E { A(u8 u8) }", "expected `,` or `)` after field type, found `u8`"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(parse_summary(c.source), "error: " + std::string(c.message)) << c.source;
-  }
+  expect_errors(cases);
 }
 
 // Types are skipped, not checked: what the compiler would refuse before any
@@ -90,7 +86,7 @@ TEST(ParseErrors, MalformedTypesAreCopiedAsWritten) {
       {"struct S(fn, unsafe u8, dyn, for u8);", "struct S (fn; unsafe u8; dyn; for u8)"},
       {"struct S<T: (Copy Clone)>(T);", "struct S (T)"},
   };
-  for (const Case& c : cases) EXPECT_EQ(parse_summary(c.source), c.message) << c.source;
+  expect_summaries(cases);
 }
 
 TEST(ParseErrors, LeftoverTokensAfterTheDefinition) {
@@ -101,9 +97,7 @@ TEST(ParseErrors, LeftoverTokensAfterTheDefinition) {
       {"struct S(u8); (u8)", "unexpected token after definition: `(`"},
       {"union U { a: u8 } #[x]", "unexpected token after definition: `#`"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(parse_summary(c.source), "error: " + std::string(c.message)) << c.source;
-  }
+  expect_errors(cases);
 }
 
 TEST(ParseErrors, LongLiteralsAreCutInMessages) {

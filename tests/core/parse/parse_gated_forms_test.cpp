@@ -8,12 +8,9 @@
 namespace quillon {
 namespace {
 
+using parse_testing::Case;
+using parse_testing::expect_summaries;
 using parse_testing::parse_summary;
-
-struct Case {
-  std::string_view source;
-  std::string_view model;
-};
 
 TEST(ParseGatedForms, WherePredicates) {
   const Case cases[] = {
@@ -25,7 +22,7 @@ TEST(ParseGatedForms, WherePredicates) {
        "I>::next(..): Send;",
        "struct S (T)"},
   };
-  for (const Case& c : cases) EXPECT_EQ(parse_summary(c.source), c.model) << c.source;
+  expect_summaries(cases);
 }
 
 TEST(ParseGatedForms, BoundModifiers) {
@@ -34,7 +31,7 @@ TEST(ParseGatedForms, BoundModifiers) {
       {"struct S<T>(T) where T: [const] Fn() + ?Sized;", "struct S (T)"},
       {"struct S(Box<dyn [const] Tr>, u8);", "struct S (Box < dyn [ const ] Tr >; u8)"},
   };
-  for (const Case& c : cases) EXPECT_EQ(parse_summary(c.source), c.model) << c.source;
+  expect_summaries(cases);
 }
 
 TEST(ParseGatedForms, Types) {
@@ -48,7 +45,7 @@ TEST(ParseGatedForms, Types) {
       {"struct S(&'a pin mut u8, &pin const u8, &pin);",
        "struct S (& 'a pin mut u8; & pin const u8; & pin)"},
   };
-  for (const Case& c : cases) EXPECT_EQ(parse_summary(c.source), c.model) << c.source;
+  expect_summaries(cases);
 }
 
 TEST(ParseGatedForms, FunctionPointerParameters) {
@@ -66,7 +63,7 @@ TEST(ParseGatedForms, FunctionPointerParameters) {
       {"struct S(fn($(x): u8), fn(u8, $(_): u8));",
        "struct S (fn ( $( x ) : u8 ); fn ( u8 , $( _ ) : u8 ))"},
   };
-  for (const Case& c : cases) EXPECT_EQ(parse_summary(c.source), c.model) << c.source;
+  expect_summaries(cases);
 }
 
 TEST(ParseGatedForms, ClosureBinderInADiscriminant) {
@@ -91,7 +88,7 @@ TEST(ParseGatedForms, ClosureBinderInADiscriminant) {
       {"enum E { A = { for x in [1] {} 0 }, B = for x in <T>::X {}, C }",
        "enum E { A | B | C }"},
   };
-  for (const Case& c : cases) EXPECT_EQ(parse_summary(c.source), c.model) << c.source;
+  expect_summaries(cases);
 }
 
 TEST(ParseGatedForms, PatternsInFunctionPointersAreCopied) {

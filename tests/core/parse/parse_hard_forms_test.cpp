@@ -9,12 +9,9 @@
 namespace quillon {
 namespace {
 
+using parse_testing::Case;
+using parse_testing::expect_summaries;
 using parse_testing::parse_summary;
-
-struct Case {
-  std::string_view source;
-  std::string_view model;
-};
 
 TEST(ParseHardForms, SplitWhereTheCompilerSplits) {
   const Case cases[] = {
@@ -22,6 +19,8 @@ TEST(ParseHardForms, SplitWhereTheCompilerSplits) {
       {"enum E { A = <T as Tr<A, B>>::f::<X, Y>(), B }", "enum E { A | B }"},
       // A cast to a generic path: its comma is inside the `<>`.
       {"enum E { A = 0 as m::Alias<isize, u8>, B }", "enum E { A | B }"},
+      // Its generic arguments end the type: `as` casts again.
+      {"enum E { A = 0 as Int<u8, u8> as Int<u8, u8>, B }", "enum E { A | B }"},
       // A path cut short after `::` ends there; the comma still splits.
       {"enum E { A = 0 as a::, B }", "enum E { A | B }"},
       {"enum E { A = a < b, c, d = e < f }", "enum E { A | c | d }"},
@@ -42,7 +41,7 @@ TEST(ParseHardForms, SplitWhereTheCompilerSplits) {
       {"struct S([u8; size_of::<A, B>()], [u8; <T as X>::N]);",
        "struct S ([ u8 ; size_of ::< A , B > ( ) ]; [ u8 ; < T as X >:: N ])"},
   };
-  for (const Case& c : cases) EXPECT_EQ(parse_summary(c.source), c.model) << c.source;
+  expect_summaries(cases);
 }
 
 // `$( .. )` stands for an invisible group: how `macro_rules!` fragments
@@ -77,7 +76,7 @@ TEST(ParseHardForms, InvisibleGroupsFromMacroFragments) {
       // Identifiers and punctuation inside invisible groups are read through.
       {"struct $(S) { $(a): u8 }", "struct S { a: u8 }"},
   };
-  for (const Case& c : cases) EXPECT_EQ(parse_summary(c.source), c.model) << c.source;
+  expect_summaries(cases);
 }
 
 TEST(ParseHardForms, AnInvisibleGroupIsOnePieceOfAType) {

@@ -1,5 +1,7 @@
 #include "parse/parse_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 
 #include "support/token_text.h"
@@ -187,6 +189,17 @@ bool types_are_input_ranges(const Definition& definition, std::span<const Token>
         }
       },
       definition.data);
+}
+
+void expect_summaries(std::span<const Case> cases,
+                      std::string (*summary)(std::string_view)) {
+  for (const Case& c : cases) EXPECT_EQ(summary(c.source), c.expected) << c.source;
+}
+
+void expect_errors(std::span<const Case> cases) {
+  for (const Case& c : cases) {
+    EXPECT_EQ(parse_summary(c.source), "error: " + std::string(c.expected)) << c.source;
+  }
 }
 
 }  // namespace quillon::parse_testing

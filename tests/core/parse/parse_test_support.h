@@ -46,4 +46,18 @@ std::string parse_summary(std::string_view source);
 // True when every type of `definition` is a range of whole trees of `input`.
 bool types_are_input_ranges(const Definition& definition, std::span<const Token> input);
 
+// A source and what a summary of it must read.
+struct Case {
+  std::string_view source;
+  std::string_view expected;
+};
+
+// Expects `summary(source)` to read as expected for each case, naming the
+// source of each that does not.
+void expect_summaries(std::span<const Case> cases,
+                      std::string (*summary)(std::string_view) = parse_summary);
+
+// Expects the parser to reject each source with the expected message.
+void expect_errors(std::span<const Case> cases);
+
 }  // namespace quillon::parse_testing

@@ -10,7 +10,7 @@
 #[path = "../../../quillon_derive/build/commands.rs"]
 mod commands;
 
-use commands::{Settings, Toolchain};
+use commands::{Level, Settings, Toolchain};
 use std::env;
 use std::fs;
 use std::path::{Path, PathBuf};
@@ -38,7 +38,7 @@ struct Case {
     cxxflags: &'static str,
     ar: &'static str,
     crt_static: bool,
-    optimised: bool,
+    level: Level,
     compile: &'static str,
     archive: &'static str,
     runtime: &'static str,
@@ -47,6 +47,17 @@ struct Case {
     visual_studio: bool,
 }
 
+// Levels of the test's own, in each family's spelling: the cases check where
+// the level goes, whatever units.txt sets.
+const UNOPTIMISED: Level = Level {
+    gnu: "-O0",
+    msvc: "/Od",
+};
+const OPTIMISED: Level = Level {
+    gnu: "-Og",
+    msvc: "/O2",
+};
+
 const CASES: &[Case] = &[
     Case {
         triple: "x86_64-unknown-linux-gnu",
@@ -54,7 +65,7 @@ const CASES: &[Case] = &[
         cxxflags: "",
         ar: "",
         crt_static: false,
-        optimised: false,
+        level: UNOPTIMISED,
         compile: "c++ -O0 -DNDEBUG -I SRC -DQUILLON_LINKS_LIBSTDCXX -std=c++20 -fPIC \
                   -fvisibility=hidden -c SRC/units/u.cpp -o OUT/u.o",
         archive: "ar crs OUT/libquillon_core.a OUT/u.o",
@@ -68,7 +79,7 @@ const CASES: &[Case] = &[
         cxxflags: "-stdlib=libc++ -std=c++23",
         ar: "llvm-ar",
         crt_static: false,
-        optimised: true,
+        level: OPTIMISED,
         compile: "ccache clang++ -Og -DNDEBUG -I SRC -DQUILLON_LINKS_LIBCXX -std=c++20 -fPIC \
                   -fvisibility=hidden -stdlib=libc++ -std=c++23 -c SRC/units/u.cpp -o OUT/u.o",
         archive: "llvm-ar crs OUT/libquillon_core.a OUT/u.o",
@@ -81,7 +92,7 @@ const CASES: &[Case] = &[
         cxxflags: "",
         ar: "",
         crt_static: false,
-        optimised: false,
+        level: UNOPTIMISED,
         compile: "c++ -O0 -DNDEBUG -I SRC -DQUILLON_LINKS_LIBCXX -std=c++20 -fPIC \
                   -fvisibility=hidden -c SRC/units/u.cpp -o OUT/u.o",
         archive: "ar crs OUT/libquillon_core.a OUT/u.o",
@@ -94,7 +105,7 @@ const CASES: &[Case] = &[
         cxxflags: "",
         ar: "",
         crt_static: false,
-        optimised: false,
+        level: UNOPTIMISED,
         compile: "c++ -O0 -DNDEBUG -I SRC -DQUILLON_LINKS_LIBCXX -std=c++20 -fPIC \
                   -fvisibility=hidden -c SRC/units/u.cpp -o OUT/u.o",
         archive: "ar crs OUT/libquillon_core.a OUT/u.o",
@@ -107,7 +118,7 @@ const CASES: &[Case] = &[
         cxxflags: "",
         ar: "",
         crt_static: false,
-        optimised: true,
+        level: OPTIMISED,
         compile: "c++ -Og -DNDEBUG -I SRC -DQUILLON_LINKS_LIBSTDCXX -std=c++20 \
                   -fvisibility=hidden -c SRC/units/u.cpp -o OUT/u.o",
         archive: "ar crs OUT/libquillon_core.a OUT/u.o",
@@ -120,7 +131,7 @@ const CASES: &[Case] = &[
         cxxflags: "",
         ar: "",
         crt_static: false,
-        optimised: false,
+        level: UNOPTIMISED,
         compile: "c++ -O0 -DNDEBUG -I SRC -DQUILLON_LINKS_LIBCXX -std=c++20 \
                   -fvisibility=hidden -c SRC/units/u.cpp -o OUT/u.o",
         archive: "ar crs OUT/libquillon_core.a OUT/u.o",
@@ -133,7 +144,7 @@ const CASES: &[Case] = &[
         cxxflags: "",
         ar: "",
         crt_static: false,
-        optimised: false,
+        level: UNOPTIMISED,
         compile: "cl /Od /DNDEBUG /ISRC /nologo /std:c++20 /EHsc /MD \
                   /c /TpSRC/units/u.cpp /FoOUT/u.obj",
         archive: "lib /NOLOGO /OUT:OUT/quillon_core.lib OUT/u.obj",
@@ -148,7 +159,7 @@ const CASES: &[Case] = &[
         cxxflags: "/W4",
         ar: r"C:\VS\lib.exe",
         crt_static: true,
-        optimised: true,
+        level: OPTIMISED,
         compile: r"sccache C:\LLVM\bin\CLANG-CL.EXE /O2 /DNDEBUG /ISRC /nologo /std:c++20 /EHsc /MT /W4 /c /TpSRC/units/u.cpp /FoOUT/u.obj",
         archive: r"C:\VS\lib.exe /NOLOGO /OUT:OUT/quillon_core.lib OUT/u.obj",
         runtime: "",
@@ -161,7 +172,7 @@ const CASES: &[Case] = &[
         cxxflags: "",
         ar: "",
         crt_static: false,
-        optimised: false,
+        level: UNOPTIMISED,
         compile: "sccache cl.exe /Od /DNDEBUG /ISRC /nologo /std:c++20 /EHsc /MD \
                   /c /TpSRC/units/u.cpp /FoOUT/u.obj",
         archive: "lib /NOLOGO /OUT:OUT/quillon_core.lib OUT/u.obj",
@@ -175,7 +186,7 @@ const CASES: &[Case] = &[
         cxxflags: "",
         ar: r"C:\VS\LIB.EXE",
         crt_static: false,
-        optimised: false,
+        level: UNOPTIMISED,
         compile: "clang-cl /Od /DNDEBUG /ISRC /nologo /std:c++20 /EHsc /MD \
                   /c /TpSRC/units/u.cpp /FoOUT/u.obj",
         archive: r"C:\VS\LIB.EXE /NOLOGO /OUT:OUT/quillon_core.lib OUT/u.obj",
@@ -189,7 +200,7 @@ const CASES: &[Case] = &[
         cxxflags: "",
         ar: "",
         crt_static: false,
-        optimised: false,
+        level: UNOPTIMISED,
         compile: "clang++ -O0 -DNDEBUG -I SRC -std=c++20 -fvisibility=hidden \
                   -c SRC/units/u.cpp -o OUT/u.obj",
         archive: "llvm-ar crs OUT/quillon_core.lib OUT/u.obj",
@@ -202,7 +213,7 @@ const CASES: &[Case] = &[
         cxxflags: "",
         ar: "",
         crt_static: false,
-        optimised: false,
+        level: UNOPTIMISED,
         compile: "clang-cl /Od /DNDEBUG /ISRC /nologo /std:c++20 /EHsc /MD \
                   /c /TpSRC/units/u.cpp /FoOUT/u.obj",
         archive: "llvm-lib /NOLOGO /OUT:OUT/quillon_core.lib OUT/u.obj",
@@ -222,7 +233,7 @@ fn each_host_and_compiler_has_its_own_command_lines() {
             case.crt_static,
         );
         let object = format!("OUT/u{}", toolchain.object_suffix);
-        let compile = toolchain.compile("SRC", "SRC/units/u.cpp", case.optimised, &object);
+        let compile = toolchain.compile("SRC", "SRC/units/u.cpp", &case.level, &object);
         let library = format!("OUT/{}", toolchain.library);
         let archive = toolchain.archive(&library, &[object]);
         let found = (
@@ -238,6 +249,38 @@ fn each_host_and_compiler_has_its_own_command_lines() {
             case.visual_studio,
         );
         assert_eq!(found, expected, "{} with CXX={:?}", case.triple, case.cxx);
+    }
+}
+
+#[test]
+fn units_txt_lists_every_unit_once_with_a_level_of_each_family() {
+    let directory = Path::new(env!("CARGO_MANIFEST_DIR")).join("../../quillon_derive/src/units");
+    let mut on_disk: Vec<String> = fs::read_dir(&directory)
+        .expect("the units' directory")
+        .map(|entry| entry.expect("an entry").path())
+        .filter(|path| path.extension().is_some_and(|extension| extension == "cpp"))
+        .map(|path| path.file_stem().unwrap().to_string_lossy().into_owned())
+        .collect();
+    on_disk.sort();
+    let units = commands::units();
+    let mut listed: Vec<String> = units.iter().map(|unit| unit.name.to_owned()).collect();
+    listed.sort();
+    assert_eq!(listed, on_disk, "build/units.txt against src/units/*.cpp");
+    for unit in &units {
+        let gnu = ["-O0", "-O1", "-O2", "-O3", "-Og", "-Os"];
+        let msvc = ["/Od", "/O1", "/O2"];
+        assert!(
+            gnu.contains(&unit.level.gnu),
+            "{}: {}",
+            unit.name,
+            unit.level.gnu
+        );
+        assert!(
+            msvc.contains(&unit.level.msvc),
+            "{}: {}",
+            unit.name,
+            unit.level.msvc
+        );
     }
 }
 
@@ -317,10 +360,10 @@ fn build_core(name: &str, toolchain: &Toolchain, magic: &[u8]) {
     let source = source.canonicalize().expect("the core's sources");
     let source = source.to_str().expect("a UTF-8 path");
     let mut objects = Vec::new();
-    for (unit, optimised) in commands::UNITS {
-        let object = format!("{out}/{unit}{}", toolchain.object_suffix);
-        let unit_source = format!("{source}/units/{unit}.cpp");
-        run(&toolchain.compile(source, &unit_source, optimised, &object));
+    for unit in commands::units() {
+        let object = format!("{out}/{}{}", unit.name, toolchain.object_suffix);
+        let unit_source = format!("{source}/units/{}.cpp", unit.name);
+        run(&toolchain.compile(source, &unit_source, &unit.level, &object));
         let bytes = fs::read(&object).expect("an object");
         assert!(
             bytes.starts_with(magic),

@@ -145,3 +145,44 @@ fn collections_behave_the_same_in_a_release_build() {
         String::from_utf8_lossy(&ran.stderr)
     );
 }
+
+/// A hand-written key whose `into_usize` gives `LENGTH`, one past its last
+/// index: a bit the sets have room for, but no key of the type.
+#[derive(Clone, Copy, Debug, PartialEq)]
+struct PastTheEnd;
+
+impl Enum for PastTheEnd {
+    const LENGTH: usize = 3;
+    fn from_usize(_: usize) -> Self {
+        PastTheEnd
+    }
+    fn into_usize(self) -> usize {
+        Self::LENGTH
+    }
+}
+
+#[test]
+fn a_key_past_length_panics_rather_than_set_a_bit() {
+    let cases: [(&str, fn()); 4] = [
+        ("Set::insert", || {
+            Set::<PastTheEnd>::new().insert(PastTheEnd);
+        }),
+        ("Set::remove", || {
+            Set::<PastTheEnd>::new().remove(&PastTheEnd);
+        }),
+        ("HeapSet::insert", || {
+            HeapSet::<PastTheEnd>::new().insert(PastTheEnd);
+        }),
+        ("HeapSet::remove", || {
+            HeapSet::<PastTheEnd>::new().remove(&PastTheEnd);
+        }),
+    ];
+    for (name, call) in cases {
+        let payload = std::panic::catch_unwind(call).expect_err(name);
+        let message = payload.downcast_ref::<String>().map_or("", String::as_str);
+        assert_eq!(
+            message, "`into_usize` gave index 3, but `LENGTH` is 3",
+            "{name}"
+        );
+    }
+}

@@ -570,6 +570,8 @@ enum Discriminants {
     SizeOf = std::mem::size_of::<Option<(u8, u16)>>() as isize + 500,
     CastToGeneric = 600 as Int<u8, u16>,
     CastToGenericPath = 650 as self::Int<u8, u16>,
+    // After `Int<u8, u16>` the cast's type has ended: `as` starts the next.
+    CastToGenericTwice = 675 as Int<u8, u16> as Int<u16, u8>,
     Labelled = 'b: { break 'b 700 },
     TupleFields = ((1, (2, 800)),).0.1.1,
     Match = match LOW {
@@ -609,6 +611,7 @@ fn discriminants_are_any_constant_and_play_no_part() {
         (Discriminants::SizeOf, 506),
         (Discriminants::CastToGeneric, 600),
         (Discriminants::CastToGenericPath, 650),
+        (Discriminants::CastToGenericTwice, 675),
         (Discriminants::Labelled, 700),
         (Discriminants::TupleFields, 800),
         (Discriminants::Match, 900),

@@ -2,6 +2,7 @@
 //! types, generic code over `K: EnumArray<V>`, and the `table!` literal,
 //! compiled by rustc and checked at run time.
 
+#[macro_use]
 #[path = "support/collections.rs"]
 mod collections;
 
@@ -44,48 +45,12 @@ struct Only;
 #[derive(Enum, Clone, Copy, Debug, PartialEq)]
 enum Never {}
 
-/// Builds, indexes, iterates and maps a table keyed by `K`, checking each
-/// step against `K`'s numbering; returns how the table prints. The value of
-/// the key of index `i` ends as `11 * i`.
+/// `exercise_table!` for an inline table keyed by `K`.
 fn exercise<K>() -> String
 where
     K: EnumArray<usize> + EnumArray<String> + Copy + Debug + PartialEq,
 {
-    let mut table = Table::<K, usize>::from_fn(Enum::into_usize);
-    assert_eq!(table.len(), K::LENGTH);
-    assert_eq!(table.is_empty(), K::LENGTH == 0);
-    let keys: Vec<K> = table.keys().collect();
-    assert_eq!(keys.len(), K::LENGTH);
-
-    for &key in &keys {
-        assert_eq!(table[key], key.into_usize());
-        table[key] *= 10;
-    }
-    for (key, value) in &mut table {
-        *value += key.into_usize();
-    }
-    assert!(table.iter().map(|(key, _)| key).eq(keys.iter().copied()));
-    assert!(table
-        .iter()
-        .rev()
-        .map(|(key, _)| key)
-        .eq(keys.iter().rev().copied()));
-    assert!(table
-        .iter()
-        .all(|(key, &value)| value == 11 * key.into_usize()));
-    assert_eq!(table.iter().len(), K::LENGTH);
-    assert!(table.values().eq(table.as_slice()));
-
-    let printed = format!("{table:?}");
-    let names: Table<K, String> = table.map(|key, value| format!("{key:?}={value}"));
-    let (keys_by_value, names): (Vec<K>, Vec<String>) = names.into_iter().unzip();
-    assert_eq!(keys_by_value, keys);
-    let expected: Vec<String> = keys
-        .iter()
-        .map(|key| format!("{key:?}={}", 11 * key.into_usize()))
-        .collect();
-    assert_eq!(names, expected);
-    printed
+    exercise_table!(Table, K)
 }
 
 /// A key type's name, the run of `exercise` for it and what it prints.

@@ -6,6 +6,8 @@
 //! only what matters, the messages and their `file:line:col`, so that the
 //! rest of the compiler's wording may change between versions. rustc runs
 //! in the case's directory, so locations read `case.rs:line:col`.
+//! `QUILLON_UI=<text>` runs only the cases whose path under `ui/` holds
+//! that text (`QUILLON_UI=union/`).
 
 #[path = "support/rustc.rs"]
 mod rustc;
@@ -15,7 +17,15 @@ use std::path::{Path, PathBuf};
 
 #[test]
 fn compile_fail_cases() {
-    let cases = ui_cases(&Path::new(env!("CARGO_MANIFEST_DIR")).join("ui"));
+    let ui = Path::new(env!("CARGO_MANIFEST_DIR")).join("ui");
+    let mut cases = ui_cases(&ui);
+    if let Some(filter) = std::env::var_os("QUILLON_UI") {
+        let filter = filter.to_string_lossy().into_owned();
+        cases.retain(|case| {
+            let path = case.strip_prefix(&ui).unwrap_or(case);
+            path.to_string_lossy().contains(filter.as_str())
+        });
+    }
     assert!(!cases.is_empty(), "no compile-fail cases found");
     let failures: Vec<String> = cases.iter().filter_map(|case| check(case).err()).collect();
     assert!(

@@ -99,6 +99,15 @@ TEST(CargoManifest, ReadsTheCfgNamesLintsDeclare) {
             "manifest was found\n");
 }
 
+// Windows line ends, between the lines of an array too.
+TEST(CargoManifest, ReadsCrlfLineEnds) {
+  const std::string manifest =
+      "[package]\r\nname = \"p\"\r\n[features]\r\n"
+      "default = [\r\n  \"a\",\r\n]\r\na = []\r\n";
+  ASSERT_TRUE(std::holds_alternative<TomlValue>(parse_toml(manifest)));
+  EXPECT_EQ(settings(manifest, {}), "features: a default; declared: feature docsrs");
+}
+
 TEST(CargoManifest, ReportsWhatItCannotUse) {
   const std::pair<std::string, std::string> cases[] = {
       {"[workspace]\n", "features:; declared:"},  // no package: nothing to say

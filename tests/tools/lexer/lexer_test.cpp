@@ -192,6 +192,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"'1a", "error 1:1 lifetimes cannot start with a number"},
         Case{"0x", "error 1:1 no valid digits found for number"},
         Case{"1e", "error 1:3 expected at least one digit in exponent"},
+        // An exponent's digits are decimal, whatever letters follow.
+        Case{"1ea", "error 1:3 expected at least one digit in exponent"},
+        Case{"1.0eF", "error 1:5 expected at least one digit in exponent"},
+        Case{"1e_a", "error 1:3 expected at least one digit in exponent"},
         Case{"0b102", "error 1:5 invalid digit for a base 2 literal"},
         Case{"0x1.5", "error 1:1 hexadecimal float literal is not supported"},
         Case{"foo\"x\"", "error 1:1 prefix `foo` is unknown"},

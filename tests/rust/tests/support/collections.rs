@@ -40,61 +40,74 @@ pub fn hash_of<T: Hash + ?Sized>(value: &T) -> u64 {
     hasher.finish()
 }
 
-/// Builds, indexes, iterates, maps, compares and converts a heap table
-/// keyed by `K`; returns how it prints. The value of the key of index `i`
-/// ends as `11 * i`.
-pub fn exercise_heap_table<K: Enum + Copy + Debug + PartialEq>() -> String {
-    let mut table = HeapTable::<K, usize>::from_fn(Enum::into_usize);
-    assert_eq!(table.len(), K::LENGTH);
-    assert_eq!(table.is_empty(), K::LENGTH == 0);
-    let keys: Vec<K> = table.keys().collect();
-    assert_eq!(keys.len(), K::LENGTH);
-    for key in &keys {
-        assert_eq!(table[*key], key.into_usize());
-        assert_eq!(table.get(key), Some(&key.into_usize()));
-        table[key] *= 10;
-    }
-    for (key, value) in &mut table {
-        *value += key.into_usize();
-    }
-    if let Some(key) = keys.last() {
-        *table.get_mut(key).unwrap() += 0;
-    }
-    assert!(table.iter().map(|(key, _)| key).eq(keys.iter().copied()));
-    assert!(table
-        .iter()
-        .rev()
-        .map(|(key, _)| key)
-        .eq(keys.iter().rev().copied()));
-    assert!(table
-        .iter()
-        .all(|(key, &value)| value == 11 * key.into_usize()));
-    assert!(table.values().eq(table.as_slice()));
+/// Builds, indexes, iterates, maps, compares and prints a `$table<$key, _>`
+/// (`Table` or `HeapTable`), checking each step against the key's
+/// numbering; evaluates to how the table prints. The value of the key of
+/// index `i` ends as `11 * i`. A macro, as the two tables share their
+/// methods but no trait.
+macro_rules! exercise_table {
+    ($table:ident, $key:ty) => {{
+        let mut table = $table::<$key, usize>::from_fn(Enum::into_usize);
+        assert_eq!(table.len(), <$key>::LENGTH);
+        assert_eq!(table.is_empty(), <$key>::LENGTH == 0);
+        let keys: Vec<$key> = table.keys().collect();
+        assert_eq!(keys.len(), <$key>::LENGTH);
+        for key in &keys {
+            assert_eq!(table[*key], key.into_usize());
+            assert_eq!(table.get(key), Some(&key.into_usize()));
+            table[key] *= 10;
+        }
+        for (key, value) in &mut table {
+            *value += key.into_usize();
+        }
+        if let Some(key) = keys.last() {
+            *table.get_mut(key).unwrap() += 0;
+        }
+        assert!(table.iter().map(|(key, _)| key).eq(keys.iter().copied()));
+        assert!(table
+            .iter()
+            .rev()
+            .map(|(key, _)| key)
+            .eq(keys.iter().rev().copied()));
+        assert!(table
+            .iter()
+            .all(|(key, &value)| value == 11 * key.into_usize()));
+        assert_eq!(table.iter().len(), <$key>::LENGTH);
+        assert!(table.values().eq(table.as_slice()));
 
-    let copy = table.clone();
-    assert!(copy == table && copy.cmp(&table).is_eq());
-    assert_eq!(hash_of(&copy), hash_of(table.as_slice()));
-    let mut larger = copy.clone();
-    if let Some(first) = larger.values_mut().next() {
-        *first += 1;
-        assert!(larger > table);
-    }
+        let copy = table.clone();
+        assert!(copy == table && copy.cmp(&table).is_eq());
+        assert_eq!(hash_of(&copy), hash_of(table.as_slice()));
+        let mut larger = copy.clone();
+        if let Some(first) = larger.values_mut().next() {
+            *first += 1;
+            assert!(larger > table);
+        }
+        assert!($table::<$key, String>::default()
+            .values()
+            .all(String::is_empty));
+
+        let printed = format!("{table:?}");
+        let names: $table<$key, String> = table.map(|key, value| format!("{key:?}={value}"));
+        let (keys_by_value, names): (Vec<$key>, Vec<String>) = names.into_iter().unzip();
+        assert_eq!(keys_by_value, keys);
+        let expected: Vec<String> = keys
+            .iter()
+            .map(|key| format!("{key:?}={}", 11 * key.into_usize()))
+            .collect();
+        assert_eq!(names, expected);
+        printed
+    }};
+}
+
+/// `exercise_table!` for a heap table keyed by `K`, and its conversion
+/// from the values in index order.
+pub fn exercise_heap_table<K: Enum + Copy + Debug + PartialEq>() -> String {
+    let printed = exercise_table!(HeapTable, K);
+    let table = HeapTable::<K, usize>::from_fn(|key| 11 * key.into_usize());
     let rebuilt = HeapTable::<K, usize>::try_from(table.as_slice().to_vec()).unwrap();
     assert!(rebuilt == table);
     assert!(HeapTable::<K, usize>::try_from(vec![0; K::LENGTH + 1]).is_err());
-    assert!(HeapTable::<K, String>::default()
-        .values()
-        .all(String::is_empty));
-
-    let printed = format!("{table:?}");
-    let names = table.map(|key, value| format!("{key:?}={value}"));
-    let (keys_by_value, names): (Vec<K>, Vec<String>) = names.into_iter().unzip();
-    assert_eq!(keys_by_value, keys);
-    let expected: Vec<String> = keys
-        .iter()
-        .map(|key| format!("{key:?}={}", 11 * key.into_usize()))
-        .collect();
-    assert_eq!(names, expected);
     printed
 }
 

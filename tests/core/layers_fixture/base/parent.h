@@ -1,0 +1,2 @@
+// Reaches up by a relative path.
+#include "../tokens/token.h"

@@ -1,0 +1,3 @@
+// The parser reaching up to the entry.
+#include "entry/derive_quillon.h"
+#include "tokens/token.h"

@@ -1,0 +1,2 @@
+// Outside every layer.
+#include "base/vocabulary.h"
