@@ -28,53 +28,35 @@ FieldCost field_cost(const Fields& fields, std::uint64_t start) {
   return cost;
 }
 
-SmallFormEstimate estimate_enum(const EnumData& data) {
-  SmallFormEstimate estimate;
+std::uint64_t estimate_enum(const EnumData& data) {
+  std::uint64_t tokens = 0;
   std::uint64_t rendered = 4;  // `(0usize + 0)`
-  std::uint64_t folds = 0;
-  std::uint64_t widest = 0;
   for (const Variant& variant : data.variants) {
     if (variant.fields.style == FieldsStyle::Unit) {
-      estimate.tokens += 2 * rendered + 16;
+      tokens += 2 * rendered + 16;
       continue;
     }
     const FieldCost cost = field_cost(variant.fields, rendered + 4);
-    const std::uint64_t fields = variant.fields.list.size();
-    estimate.tokens += cost.tokens + 2 * fields + rendered + 12;
+    tokens += cost.tokens + 2 * variant.fields.list.size() + rendered + 12;
     rendered += cost.product + 5;  // folding the variant's size into the length
-    estimate.tokens += rendered;   // the `if value <` test
-    if (fields > widest) widest = fields;
-    ++folds;
+    tokens += rendered;            // the `if value <` test
   }
-  estimate.tokens += 2 * rendered + 64;
-  // Each fold nests the length two groups deeper, and a variant's sum and
-  // product nest once per field.
-  estimate.nesting = 2 * folds + widest;
-  estimate.chain = data.variants.size();
-  return estimate;
+  return tokens + 2 * rendered + 64;
 }
 
-SmallFormEstimate estimate_struct(const StructData& data) {
-  SmallFormEstimate estimate;
+std::uint64_t estimate_struct(const StructData& data) {
   const FieldCost cost = field_cost(data.fields, 0);
-  estimate.tokens = cost.tokens + 2 * cost.product + 64;
-  estimate.nesting = data.fields.list.size();
-  return estimate;
+  return cost.tokens + 2 * cost.product + 64;
 }
 
 }  // namespace
 
-SmallFormEstimate estimate_small_form(const Data& data) {
+std::uint64_t estimate_small_form(const Data& data) {
   if (const auto* enum_data = get_if<EnumData>(&data)) return estimate_enum(*enum_data);
   if (const auto* struct_data = get_if<StructData>(&data)) {
     return estimate_struct(*struct_data);
   }
-  return {};  // a union's output is one error
-}
-
-bool OutputBudget::admits(const SmallFormEstimate& estimate) {
-  return estimate.nesting <= nesting_limit && estimate.chain <= chain_limit &&
-         estimate.tokens <= token_limit;
+  return 0;  // a union's output is one error
 }
 
 }  // namespace quillon
