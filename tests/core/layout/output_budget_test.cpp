@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -102,18 +101,6 @@ TEST(OutputBudget, SizeLimitKeepsOnlyTheSmallestDefinitions) {
   }
 }
 
-// The deepest nesting of groups.
-std::size_t depth(Span<const Token> trees) {
-  std::size_t deepest = 0;
-  for (std::size_t i = 0; i < trees.size(); i += trees[i].tree_size()) {
-    if (trees[i].is_group()) {
-      deepest =
-          std::max(deepest, 1 + depth(trees.subspan(i + 1, trees[i].content_size())));
-    }
-  }
-  return deepest;
-}
-
 // The size limit alone keeps the small form far inside rustc's own limits (it
 // overflowed its stack on groups nested 600 to 1,000 deep and on chains of
 // 10,000 to 20,000 `else if`s), within a fifth and a tenth of them: the
@@ -136,7 +123,7 @@ TEST(OutputBudget, SizeLimitKeepsTheNestingAndTheChainShallow) {
     std::size_t chain = 0;
     for (const Token& token : out.tokens()) chain += token.is_ident("else");
     EXPECT_GT(count, 0u) << source;
-    EXPECT_LE(depth(out.tokens()), 128u) << source;
+    EXPECT_LE(testing::group_depth(out.tokens()), 128u) << source;
     EXPECT_LE(chain, 1024u) << source;
   }
 }
