@@ -28,7 +28,11 @@ std::vector<Token> decoded(const QuillonTokens& input) {
 }
 
 std::string_view record_text(const EncodedTokens& encoded, std::size_t index) {
-  const QuillonToken& record = encoded.tokens.at(index);
+  if (index >= encoded.tokens.size()) {
+    ADD_FAILURE() << "no record " << index;
+    return {};
+  }
+  const QuillonToken& record = encoded.tokens[index];
   return std::string_view(encoded.text).substr(record.text_offset, record.text_length);
 }
 
