@@ -94,55 +94,6 @@ std::string failure_problem(std::string_view message) {
   return {};
 }
 
-// Every pair names a group record and a flagged earlier one whose records
-// are equal; pairs ascend, none lies inside another's repeat, and every
-// flagged group is named.
-std::string repeats_problem(const QuillonResult& result) {
-  const QuillonTokens& output = result.output;
-  const std::string_view text(output.text, output.text_length);
-  const auto same = [&](const QuillonToken& a, const QuillonToken& b) {
-    return a.kind == b.kind && a.detail == b.detail && a.punct == b.punct &&
-           a.span == b.span && a.group_size == b.group_size &&
-           text.substr(a.text_offset, a.text_length) ==
-               text.substr(b.text_offset, b.text_length);
-  };
-  std::vector<std::size_t> flagged;
-  for (std::size_t k = 0; k < output.token_count; ++k) {
-    const QuillonToken& record = output.tokens[k];
-    if (record.flags == 0) continue;
-    if (record.flags != QUILLON_REPEATED || record.kind != QUILLON_GROUP) {
-      return "unknown flags, or a flagged record that is not a group";
-    }
-    flagged.push_back(k);
-  }
-  std::vector<bool> named(flagged.size());
-  std::size_t covered = 0;  // the end of the last repeat
-  for (std::size_t i = 0; i < result.repeat_count; ++i) {
-    const std::size_t repeat = result.repeats[2 * i];
-    const std::size_t ordinal = result.repeats[2 * i + 1];
-    if (ordinal >= flagged.size()) return "repeat pair names no flagged group";
-    const std::size_t first = flagged[ordinal];
-    named[ordinal] = true;
-    if (repeat >= output.token_count || first >= repeat || repeat < covered) {
-      return "repeat pair out of order or range";
-    }
-    const QuillonToken& group = output.tokens[repeat];
-    if (group.kind != QUILLON_GROUP) return "repeat pair names a non-group record";
-    const std::size_t size = 1 + std::size_t{group.group_size};
-    if (repeat + size > output.token_count) return "repeated group runs past the output";
-    for (std::size_t k = 0; k < size; ++k) {
-      if (!same(output.tokens[first + k], output.tokens[repeat + k])) {
-        return "repeat pair names groups that differ";
-      }
-    }
-    covered = repeat + size;
-  }
-  if (std::find(named.begin(), named.end(), false) != named.end()) {
-    return "a flagged group that no pair names";
-  }
-  return {};
-}
-
 std::string ok_result_problem(const QuillonTokens& input, const QuillonResult& result) {
   if (result.message_length != 0) return "successful result with a message";
   auto output = abi::decode_tokens(result.output);
@@ -187,13 +138,12 @@ std::string agreement_problem(const QuillonTokens& input, const QuillonResult& r
                    return a.text_offset == b.text_offset &&
                           a.text_length == b.text_length && a.span == b.span &&
                           a.group_size == b.group_size && a.kind == b.kind &&
-                          a.detail == b.detail && a.punct == b.punct &&
-                          a.flags == b.flags;
+                          a.detail == b.detail && a.punct == b.punct;
                  });
   const bool same_text = std::string_view(expected.text) ==
                          std::string_view(result.output.text, result.output.text_length);
   if (!same_records || !same_text) return "output differs from the entry's";
-  return repeats_problem(result);
+  return {};
 }
 
 std::string result_problem(const QuillonTokens& input, const QuillonResult& result) {

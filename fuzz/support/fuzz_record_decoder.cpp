@@ -25,7 +25,6 @@ void repair_text(QuillonToken& record, std::size_t text_length) {
 
 void repair(QuillonToken& record, std::size_t index, std::size_t count,
             std::size_t text_length) {
-  record.flags = 0;
   record.kind %= 4;
   if (record.kind == QUILLON_IDENT || record.kind == QUILLON_LITERAL) {
     record.detail = record.punct = 0;

@@ -37,8 +37,6 @@ void set_owned(QuillonResult& result, int status, ResultStorage* storage) noexce
   result = QuillonResult{};
   result.status = status;
   result.output = storage->output.view();
-  result.repeats = storage->output.repeats.data();
-  result.repeat_count = storage->output.repeats.size() / 2;
   result.message = storage->message.data();
   result.message_length = storage->message.size();
   result.owner = storage;

@@ -19,22 +19,16 @@ OneOf<Vector<Token>, String> decode_tokens(const QuillonTokens& input);
 struct EncodedTokens {
   Vector<QuillonToken> tokens;
   String text;
-  Vector<std::uint32_t> repeats;  // pairs, as `QuillonResult::repeats`
 
   QuillonTokens view() const {
     return {tokens.data(), tokens.size(), text.data(), text.size()};
   }
 };
 
-// Writes `tokens` as records, with the repeats of `find_repeats` in the form
-// of the C interface. Numbered tokens get their full text: an identifier's
-// prefix followed by the number, a literal's number followed by its suffix.
+// Writes `tokens` as records. Numbered tokens get their full text: an
+// identifier's prefix followed by the number, a literal's number followed by
+// its suffix.
 // Throws `InternalError` if the text outgrows 32-bit offsets.
 EncodedTokens encode_tokens(Span<const Token> tokens);
-
-// The outermost groups of `tokens` that repeat an earlier group token for
-// token (kinds, texts, spans, spacing, delimiters and sizes), as pairs of
-// indices: repeat, then the first occurrence.
-Vector<std::uint32_t> find_repeats(Span<const Token> tokens);
 
 }  // namespace quillon::abi

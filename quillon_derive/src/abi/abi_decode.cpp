@@ -25,12 +25,6 @@ String record_error(std::size_t index, StringView what) {
 
 // What is wrong with a record taken alone, or an empty view if nothing.
 StringView record_problem(const QuillonToken& record, std::size_t text_length) {
-  // The output's flag is read back by the tools and tests, and means nothing
-  // to the parser.
-  if (record.flags != 0 &&
-      (record.flags != QUILLON_REPEATED || record.kind != QUILLON_GROUP)) {
-    return "unknown flags, or flags on a record that is not a group";
-  }
   const std::uint64_t text_end =
       std::uint64_t{record.text_offset} + std::uint64_t{record.text_length};
   if (text_end > text_length) return "text range lies outside the text buffer";

@@ -43,22 +43,6 @@ QuillonToken encode_token(const Token& token, String& buffer) {
   return record;
 }
 
-// Flags the groups that `repeats` (pairs of record indices) names as
-// repeated, and numbers them in the pairs as the C interface does: by their
-// order among the flagged records.
-void flag_repeated(Vector<QuillonToken>& records, Vector<std::uint32_t>& repeats) {
-  for (std::size_t i = 1; i < repeats.size(); i += 2) {
-    records[repeats[i]].flags = QUILLON_REPEATED;
-  }
-  Vector<std::uint32_t> ordinal;
-  ordinal.resize(records.size());
-  std::uint32_t flagged = 0;
-  for (std::size_t k = 0; k < records.size(); ++k) {
-    if (records[k].flags != 0) ordinal[k] = flagged++;
-  }
-  for (std::size_t i = 1; i < repeats.size(); i += 2) repeats[i] = ordinal[repeats[i]];
-}
-
 }  // namespace
 
 EncodedTokens encode_tokens(Span<const Token> tokens) {
@@ -70,8 +54,6 @@ EncodedTokens encode_tokens(Span<const Token> tokens) {
   for (const Token& token : tokens) {
     encoded.tokens.push_back(encode_token(token, encoded.text));
   }
-  encoded.repeats = find_repeats(tokens);
-  flag_repeated(encoded.tokens, encoded.repeats);
   return encoded;
 }
 

@@ -44,10 +44,7 @@ enum {
   QUILLON_NONE = 3 /* invisible delimiter */
 };
 
-/* Flags of a record, set on the output only; the core ignores them on its
- * input. */
-enum { QUILLON_REPEATED = 1 /* a group that a later group repeats */ };
-
+/* 20 bytes: the last is padding. */
 typedef struct QuillonToken {
   uint32_t text_offset;
   uint32_t text_length;
@@ -56,7 +53,6 @@ typedef struct QuillonToken {
   uint8_t kind;
   uint8_t detail;
   uint8_t punct;
-  uint8_t flags; /* QUILLON_REPEATED or zero */
 } QuillonToken;
 
 typedef struct QuillonTokens {
@@ -73,22 +69,12 @@ enum {
   QUILLON_INTERNAL_ERROR = 3 /* out of memory or a bug; see `message` */
 };
 
-/* `repeats` holds `repeat_count` pairs (2 entries each), ascending by the
- * first: the group record at output index `first` and its content equal,
- * record for record, an earlier group, the `second`-th (from 0) of the
- * records flagged QUILLON_REPEATED. Every record is present either way; a
- * reader may keep each flagged group it builds, in order, and clone it for
- * the pairs that name it, skipping their content. No pair lies inside the
- * content of another pair's repeat, so the group every pair names is one
- * that a reader skipping repeats has built. */
 typedef struct QuillonResult {
   int status;
   QuillonTokens output; /* empty unless status is QUILLON_OK */
   const char* message;  /* UTF-8, empty when status is QUILLON_OK */
   size_t message_length;
   void* owner; /* the core's storage behind both; opaque */
-  const uint32_t* repeats;
-  size_t repeat_count;
 } QuillonResult;
 
 /* Runs the derive on one definition. Always fills `*result`, which the caller

@@ -292,16 +292,6 @@ class Vector {
   const T* end() const { return data_ + size_; }
   T& operator[](std::size_t index) { return data_[index]; }
   const T& operator[](std::size_t index) const { return data_[index]; }
-  T& at(std::size_t index) {
-    if (index >= size_) internal_error("an index past the end of a Vector");
-    return data_[index];
-  }
-  const T& at(std::size_t index) const {
-    if (index >= size_) internal_error("an index past the end of a Vector");
-    return data_[index];
-  }
-  T& front() { return data_[0]; }
-  const T& front() const { return data_[0]; }
   T& back() { return data_[size_ - 1]; }
   const T& back() const { return data_[size_ - 1]; }
 
@@ -437,7 +427,7 @@ constexpr std::size_t largest_of() {
 }
 
 // One value of one of `Alternatives`, which are distinct types. Reached
-// through `get`, `get_if`, `holds_alternative` and `visit` below.
+// through `get`, `get_if` and `holds_alternative` below.
 template <typename... Alternatives>
 class OneOf {
   template <typename T>
@@ -474,8 +464,6 @@ class OneOf {
   }
   ~OneOf() { destroy(); }
 
-  std::size_t index() const { return index_; }
-
   template <typename T>
   T* get_if() {
     static_assert(index_of<T>() < sizeof...(Alternatives), "not one of the alternatives");
@@ -489,22 +477,6 @@ class OneOf {
                                    : nullptr;
   }
 
-  // Calls `f` with the alternative held; every call must return one type.
-  template <typename F>
-  [[gnu::always_inline]] decltype(auto) visit(F&& f) {
-    return visit_held<false>(f, this);
-  }
-  template <typename F>
-  [[gnu::always_inline]] decltype(auto) visit(F&& f) const {
-    return visit_held<false>(f, this);
-  }
-  // The same, passing the alternative as an rvalue, for visitors that take
-  // it over.
-  template <typename F>
-  [[gnu::always_inline]] decltype(auto) visit_taking(F&& f) {
-    return visit_held<true>(f, this);
-  }
-
  private:
   template <std::size_t I, typename... Ts>
   struct Nth;
@@ -515,32 +487,6 @@ class OneOf {
   template <std::size_t I, typename T, typename... Ts>
   struct Nth<I, T, Ts...> : Nth<I - 1, Ts...> {};
 
-  // One function for each visitor rather than a chain of one for each
-  // alternative: the units compiled without optimisation compile, and call,
-  // every function a visit instantiates.
-  template <bool Take, typename F, typename Self>
-  static decltype(auto) visit_held(F& f, Self* self) {
-    static_assert(sizeof...(Alternatives) <= 4,
-                  "visit_held tests up to four alternatives");
-    if constexpr (sizeof...(Alternatives) > 3) {
-      if (self->index_ == 3) return pass<Take>(f, self->template held<3>());
-    }
-    if constexpr (sizeof...(Alternatives) > 2) {
-      if (self->index_ == 2) return pass<Take>(f, self->template held<2>());
-    }
-    if constexpr (sizeof...(Alternatives) > 1) {
-      if (self->index_ == 1) return pass<Take>(f, self->template held<1>());
-    }
-    return pass<Take>(f, self->template held<0>());
-  }
-  template <bool Take, typename F, typename T>
-  [[gnu::always_inline]] static decltype(auto) pass(F& f, T& value) {
-    if constexpr (Take) {
-      return f(quillon::move(value));
-    } else {
-      return f(value);
-    }
-  }
   template <std::size_t I>
   [[gnu::always_inline]] auto& held() {
     return *std::launder(
@@ -553,8 +499,8 @@ class OneOf {
   }
 
   // The special members test the index alternative by alternative in one
-  // function each, expanded here rather than through a visit, whose generic
-  // lambda would be a function for each alternative.
+  // function each, expanded here rather than through a generic lambda, which
+  // would be a function for each alternative.
   template <bool Move, std::size_t I = 0, typename Other>
   [[gnu::always_inline]] void construct_from(Other& other) {
     if constexpr (I < sizeof...(Alternatives)) {
@@ -609,19 +555,6 @@ const T& get(const OneOf<Ts...>& variant) {
 template <typename T, typename... Ts>
 T&& get(OneOf<Ts...>&& variant) {
   return quillon::move(get<T>(variant));
-}
-template <typename F, typename... Ts>
-[[gnu::always_inline]] inline decltype(auto) visit(F&& f, OneOf<Ts...>& variant) {
-  return variant.visit(f);
-}
-template <typename F, typename... Ts>
-[[gnu::always_inline]] inline decltype(auto) visit(F&& f, const OneOf<Ts...>& variant) {
-  return variant.visit(f);
-}
-// The alternative is passed as an rvalue, for visitors that take it over.
-template <typename F, typename... Ts>
-[[gnu::always_inline]] inline decltype(auto) visit(F&& f, OneOf<Ts...>&& variant) {
-  return variant.visit_taking(f);
 }
 
 }  // namespace quillon

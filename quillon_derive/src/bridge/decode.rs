@@ -8,33 +8,21 @@ use super::ffi::{self, QuillonToken};
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
 /// A group being rebuilt: where its trees start in the shared list, where
-/// its records end, what it becomes when they do, and where it is kept when
-/// later groups repeat it.
+/// its records end, and what it becomes when they do.
 struct OpenGroup {
     first_tree: usize,
     end: usize,
     delimiter: Delimiter,
     span: Option<Span>,
-    kept: Option<usize>,
 }
 
 /// Rebuilds the stream the records describe. Span handles index `spans`
 /// (0 being the call site). Malformed records end the expansion with an
 /// internal error, never with a wrong stream.
-pub fn decode(
-    records: &[QuillonToken],
-    text: &[u8],
-    repeats: &[[u32; 2]],
-    spans: &[Span],
-) -> TokenStream {
+pub fn decode(records: &[QuillonToken], text: &[u8], spans: &[Span]) -> TokenStream {
     let text = match std::str::from_utf8(text) {
         Ok(text) => text,
         Err(_) => malformed(0, "the output text is not UTF-8"),
-    };
-    let mut repeated = Repeated {
-        repeats,
-        next: 0,
-        kept: Vec::new(),
     };
     // The trees of every open group, innermost last.
     let mut trees: Vec<TokenTree> = Vec::new();
@@ -42,7 +30,7 @@ pub fn decode(
     let mut index = 0;
     while index < records.len() {
         while open.last().map_or(false, |group| group.end == index) {
-            close(&mut open, &mut trees, &mut repeated);
+            close(&mut open, &mut trees);
         }
         let record = &records[index];
         let span = span_of(record, index, spans);
@@ -52,23 +40,11 @@ pub fn decode(
                 if end > open.last().map_or(records.len(), |group| group.end) {
                     malformed(index, "a group runs past its enclosing group");
                 }
-                let delimiter = delimiter(record, index);
-                if let Some(group) = repeated.repeat_at(index) {
-                    trees.push(TokenTree::Group(group));
-                    index = end;
-                    continue;
-                }
-                let mut kept = None;
-                if record.flags & ffi::REPEATED != 0 {
-                    kept = Some(repeated.kept.len());
-                    repeated.kept.push(None);
-                }
                 open.push(OpenGroup {
                     first_tree: trees.len(),
                     end,
-                    delimiter,
+                    delimiter: delimiter(record, index),
                     span,
-                    kept,
                 });
                 index += 1;
                 continue;
@@ -84,7 +60,7 @@ pub fn decode(
         index += 1;
     }
     while !open.is_empty() {
-        close(&mut open, &mut trees, &mut repeated);
+        close(&mut open, &mut trees);
     }
     trees.into_iter().collect()
 }
@@ -96,42 +72,14 @@ fn malformed(index: usize, problem: &str) -> ! {
 }
 
 /// Closes the innermost open group, whose trees are the last ones.
-fn close(open: &mut Vec<OpenGroup>, trees: &mut Vec<TokenTree>, repeated: &mut Repeated) {
+fn close(open: &mut Vec<OpenGroup>, trees: &mut Vec<TokenTree>) {
     let finished = open.pop().expect("a group is open");
     let content: TokenStream = trees.split_off(finished.first_tree).into_iter().collect();
     let mut group = Group::new(finished.delimiter, content);
     if let Some(span) = finished.span {
         group.set_span(span);
     }
-    if let Some(slot) = finished.kept {
-        repeated.kept[slot] = Some(group.clone());
-    }
     trees.push(TokenTree::Group(group));
-}
-
-/// Groups that the output repeats: each is built once and cloned, which
-/// costs one call into the compiler instead of one or more per token.
-struct Repeated<'a> {
-    /// Pairs of a record that repeats and the flagged group it repeats.
-    repeats: &'a [[u32; 2]],
-    next: usize,
-    /// The flagged groups in record order, each once it is closed.
-    kept: Vec<Option<Group>>,
-}
-
-impl Repeated<'_> {
-    /// A clone of the group that the group record at `index` repeats.
-    fn repeat_at(&mut self, index: usize) -> Option<Group> {
-        let [repeat, slot] = *self.repeats.get(self.next)?;
-        if repeat as usize != index {
-            return None;
-        }
-        self.next += 1;
-        match self.kept.get(slot as usize) {
-            Some(Some(group)) => Some(group.clone()),
-            _ => malformed(index, "it repeats a group not built before"),
-        }
-    }
 }
 
 /// The record's span: `None` for the call site, which every new token

@@ -10,8 +10,6 @@ pub const GROUP: u8 = 3;
 pub const ALONE: u8 = 0;
 pub const JOINT: u8 = 1;
 
-pub const REPEATED: u8 = 1;
-
 pub const PARENTHESIS: u8 = 0;
 pub const BRACE: u8 = 1;
 pub const BRACKET: u8 = 2;
@@ -32,7 +30,6 @@ pub struct QuillonToken {
     pub kind: u8,
     pub detail: u8,
     pub punct: u8,
-    pub flags: u8,
 }
 
 // The C side asserts the same size.
@@ -53,8 +50,6 @@ pub struct QuillonResult {
     pub message: *const c_char,
     pub message_length: usize,
     pub owner: *mut c_void,
-    pub repeats: *const u32,
-    pub repeat_count: usize,
 }
 
 extern "C" {

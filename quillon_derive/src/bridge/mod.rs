@@ -16,7 +16,7 @@ pub fn expand(input: TokenStream) -> TokenStream {
     match result.status() {
         ffi::OK => {
             let (records, text) = result.output();
-            decode::decode(records, text, result.repeats(), &encoded.spans)
+            decode::decode(records, text, &encoded.spans)
         }
         ffi::FAILED => panic!("{}", result.message()),
         ffi::INVALID_INPUT => {
@@ -51,8 +51,6 @@ impl CoreResult {
             message: ptr::null(),
             message_length: 0,
             owner: ptr::null_mut(),
-            repeats: ptr::null(),
-            repeat_count: 0,
         });
         // SAFETY: `input` points at `encoded`'s buffers with their lengths,
         // and they outlive the call; the core only reads them. `result.0` is
@@ -77,14 +75,6 @@ impl CoreResult {
                 raw_slice(output.text.cast(), output.text_length),
             )
         }
-    }
-
-    /// Pairs of a group record that repeats an earlier group, and the
-    /// flagged group it repeats.
-    fn repeats(&self) -> &[[u32; 2]] {
-        // SAFETY: as in `output`: `repeat_count` pairs of `u32`, owned by the
-        // result until it is released; `[u32; 2]` has the layout of two.
-        unsafe { raw_slice(self.0.repeats.cast::<[u32; 2]>(), self.0.repeat_count) }
     }
 
     fn message(&self) -> String {

@@ -56,14 +56,10 @@ bool ends_with_comma(TokenRange trees) {
 
 // Whether `path` is the single identifier `name`.
 bool is_lint(TokenRange path, StringView name) {
-  const Token* token = path.data();
-  const Token* end = token + path.size();
-  while (token != end && token->is_group(Delimiter::None)) ++token;
-  if (token == end || !token->is_ident(name)) return false;
-  for (++token; token != end; ++token) {
-    if (!token->is_group(Delimiter::None)) return false;
-  }
-  return true;
+  const Token* end = path.data() + path.size();
+  const Token* token = skip_invisible_entries(path.data(), end);
+  return token != end && token->is_ident(name) &&
+         skip_invisible_entries(token + 1, end) == end;
 }
 
 // Whether `attributes` allow or expect `lint`, itself or through `group`

@@ -11,12 +11,11 @@ void automatically_derived(TokenStream& s, const DerivedType& type, bool with_nu
   append_lint_allowances(s, type.allowed_lints, with_numbering);
 }
 
-// `impl<«params»> «trait» for «name»<«args»> where ...`; `trait` is appended
-// by `append_trait`.
-void impl_header(TokenStream& out, const DerivedType& type, TokenFill append_trait) {
+// `impl<«params»> «trait» for «name»<«args»> where ...`.
+void impl_header(TokenStream& out, const DerivedType& type, StringView trait) {
   out.ident("impl");
   append_impl_params(out, type.generics);
-  append_trait(out);
+  out.code(trait);
   out.ident("for").append(type.name);
   append_type_args(out, type.generics);
   append_where_clause(out, type);
@@ -36,7 +35,7 @@ void enum_impl(TokenStream& out, const DerivedType& type, bool with_numbering,
                TokenFill fill_into_usize) {
   const bool names_length = with_numbering && !type.generics.empty();
   automatically_derived(out, type, with_numbering);
-  impl_header(out, type, [](TokenStream& s) { s.code("::quillon::Enum"); });
+  impl_header(out, type, "::quillon::Enum");
   const std::size_t body = out.open_group(Delimiter::Brace);
   out.code("const LENGTH: ::quillon::usize =").append(length).punct(';');
   out.code("#[inline] fn from_usize(value: ::quillon::usize) -> Self");
@@ -87,7 +86,7 @@ TokenStream linear_trait_impls(const DerivedType& type, const TokenStream& start
   out.reserve(starts.size() + 96);
   if (!starts.empty()) {
     automatically_derived(out, type, false);
-    impl_header(out, type, [](TokenStream& s) { s.code("::quillon::__linear::Starts"); });
+    impl_header(out, type, "::quillon::__linear::Starts");
     const std::size_t body = out.open_group(Delimiter::Brace);
     out.code("const STARTS: ::quillon::__linear::Indices =").append(starts).punct(';');
     out.close_group(body);

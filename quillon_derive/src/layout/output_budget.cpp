@@ -28,62 +28,44 @@ FieldCost field_cost(const Fields& fields, std::uint64_t start) {
   return cost;
 }
 
-SmallFormEstimate estimate_enum(const EnumData& data) {
-  SmallFormEstimate estimate;
+std::uint64_t estimate_enum(const EnumData& data) {
+  std::uint64_t tokens = 0;
   std::uint64_t rendered = 4;  // `(0usize + 0)`
-  std::uint64_t folds = 0;
-  std::uint64_t widest = 0;
   for (const Variant& variant : data.variants) {
     if (variant.fields.style == FieldsStyle::Unit) {
-      estimate.tokens += 2 * rendered + 16;
+      tokens += 2 * rendered + 16;
       continue;
     }
     const FieldCost cost = field_cost(variant.fields, rendered + 4);
-    const std::uint64_t fields = variant.fields.list.size();
-    estimate.tokens += cost.tokens + 2 * fields + rendered + 12;
+    tokens += cost.tokens + 2 * variant.fields.list.size() + rendered + 12;
     rendered += cost.product + 5;  // folding the variant's size into the length
-    estimate.tokens += rendered;   // the `if value <` test
-    if (fields > widest) widest = fields;
-    ++folds;
+    tokens += rendered;            // the `if value <` test
   }
-  estimate.tokens += 2 * rendered + 64;
-  // Each fold nests the length two groups deeper, and a variant's sum and
-  // product nest once per field.
-  estimate.nesting = 2 * folds + widest;
-  estimate.chain = data.variants.size();
-  return estimate;
+  return tokens + 2 * rendered + 64;
 }
 
-SmallFormEstimate estimate_struct(const StructData& data) {
-  SmallFormEstimate estimate;
+std::uint64_t estimate_struct(const StructData& data) {
   const FieldCost cost = field_cost(data.fields, 0);
-  estimate.tokens = cost.tokens + 2 * cost.product + 64;
-  estimate.nesting = data.fields.list.size();
-  return estimate;
+  return cost.tokens + 2 * cost.product + 64;
 }
 
 }  // namespace
 
 // A generic type's methods each name `LENGTH` first: `let _ = <Self as
 // ::quillon::Enum> ::LENGTH;`.
-constexpr std::uint64_t length_statement_tokens = 2 * 16;
+constexpr std::uint64_t length_statement_tokens = 2 * 17;
 
-SmallFormEstimate estimate_small_form(const Definition& definition) {
-  SmallFormEstimate estimate;
+std::uint64_t estimate_small_form(const Definition& definition) {
+  std::uint64_t tokens = 0;
   if (const auto* enum_data = get_if<EnumData>(&definition.data)) {
-    estimate = estimate_enum(*enum_data);
+    tokens = estimate_enum(*enum_data);
   } else if (const auto* struct_data = get_if<StructData>(&definition.data)) {
-    estimate = estimate_struct(*struct_data);
+    tokens = estimate_struct(*struct_data);
   } else {
-    return {};  // a union's output is one error
+    return 0;  // a union's output is one error
   }
-  if (!definition.generics.empty()) estimate.tokens += length_statement_tokens;
-  return estimate;
-}
-
-bool OutputBudget::admits(const SmallFormEstimate& estimate) {
-  return estimate.nesting <= nesting_limit && estimate.chain <= chain_limit &&
-         estimate.tokens <= token_limit;
+  if (!definition.generics.empty()) tokens += length_statement_tokens;
+  return tokens;
 }
 
 }  // namespace quillon

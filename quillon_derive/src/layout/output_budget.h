@@ -14,28 +14,25 @@
 
 namespace quillon {
 
-struct SmallFormEstimate {
-  std::uint64_t tokens = 0;   // token trees of the small form's output
-  std::uint64_t nesting = 0;  // the deepest nesting of groups and operators
-  std::uint64_t chain = 0;    // the `else if`s of `from_usize`
-};
-
-SmallFormEstimate estimate_small_form(const Definition& definition);
+// The token trees of the small form's output for `definition`, estimated
+// closely enough to decide.
+std::uint64_t estimate_small_form(const Definition& definition);
 
 // The small form is kept while its estimated output is at most `token_limit`
 // token trees: within it (unit-only enums of up to 22 variants, structs of up
 // to 4 fields, enums of 2 variants with a few fields) the small form builds in
 // at most about 1.2 ms more per definition than the linear form, past it in 4
-// to 630 ms more, measured on crates of 50 definitions (README.md). `nesting_limit` and
-// `chain_limit` keep rustc's own limits, should the size limit ever rise: it
-// overflowed its stack on groups nested between 600 and 1,000 deep and on
-// chains between 10,000 and 20,000 long.
+// to 630 ms more, measured on crates of 50 definitions (README.md). It also
+// keeps the small form far inside rustc's own limits, which need no check of
+// their own: every variant and field costs at least 24 estimated tokens, and
+// admitted definitions nest at most 17 groups deep and chain at most 22
+// `else if`s (tests/core/layout/output_budget_test.cpp).
 struct OutputBudget {
   static constexpr std::uint64_t token_limit = 600;
-  static constexpr std::uint64_t nesting_limit = 128;
-  static constexpr std::uint64_t chain_limit = 1024;
 
-  static bool admits(const SmallFormEstimate& estimate);
+  static bool admits(std::uint64_t estimated_tokens) {
+    return estimated_tokens <= token_limit;
+  }
 };
 
 }  // namespace quillon

@@ -1,7 +1,6 @@
 #include "parse/cursor.h"
 
 namespace quillon::parse {
-namespace {}  // namespace
 
 Cursor Cursor::content_of(const Token& group) {
   const Token* begin = &group + 1;
@@ -77,9 +76,8 @@ bool Cursor::consume_lifetime() {
 }
 
 const Token* first_token_inside(const Token& group) {
-  const Token* token = &group + 1;
-  const Token* end = token + group.content_size();
-  while (token != end && token->is_group(Delimiter::None)) ++token;
+  const Token* end = &group + 1 + group.content_size();
+  const Token* token = skip_invisible_entries(&group + 1, end);
   return token == end ? nullptr : token;
 }
 

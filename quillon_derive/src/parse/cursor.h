@@ -65,7 +65,7 @@ class Cursor {
       : position_(begin), end_(end), closing_(closing) {}
 
   const Token* skip_invisible_entries(const Token* from) const {
-    while (from != end_ && from->is_group(Delimiter::None)) ++from;
+    from = quillon::skip_invisible_entries(from, end_);
     return from == end_ ? nullptr : from;
   }
 

@@ -149,6 +149,14 @@ class Token {
 
 static_assert(sizeof(Token) == 24, "a token stays small and flat");
 
+// The first entry from `from` on that is not an invisible group's entry, or
+// `end`. A group's content follows its entry, so skipping the entries reads
+// through macro fragments to the tokens inside, the way the compiler does.
+inline const Token* skip_invisible_entries(const Token* from, const Token* end) {
+  while (from != end && from->is_group(Delimiter::None)) ++from;
+  return from;
+}
+
 // Appends the source text of an identifier, literal or punctuation token, a
 // numbered one in full (`p0`, `0usize`); a group has none. Every place that
 // shows or hands out a token's text spells it through this.

@@ -2,10 +2,10 @@
 // pieces of the impls they share: one translation unit of the core, compiled
 // at the level quillon_derive/build/units.txt gives it.
 
-#include "derive_enum/enum_generator.cpp"
 #include "derive_enum/enum_linear.cpp"
-#include "derive_struct/struct_generator.cpp"
+#include "derive_enum/enum_small.cpp"
 #include "derive_struct/struct_linear.cpp"
+#include "derive_struct/struct_small.cpp"
 #include "impls/derived_type.cpp"
 #include "impls/trait_impls.cpp"
 #include "impls/type_length.cpp"

@@ -5,7 +5,6 @@
 #include "abi/abi.cpp"
 #include "abi/abi_decode.cpp"
 #include "abi/abi_encode.cpp"
-#include "abi/abi_repeats.cpp"
 #include "base/vocabulary.cpp"
 #include "tokens/token.cpp"
 #include "tokens/token_stream.cpp"

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -28,7 +27,11 @@ std::vector<Token> decoded(const QuillonTokens& input) {
 }
 
 std::string_view record_text(const EncodedTokens& encoded, std::size_t index) {
-  const QuillonToken& record = encoded.tokens.at(index);
+  if (index >= encoded.tokens.size()) {
+    ADD_FAILURE() << "no record " << index;
+    return {};
+  }
+  const QuillonToken& record = encoded.tokens[index];
   return std::string_view(encoded.text).substr(record.text_offset, record.text_length);
 }
 
@@ -40,69 +43,10 @@ TEST(AbiCodec, RoundTripKeepsEveryTokenAndSpan) {
   EXPECT_EQ(describe(decoded(encoded.view())), describe(input.tokens()));
 }
 
-TEST(AbiCodec, RepeatsPairOutermostEqualGroupsWithTheirFirst) {
-  // Entries: 0 (a b), 3 x, 4 (a b), 7 (a c), 10 ((a b)), 11 (a b) inside it,
-  // 14 (a@1 b): another span, 17 [a b]: another delimiter, 20 ((a b)).
-  const TokenStream stream = tokens("(a b) x (a b) (a c) ((a b)) (a@1 b) [a b] ((a b))");
-  const auto repeats = [](const TokenStream& tokens) {
-    const Vector<std::uint32_t> pairs = find_repeats(tokens.tokens());
-    return std::vector<std::uint32_t>(pairs.begin(), pairs.end());
-  };
-  EXPECT_EQ(repeats(stream), (std::vector<std::uint32_t>{4, 0, 11, 0, 20, 10}));
-  // The C interface flags the repeated groups and names them by their order
-  // among the flagged records.
-  const EncodedTokens encoded = encode_tokens(stream.tokens());
-  std::vector<std::size_t> flagged;
-  for (std::size_t k = 0; k < encoded.tokens.size(); ++k) {
-    if (encoded.tokens[k].flags == QUILLON_REPEATED) flagged.push_back(k);
-  }
-  EXPECT_EQ(flagged, (std::vector<std::size_t>{0, 10}));
-  EXPECT_EQ(std::vector<std::uint32_t>(encoded.repeats.begin(), encoded.repeats.end()),
-            (std::vector<std::uint32_t>{4, 0, 11, 0, 20, 1}));
-  // Numbered tokens compare by number too.
-  TokenStream numbered;
-  numbered.group(Delimiter::Parenthesis,
-                 [](TokenStream& g) { g.numbered_ident("p", 1); });
-  numbered.group(Delimiter::Parenthesis,
-                 [](TokenStream& g) { g.numbered_ident("p", 2); });
-  numbered.group(Delimiter::Parenthesis,
-                 [](TokenStream& g) { g.numbered_ident("p", 1); });
-  EXPECT_EQ(repeats(numbered), (std::vector<std::uint32_t>{4, 0}));
-  // `p` numbered 0 is not `p`: the later `(p)` repeats the earlier one.
-  TokenStream zero;
-  zero.group(Delimiter::Parenthesis, [](TokenStream& g) { g.numbered_ident("p", 0); });
-  zero.group(Delimiter::Parenthesis, [](TokenStream& g) { g.ident("p"); });
-  zero.group(Delimiter::Parenthesis, [](TokenStream& g) { g.ident("p"); });
-  EXPECT_EQ(repeats(zero), (std::vector<std::uint32_t>{4, 2}));
-}
-
-TEST(AbiCodec, RepeatsCompareTokensWhenKeysCollide) {
-  // The keys are a polynomial hash modulo 2^64: a Thue-Morse word over two
-  // tokens and its complement, 1,024 long, have the same key. Only the
-  // token-by-token comparison tells them apart.
-  TokenStream stream;
-  for (const bool complement : {false, true, false}) {
-    const std::size_t group = stream.open_group(Delimiter::Parenthesis);
-    for (unsigned k = 0; k < 1024; ++k) {
-      stream.ident((std::popcount(k) % 2 == 1) != complement ? "b" : "a");
-    }
-    stream.close_group(group);
-  }
-  const Vector<std::uint32_t> pairs = find_repeats(stream.tokens());
-  EXPECT_EQ(std::vector<std::uint32_t>(pairs.begin(), pairs.end()),
-            (std::vector<std::uint32_t>{2050, 0}));
-}
-
-TEST(AbiCodec, ExportedResultCarriesValidRepeats) {
-  // The small form repeats the field types' length terms and the starts.
+TEST(AbiCodec, ExportedResultPassesTheFuzzersChecks) {
   const TokenStream input = tokens("enum E { A(bool, bool), B { x: bool }, C(bool) }");
   const EncodedTokens records = encode_tokens(input.tokens());
-  const QuillonTokens view = records.view();
-  QuillonResult result{};
-  quillon_derive(&view, &result);
-  EXPECT_GT(result.repeat_count, 0u);
-  quillon_result_free(&result);
-  EXPECT_EQ(fuzz::check_abi_records(view), "");
+  EXPECT_EQ(fuzz::check_abi_records(records.view()), "");
 }
 
 TEST(AbiCodec, EmptyStreamRoundTrips) {
@@ -144,7 +88,6 @@ TEST(AbiCodec, RecordsCarryKindSpacingDelimiterAndGroupSize) {
   EXPECT_EQ(encoded.tokens[4].group_size, 3u);
   EXPECT_EQ(encoded.tokens[6].detail, QUILLON_BRACE);
   EXPECT_EQ(encoded.tokens[6].group_size, 1u);
-  for (const QuillonToken& record : encoded.tokens) EXPECT_EQ(record.flags, 0);
 }
 
 QuillonToken ident(std::uint32_t offset, std::uint32_t length) {
@@ -199,12 +142,6 @@ TEST(AbiCodec, MalformedRecordsAreRejectedWithAReason) {
       {"unknown kind",
        {changed(ident(0, 1), [](auto& r) { r.kind = 4; })},
        "unknown token kind"},
-      {"a flag on a record that is not a group",
-       {changed(ident(0, 1), [](auto& r) { r.flags = QUILLON_REPEATED; })},
-       "not a group"},
-      {"an unknown flag",
-       {changed(group(0), [](auto& r) { r.flags = 2; })},
-       "unknown flags"},
       {"letter as punctuation", {punct('a')}, "not ASCII punctuation"},
       {"space as punctuation", {punct(' ')}, "not ASCII punctuation"},
       {"non-ASCII punctuation", {punct(0xa7)}, "not ASCII punctuation"},

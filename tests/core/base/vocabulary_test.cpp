@@ -20,10 +20,9 @@ TEST(Vocabulary, VectorKeepsOwningValuesAcrossGrowth) {
   EXPECT_TRUE(texts.empty());
   ASSERT_EQ(moved.size(), 100u);
   EXPECT_EQ(moved[99], "item 99");
-  EXPECT_EQ(copy.at(0), "item 0");
+  EXPECT_EQ(copy[0], "item 0");
   copy.resize(3);
   EXPECT_EQ(copy.back(), "item 2");
-  EXPECT_THROW(copy.at(3), InternalError);
 }
 
 TEST(Vocabulary, VectorGrowsWhileItsArgumentPointsIntoIt) {
@@ -51,8 +50,8 @@ TEST(Vocabulary, OneOfCopiesMovesAndReplacesItsAlternative) {
   EXPECT_EQ(get_if<int>(&copy), nullptr);
   EXPECT_THROW(get<int>(copy), InternalError);
   Value taken = std::move(copy);
-  EXPECT_EQ(visit([](const auto& held) { return sizeof(held); }, taken),
-            sizeof(Vector<String>));
+  ASSERT_TRUE(holds_alternative<Vector<String>>(taken));
+  EXPECT_EQ(get<Vector<String>>(taken)[1], "b");
   Value number;  // the first alternative, value-initialised
   EXPECT_EQ(get<int>(number), 0);
 }

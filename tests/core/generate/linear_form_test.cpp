@@ -2,7 +2,6 @@
 // its growth, and the names it uses.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <regex>
 #include <set>
@@ -28,18 +27,6 @@ TokenStream expand(const TokenStream& input, OutputForm form) {
 
 TokenStream linear(std::string_view input_text) {
   return expand(tokens(input_text), OutputForm::Linear);
-}
-
-// The deepest nesting of groups.
-std::size_t depth(Span<const Token> trees) {
-  std::size_t deepest = 0;
-  for (std::size_t i = 0; i < trees.size(); i += trees[i].tree_size()) {
-    if (trees[i].is_group()) {
-      deepest =
-          std::max(deepest, 1 + depth(trees.subspan(i + 1, trees[i].content_size())));
-    }
-  }
-  return deepest;
 }
 
 // `enum E { V0(bool, T, bool), V1, ... }`, every other variant with fields.
@@ -193,7 +180,8 @@ TEST(LinearForm, NestingStaysAndSizeGrowsLinearly) {
     const TokenStream large_input = tokens(shape.large);
     const TokenStream small = expand(small_input, OutputForm::Linear);
     const TokenStream large = expand(large_input, OutputForm::Linear);
-    EXPECT_EQ(depth(small.tokens()), depth(large.tokens())) << shape.small;
+    EXPECT_EQ(testing::group_depth(small.tokens()), testing::group_depth(large.tokens()))
+        << shape.small;
     // Output tokens per input token stay about the same.
     const double small_ratio = double(small.size()) / double(small_input.size());
     const double large_ratio = double(large.size()) / double(large_input.size());

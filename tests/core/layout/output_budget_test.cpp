@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "derive_enum/enum_generator.h"
 #include "derive_struct/struct_generator.h"
@@ -56,7 +57,7 @@ std::string repeated(std::string_view head, std::string_view item, std::size_t c
 void expect_estimate_near(Span<const Token> input, const std::string& what) {
   const Definition definition = parsed(input);
   const double actual = double(small_form(definition, input).size());
-  const double estimate = double(estimate_small_form(definition).tokens);
+  const double estimate = double(estimate_small_form(definition));
   EXPECT_GT(estimate, actual / 1.5) << what;
   EXPECT_LT(estimate, actual * 1.5) << what;
 }
@@ -100,15 +101,31 @@ TEST(OutputBudget, SizeLimitKeepsOnlyTheSmallestDefinitions) {
   }
 }
 
-// Past rustc's own limits the small form is refused whatever its size.
-TEST(OutputBudget, NestingAndChainLimitsHoldAtAnySize) {
-  const std::uint64_t tokens = OutputBudget::token_limit;
-  const std::uint64_t nesting = OutputBudget::nesting_limit;
-  const std::uint64_t chain = OutputBudget::chain_limit;
-  EXPECT_TRUE(OutputBudget::admits({tokens, nesting, chain}));
-  EXPECT_FALSE(OutputBudget::admits({tokens + 1, nesting, chain}));
-  EXPECT_FALSE(OutputBudget::admits({1, nesting + 1, chain}));
-  EXPECT_FALSE(OutputBudget::admits({1, nesting, chain + 1}));
+// The size limit alone keeps the small form far inside rustc's own limits (it
+// overflowed its stack on groups nested 600 to 1,000 deep and on chains of
+// 10,000 to 20,000 `else if`s), within a fifth and a tenth of them: the
+// largest admitted definitions of the shapes that nest deepest and chain
+// longest per token. (They nest 17 deep and chain 22 `else`s.)
+TEST(OutputBudget, SizeLimitKeepsTheNestingAndTheChainShallow) {
+  const std::pair<std::string_view, std::string_view> shapes[] = {
+      {"enum E {", "(),"}, {"enum E {", "{},"},        {"enum E {", "(u8),"},
+      {"enum E {", ","},   {"enum E {", "(A, B, C),"}, {"struct S {", ": A,"},
+  };
+  for (const auto& [head, item] : shapes) {
+    std::size_t count = 0;
+    while (takes_small_form(
+        testing::tokens(repeated(head, item, count + 1, "}")).tokens())) {
+      ++count;
+    }
+    const std::string source = repeated(head, item, count, "}");
+    const TokenStream input = testing::tokens(source);
+    const TokenStream out = small_form(parsed(input.tokens()), input.tokens());
+    std::size_t chain = 0;
+    for (const Token& token : out.tokens()) chain += token.is_ident("else");
+    EXPECT_GT(count, 0u) << source;
+    EXPECT_LE(testing::group_depth(out.tokens()), 128u) << source;
+    EXPECT_LE(chain, 1024u) << source;
+  }
 }
 
 TEST(OutputBudget, SizeLimitDecidesWideVariants) {
@@ -126,10 +143,7 @@ TEST(OutputBudget, SizeLimitDecidesWideVariants) {
   const std::string over_source = source(variants);
   const TokenStream under = testing::tokens(under_source);
   const TokenStream over = testing::tokens(over_source);
-  const SmallFormEstimate estimate = estimate_small_form(parsed(over.tokens()));
-  EXPECT_LE(estimate.nesting, OutputBudget::nesting_limit) << variants << " variants";
-  EXPECT_LE(estimate.chain, OutputBudget::chain_limit) << variants << " variants";
-  EXPECT_GT(estimate.tokens, OutputBudget::token_limit);
+  EXPECT_GT(estimate_small_form(parsed(over.tokens())), OutputBudget::token_limit);
   EXPECT_TRUE(OutputBudget::admits(estimate_small_form(parsed(under.tokens()))));
 }
 

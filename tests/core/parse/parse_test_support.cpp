@@ -120,27 +120,22 @@ std::string print(std::span<const Token> tokens) {
 
 std::string summarize(const Definition& definition) {
   std::string out;
-  visit(
-      [&](const auto& data) {
-        using Data = std::decay_t<decltype(data)>;
-        if constexpr (std::is_same_v<Data, StructData>) {
-          out.append("struct ").append(definition.name.text());
-          summarize_fields(out, data.fields);
-          if (data.fields.style == FieldsStyle::Unit) out += ';';
-        } else if constexpr (std::is_same_v<Data, EnumData>) {
-          out.append("enum ").append(definition.name.text()).append(" {");
-          for (std::size_t i = 0; i < data.variants.size(); ++i) {
-            out += i == 0 ? " " : " | ";
-            out += data.variants[i].name.text();
-            summarize_fields(out, data.variants[i].fields);
-          }
-          out += data.variants.empty() ? "}" : " }";
-        } else {
-          out.append("union ").append(definition.name.text());
-          summarize_fields(out, data.fields);
-        }
-      },
-      definition.data);
+  if (const auto* struct_data = get_if<StructData>(&definition.data)) {
+    out.append("struct ").append(definition.name.text());
+    summarize_fields(out, struct_data->fields);
+    if (struct_data->fields.style == FieldsStyle::Unit) out += ';';
+  } else if (const auto* enum_data = get_if<EnumData>(&definition.data)) {
+    out.append("enum ").append(definition.name.text()).append(" {");
+    for (std::size_t i = 0; i < enum_data->variants.size(); ++i) {
+      out += i == 0 ? " " : " | ";
+      out += enum_data->variants[i].name.text();
+      summarize_fields(out, enum_data->variants[i].fields);
+    }
+    out += enum_data->variants.empty() ? "}" : " }";
+  } else {
+    out.append("union ").append(definition.name.text());
+    summarize_fields(out, get<UnionData>(definition.data).fields);
+  }
   return out;
 }
 
@@ -174,21 +169,15 @@ bool types_are_input_ranges(const Definition& definition, std::span<const Token>
     }
     return true;
   };
-  return visit(
-      [&](const auto& data) {
-        using Data = std::decay_t<decltype(data)>;
-        if constexpr (std::is_same_v<Data, EnumData>) {
-          for (const Variant& variant : data.variants) {
-            if (!fields_ok(variant.fields)) return false;
-          }
-          return true;
-        } else if constexpr (std::is_same_v<Data, StructData>) {
-          return fields_ok(data.fields);
-        } else {
-          return fields_ok(data.fields);
-        }
-      },
-      definition.data);
+  if (const auto* data = get_if<EnumData>(&definition.data)) {
+    for (const Variant& variant : data->variants) {
+      if (!fields_ok(variant.fields)) return false;
+    }
+    return true;
+  }
+  if (const auto* data = get_if<StructData>(&definition.data))
+    return fields_ok(data->fields);
+  return fields_ok(get<UnionData>(definition.data).fields);
 }
 
 void expect_summaries(std::span<const Case> cases,

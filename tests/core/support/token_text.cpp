@@ -1,5 +1,6 @@
 #include "support/token_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <stdexcept>
@@ -187,6 +188,17 @@ std::string describe(std::span<const Token> tokens) {
     out += '\n';
   }
   return out;
+}
+
+std::size_t group_depth(std::span<const Token> trees) {
+  std::size_t deepest = 0;
+  for (std::size_t i = 0; i < trees.size(); i += trees[i].tree_size()) {
+    if (trees[i].is_group()) {
+      deepest = std::max(deepest,
+                         1 + group_depth(trees.subspan(i + 1, trees[i].content_size())));
+    }
+  }
+  return deepest;
 }
 
 }  // namespace quillon::testing

@@ -1,6 +1,7 @@
 // Test support: token streams written as text, and token-by-token comparison.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ std::string describe(std::span<const Token> tokens);
 
 // Full text of an identifier or literal, numbered ones included.
 std::string token_text(const Token& token);
+
+// The deepest nesting of groups in `trees`.
+std::size_t group_depth(std::span<const Token> trees);
 
 }  // namespace quillon::testing
 

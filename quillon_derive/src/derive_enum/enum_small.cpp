@@ -1,5 +1,8 @@
+// The small form of an enum: each variant's first index and each field's
+// weight spelled out as sums and products of the field types' lengths, and
+// `from_usize` as an `if value < ... else` chain. Kept for small definitions
+// (layout/output_budget.h).
 #include "derive_enum/enum_generator.h"
-
 #include "impls/trait_impls.h"
 #include "layout/mixed_radix.h"
 
