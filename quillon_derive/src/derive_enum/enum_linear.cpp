@@ -39,31 +39,37 @@ void fallback_arm(TokenStream& arms) { arms.code("_ => ::quillon::out_of_bounds(
 // grows with the square of their number: larger ones are split.
 constexpr std::uint32_t match_chunk = 256;
 
-// `match «scrutinee» { 0 => «Name»::«variant», ..., _ => out_of_bounds() }`,
-// the variants numbered from 0.
-void unit_arms(TokenStream& out, const DerivedType& type, Span<const Variant> variants,
-               const TokenStream& scrutinee) {
+// Writes the arm of the `number`-th variant, counted from 0 in its chunk:
+// `«number» => «construction»,`.
+using ArmWriter = void (*)(TokenStream& arms, const DerivedType& type,
+                           const Variant& variant, std::uint32_t number);
+
+// `match «scrutinee» { «arms», _ => out_of_bounds() }` over `variants`.
+void match_arms(TokenStream& out, const DerivedType& type, Span<const Variant> variants,
+                const TokenStream& scrutinee, ArmWriter write_arm) {
   const std::size_t arms =
       out.ident("match").append(scrutinee).open_group(Delimiter::Brace);
-  std::uint32_t position = 0;
-  for (const Variant& variant : variants) {
-    out.unsuffixed_literal(position++).code("=>");
-    fieldless_path(out, type, variant);
-    out.punct(',');
-  }
+  std::uint32_t number = 0;
+  for (const Variant& variant : variants) write_arm(out, type, variant, number++);
   fallback_arm(out);
   out.close_group(arms);
 }
 
-// The variant of `value`: one `match` of its arms, or for more variants than
-// a chunk, a `match` on the chunk of `value` whose arms match the index in it.
-void unit_from_usize(TokenStream& body, const DerivedType& type, const EnumData& data) {
+// The `match` that picks the variant numbered `«number»` (`value`, or
+// `value.variant`): one `match`, or for more variants than a chunk, a
+// `match` on the number's chunk whose arms match the number in it.
+void match_variant(TokenStream& body, const DerivedType& type, const EnumData& data,
+                   StringView number, ArmWriter write_arm) {
   const Span<const Variant> variants{data.variants.data(), data.variants.size()};
   TokenStream scrutinee;
-  scrutinee.ident("value");
-  if (variants.size() <= match_chunk) return unit_arms(body, type, variants, scrutinee);
+  scrutinee.code(number);
+  if (variants.size() <= match_chunk) {
+    return match_arms(body, type, variants, scrutinee, write_arm);
+  }
   scrutinee.punct('%').unsuffixed_literal(match_chunk);
-  const std::size_t chunks = body.code("match value /")
+  const std::size_t chunks = body.ident("match")
+                                 .code(number)
+                                 .punct('/')
                                  .unsuffixed_literal(match_chunk)
                                  .open_group(Delimiter::Brace);
   for (std::uint32_t chunk = 0; chunk * std::size_t{match_chunk} < variants.size();
@@ -72,11 +78,19 @@ void unit_from_usize(TokenStream& body, const DerivedType& type, const EnumData&
     const std::size_t count =
         variants.size() - first < match_chunk ? variants.size() - first : match_chunk;
     body.unsuffixed_literal(chunk).code("=>");
-    unit_arms(body, type, variants.subspan(first, count), scrutinee);
+    match_arms(body, type, variants.subspan(first, count), scrutinee, write_arm);
     body.punct(',');
   }
   fallback_arm(body);
   body.close_group(chunks);
+}
+
+// `«number» => «Name»::«variant»,`
+void unit_arm(TokenStream& arms, const DerivedType& type, const Variant& variant,
+              std::uint32_t number) {
+  arms.unsuffixed_literal(number).code("=>");
+  fieldless_path(arms, type, variant);
+  arms.punct(',');
 }
 
 bool has_discriminants(const EnumData& data) {
@@ -106,25 +120,23 @@ TokenStream unit_variants(const DerivedType& type, const EnumData& data) {
   TokenStream length;
   length.usize_literal(static_cast<std::uint32_t>(data.variants.size()));
   return trait_impls(
-      type, length, [&](TokenStream& body) { unit_from_usize(body, type, data); },
+      type, length,
+      [&](TokenStream& body) { match_variant(body, type, data, "value", unit_arm); },
       [&](TokenStream& body) { unit_into_usize(body, type, data); });
 }
 
-// `«number» => «Name»::«variant»(value.field(), ...),`, the last variant's
-// arm `_ => ...`: `Digits::locate` names a variant with values or panics.
-void from_arm(TokenStream& arms, const DerivedType& type, std::uint32_t number, bool last,
-              const Variant& variant, const LinearRadix& radix) {
-  if (last) {
-    arms.ident("_");
-  } else {
-    arms.unsuffixed_literal(number);
-  }
-  arms.code("=>");
+// `«number» => «Name»::«variant»(value.field(), ...),`: each field takes the
+// next digit of the `Digits` bound to `value`.
+void fielded_arm(TokenStream& arms, const DerivedType& type, const Variant& variant,
+                 std::uint32_t number) {
+  arms.unsuffixed_literal(number).code("=>");
   if (variant.fields.list.empty()) {
     fieldless_path(arms, type, variant);
   } else {
     variant_path(arms, type, variant);
-    arms.group(variant.fields.delimiter(), radix.inits());
+    const std::size_t inits = arms.open_group(variant.fields.delimiter());
+    append_linear_inits(arms, variant.fields);
+    arms.close_group(inits);
   }
   arms.punct(',');
 }
@@ -152,19 +164,20 @@ void into_arm(TokenStream& arms, const DerivedType& type, std::uint32_t number,
 // `let value = &mut ::quillon::__linear::Digits::locate(«starts», value);
 // match value.variant { «arms» }`: through `&mut`, `value.field()` finds the
 // inherent method before any trait's method of that name in scope.
-void from_usize_by_variant(TokenStream& body, const TokenStream& arms) {
+void from_usize_by_variant(TokenStream& body, const DerivedType& type,
+                           const EnumData& data) {
   body.code("let value = &mut");
   linear_item(body, "Digits::locate");
   body.group(Delimiter::Parenthesis, [](TokenStream& args) {
     starts_constant(args);
     args.code(", value");
   });
-  body.code("; match value.variant").group(Delimiter::Brace, arms);
+  body.punct(';');
+  match_variant(body, type, data, "value.variant", fielded_arm);
 }
 
 TokenStream fielded_variants(const DerivedType& type, const EnumData& data) {
   EnumStarts starts;
-  TokenStream from_arms;
   TokenStream into_arms;
   for (const Variant& variant : data.variants) {
     LinearRadix radix;
@@ -173,14 +186,13 @@ TokenStream fielded_variants(const DerivedType& type, const EnumData& data) {
       radix.add_field({&binding, 1}, field);
     }
     const std::uint32_t number = starts.add_variant(radix.size());
-    from_arm(from_arms, type, number, number + 1 == data.variants.size(), variant, radix);
     into_arm(into_arms, type, number, variant, radix);
   }
   TokenStream length;
   variant_start(length, starts.variant_count());
   return linear_trait_impls(
       type, starts.value(), length,
-      [&](TokenStream& body) { from_usize_by_variant(body, from_arms); },
+      [&](TokenStream& body) { from_usize_by_variant(body, type, data); },
       [&](TokenStream& body) {
         body.code("match self").group(Delimiter::Brace, into_arms);
       });

@@ -13,14 +13,15 @@ namespace {
 // `let value = &mut ::quillon::__linear::Digits::new(value, <Self as
 // ::quillon::Enum> ::LENGTH); Self { «inits» }`: a struct without values
 // panics rather than divide by zero.
-void from_usize_by_digits(TokenStream& body, const LinearRadix& radix,
-                          Delimiter delimiter) {
+void from_usize_by_digits(TokenStream& body, const Fields& fields) {
   body.code("let value = &mut");
   linear_item(body, "Digits::new");
   body.group(Delimiter::Parenthesis, [](TokenStream& args) {
     args.code("value, <Self as ::quillon::Enum> ::LENGTH");
   });
-  body.punct(';').ident("Self").group(delimiter, radix.inits());
+  body.punct(';').ident("Self").group(fields.delimiter(), [&](TokenStream& inits) {
+    append_linear_inits(inits, fields);
+  });
 }
 
 }  // namespace
@@ -39,9 +40,7 @@ TokenStream generate_linear(const DerivedType& type, const StructData& data) {
   zero.unsuffixed_literal(0);
   return linear_trait_impls(
       type, TokenStream{}, radix.size(),
-      [&](TokenStream& body) {
-        from_usize_by_digits(body, radix, data.fields.delimiter());
-      },
+      [&](TokenStream& body) { from_usize_by_digits(body, data.fields); },
       [&](TokenStream& body) { body.append(radix.index(zero, type.index_local)); });
 }
 

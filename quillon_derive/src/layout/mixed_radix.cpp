@@ -47,8 +47,13 @@ void LinearRadix::add_field(Span<const Token> read, const Field& field) {
   ++count_;
   lengths_.append(type_length(field.type)).punct(',');
   reads_.group(Delimiter::Parenthesis, read);
-  if (field.is_named()) inits_.append(field.member).punct(':');
-  inits_.code("value.field(),");
+}
+
+void append_linear_inits(TokenStream& out, const Fields& fields) {
+  for (const Field& field : fields.list) {
+    if (field.is_named()) out.append(field.member).punct(':');
+    out.code("value.field(),");
+  }
 }
 
 TokenStream LinearRadix::size() const {

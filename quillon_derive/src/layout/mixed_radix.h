@@ -60,15 +60,16 @@ class LinearRadix {
   // ::LENGTH); «local».digit(«read»); ... «local».index`. Flat however
   // many fields there are, with no array on the stack.
   TokenStream index(const TokenStream& start, const Token& local) const;
-  // The constructor's content: one `«label»: value.field(),` per field, each
-  // taking the next digit of the `Digits` bound to `value`.
-  const TokenStream& inits() const { return inits_; }
 
  private:
   std::uint32_t count_ = 0;
   TokenStream lengths_;  // `«length»,` per field
   TokenStream reads_;    // `«read»` per field, each in a parenthesised group
-  TokenStream inits_;
 };
+
+// The linear form's constructor content for `fields`: one `«label»:
+// value.field(),` per field, each taking the next digit of the `Digits`
+// bound to `value`.
+void append_linear_inits(TokenStream& out, const Fields& fields);
 
 }  // namespace quillon

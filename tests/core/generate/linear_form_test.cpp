@@ -63,7 +63,7 @@ TEST(LinearForm, EnumStartsAndFlatArmsCallingTheRuntime) {
       "    0 => E@1::A@2,"
       "    1 => E@1::B@3(value.field(), value.field(),),"
       "    2 => E@1::C@6 { x@7: value.field(), },"
-      "    _ => E@1::D@9 {}, } }"
+      "    3 => E@1::D@9 {}, _ => ::quillon::out_of_bounds(), } }"
       "  #[inline] fn into_usize(self) -> ::quillon::usize {"
       "   match self {"
       "    E@1::A@2 => <Self as ::quillon::__linear::Starts>::STARTS[0],"
@@ -150,8 +150,9 @@ std::string flat(Span<const Token> trees) {
   return std::regex_replace(testing::describe(trees), std::regex(" of [0-9]+"), "");
 }
 
-// Past 256 variants, `from_usize` matches the index's chunk of 256, then the
-// index in it, so that no `match` has more than 257 arms.
+// Past 256 variants, `from_usize` matches the index's (or the variant's
+// number's) chunk of 256, then the number in it, so that no `match` has more
+// than 257 arms.
 TEST(LinearForm, ManyVariantsWithoutFieldsMatchByChunks) {
   std::string source = "enum E {";
   for (int i = 0; i < 600; ++i) source += " V" + std::to_string(i) + ",";
@@ -164,6 +165,17 @@ TEST(LinearForm, ManyVariantsWithoutFieldsMatchByChunks) {
     EXPECT_NE(out.find(flat(tokens(piece).tokens())), std::string::npos) << piece;
   }
   EXPECT_EQ(out.find(flat(tokens("256 =>").tokens())), std::string::npos);
+
+  std::string fielded = "enum F {";
+  for (int i = 0; i < 300; ++i) fielded += " V" + std::to_string(i) + "(bool),";
+  const std::string fielded_out = flat(linear(fielded + " }").tokens());
+  for (const std::string_view piece :
+       {"match value.variant / 256", "0 => match value.variant % 256",
+        "255 => F::V255(value.field(),), _ => ::quillon::out_of_bounds(),",
+        "1 => match value.variant % 256", "0 => F::V256(value.field(),),",
+        "43 => F::V299(value.field(),), _ => ::quillon::out_of_bounds(),"}) {
+    EXPECT_NE(fielded_out.find(flat(tokens(piece).tokens())), std::string::npos) << piece;
+  }
 }
 
 TEST(LinearForm, NestingStaysAndSizeGrowsLinearly) {
@@ -230,6 +242,7 @@ TEST(LinearForm, IntroducesNoNameOfItsOwn) {
                                                "let",
                                                "LENGTH",
                                                "locate",
+                                               "out_of_bounds",
                                                "match",
                                                "mut",
                                                "new",
