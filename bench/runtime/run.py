@@ -23,7 +23,6 @@ import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
-SMALL_F200 = os.environ.get("SMALL_F200") == "1"
 
 # Field types, with their number of values and a way to write value i.
 FIELD_TYPES = {
@@ -121,9 +120,9 @@ def expand(tool, form, source):
 
 
 # The small form of an enum of many variants with fields grows with the
-# square of their number: F200's would take rustc minutes.
-def has_small_form(shape):
-    return shape.name != "F200" or SMALL_F200
+# square of their number: F200's is 6 MB of tokens, a minute of rustc.
+def has_small_form(shape, args):
+    return shape.name != "F200" or args.large_small_form
 
 
 PRELUDE = """#![allow(clippy::all, dead_code, unused_imports)]
@@ -208,6 +207,8 @@ def main():
     parser.add_argument("--elements", type=int, default=2_000_000, help="elements per measurement")
     parser.add_argument("--build-dir", default=str(ROOT / "build" / "bench-runtime"))
     parser.add_argument("--smoke", action="store_true", help="one shape, one round, few elements")
+    parser.add_argument("--large-small-form", action="store_true",
+                        help="also build F200 in the small form (a minute of rustc)")
     args = parser.parse_args()
     if args.smoke:
         args.rounds, args.elements = 1, 10_000
@@ -237,7 +238,7 @@ def write_crate(crate, tool, shape_list, args):
     for shape in shape_list:
         definition = f"#[derive(Clone, Copy)]\n{shape.definition()}\n"
         forms = {"linear": expand(tool, "linear", "#[derive(Enum)]\n" + definition)}
-        if has_small_form(shape):
+        if has_small_form(shape, args):
             forms["small"] = expand(tool, "small", "#[derive(Enum)]\n" + definition)
         forms["hand"] = shape.hand_impl()
         for form, impls in forms.items():
