@@ -190,8 +190,13 @@ TokenStream fielded_variants(const DerivedType& type, const EnumData& data) {
   }
   TokenStream length;
   variant_start(length, starts.variant_count());
+  // One `match` of at most `match_chunk` variants is small enough to inline
+  // at every call; past it, the code at each call would grow with the enum.
+  const FromUsizeInlining inlining = data.variants.size() <= match_chunk
+                                         ? FromUsizeInlining::Always
+                                         : FromUsizeInlining::Hint;
   return linear_trait_impls(
-      type, starts.value(), length,
+      type, starts.value(), length, inlining,
       [&](TokenStream& body) { from_usize_by_variant(body, type, data); },
       [&](TokenStream& body) {
         body.code("match self").group(Delimiter::Brace, into_arms);

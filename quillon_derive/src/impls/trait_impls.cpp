@@ -31,14 +31,14 @@ void evaluate_length(TokenStream& body) {
 }
 
 void enum_impl(TokenStream& out, const DerivedType& type, bool with_numbering,
-               const TokenStream& length, TokenFill fill_from_usize,
-               TokenFill fill_into_usize) {
+               const TokenStream& length, StringView from_usize_inline,
+               TokenFill fill_from_usize, TokenFill fill_into_usize) {
   const bool names_length = with_numbering && !type.generics.empty();
   automatically_derived(out, type, with_numbering);
   impl_header(out, type, "::quillon::Enum");
   const std::size_t body = out.open_group(Delimiter::Brace);
   out.code("const LENGTH: ::quillon::usize =").append(length).punct(';');
-  out.code("#[inline] fn from_usize(value: ::quillon::usize) -> Self");
+  out.code(from_usize_inline).code("fn from_usize(value: ::quillon::usize) -> Self");
   out.group(Delimiter::Brace, [&](TokenStream& from) {
     if (names_length) evaluate_length(from);
     fill_from_usize(from);
@@ -74,14 +74,14 @@ TokenStream trait_impls(const DerivedType& type, const TokenStream& length,
   TokenStream out;
   out.reserve(2 * length.size() + 64);
   // Only the first impl holds the numbering's arithmetic.
-  enum_impl(out, type, true, length, fill_from_usize, fill_into_usize);
+  enum_impl(out, type, true, length, "#[inline]", fill_from_usize, fill_into_usize);
   array_impl(out, type, length);
   return out;
 }
 
 TokenStream linear_trait_impls(const DerivedType& type, const TokenStream& starts,
-                               const TokenStream& length, TokenFill fill_from_usize,
-                               TokenFill fill_into_usize) {
+                               const TokenStream& length, FromUsizeInlining inlining,
+                               TokenFill fill_from_usize, TokenFill fill_into_usize) {
   TokenStream out;
   out.reserve(starts.size() + 96);
   if (!starts.empty()) {
@@ -91,7 +91,9 @@ TokenStream linear_trait_impls(const DerivedType& type, const TokenStream& start
     out.code("const STARTS: ::quillon::__linear::Indices =").append(starts).punct(';');
     out.close_group(body);
   }
-  enum_impl(out, type, false, length, fill_from_usize, fill_into_usize);
+  enum_impl(out, type, false, length,
+            inlining == FromUsizeInlining::Always ? "#[inline(always)]" : "#[inline]",
+            fill_from_usize, fill_into_usize);
   TokenStream array_length;
   array_length.punct('<').append(type.name).code("as ::quillon::Enum> ::LENGTH");
   array_impl(out, type, array_length);

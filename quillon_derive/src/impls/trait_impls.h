@@ -15,13 +15,20 @@ namespace quillon {
 TokenStream trait_impls(const DerivedType& type, const TokenStream& length,
                         TokenFill fill_from_usize, TokenFill fill_into_usize);
 
+// How hard `from_usize` asks to be inlined. `Always` is for an enum with
+// fields whose `from_usize` the optimiser would otherwise keep out of line:
+// called, it cannot be removed where its value goes unused, as a table's
+// keys built and dropped by a loop are, because the loop's `Option` keeps
+// its `None` in the key's own discriminant and must see the value.
+enum class FromUsizeInlining { Hint, Always };
+
 // The linear form: the impl of `::quillon::__linear::Starts` when `starts`
 // is not empty (an enum with fields: `STARTS` is `starts`), then both impls.
 // `LENGTH` is `length`; the array's length names `LENGTH` through the type.
 // No impl here takes a remainder by a literal, so none allows
 // `clippy::modulo_one`.
 TokenStream linear_trait_impls(const DerivedType& type, const TokenStream& starts,
-                               const TokenStream& length, TokenFill fill_from_usize,
-                               TokenFill fill_into_usize);
+                               const TokenStream& length, FromUsizeInlining inlining,
+                               TokenFill fill_from_usize, TokenFill fill_into_usize);
 
 }  // namespace quillon

@@ -56,7 +56,7 @@ TEST(LinearForm, EnumStartsAndFlatArmsCallingTheRuntime) {
       " #[automatically_derived] impl ::quillon::Enum for E@1 {"
       "  const LENGTH: ::quillon::usize = <Self as "
       "::quillon::__linear::Starts>::STARTS[4];"
-      "  #[inline] fn from_usize(value: ::quillon::usize) -> Self {"
+      "  #[inline(always)] fn from_usize(value: ::quillon::usize) -> Self {"
       "   let value = &mut ::quillon::__linear::Digits::locate("
       "<Self as ::quillon::__linear::Starts>::STARTS, value);"
       "   match value.variant {"
@@ -242,6 +242,7 @@ TEST(LinearForm, IntroducesNoNameOfItsOwn) {
                                                "let",
                                                "LENGTH",
                                                "locate",
+                                               "always",
                                                "out_of_bounds",
                                                "match",
                                                "mut",
