@@ -105,6 +105,8 @@ def shapes(smoke):
     f200 = [[["bool", "Tri"][(i + k) % 2] for k in range(1 + i % 2)] for i in range(200)]
     all_shapes = [
         Shape("U10", variants=[[] for _ in range(10)]),
+        Shape("E2", variants=[["bool", "Tri"], ["Option<bool>"]]),
+        Shape("S4", fields=["bool", "Tri", "Option<bool>", "bool"]),
         Shape("E12", variants=e12),
         Shape("S10", fields=[["bool", "Tri"][k % 2] for k in range(10)]),
         Shape("U200", variants=[[] for _ in range(200)]),
@@ -154,6 +156,27 @@ fn order(length: usize) -> Vec<usize> {
     order
 }
 
+// Each loop is a function of its own, kept out of line, so that the
+// optimiser treats it as it would the same loop in a user's function.
+#[inline(never)]
+fn iter_unused<K: EnumArray<u32>>(t: &Table<K, u32>) -> u64 { t.iter().map(|(_, v)| u64::from(*v)).sum() }
+#[inline(never)]
+fn iter_used<K: EnumArray<u32>>(t: &Table<K, u32>) -> u64 { t.iter().map(|(k, v)| { black_box(k); u64::from(*v) }).sum() }
+#[inline(never)]
+fn iter_mut_unused<K: EnumArray<u32>>(t: &mut Table<K, u32>) { for (_, v) in t.iter_mut() { *v = v.wrapping_add(1); } }
+#[inline(never)]
+fn keys_unused<K: EnumArray<u32>>(t: &Table<K, u32>) -> u64 { t.keys().map(|_| 1u64).sum() }
+#[inline(never)]
+fn into_iter_unused<K: EnumArray<u32>>(t: Table<K, u32>) -> u64 { t.into_iter().map(|(_, v)| u64::from(v)).sum() }
+#[inline(never)]
+fn heap_iter_unused<K: Enum>(t: &HeapTable<K, u32>) -> u64 { t.iter().map(|(_, v)| u64::from(*v)).sum() }
+#[inline(never)]
+fn from_in_order<K: Enum>(n: usize) { for i in 0..n { black_box(K::from_usize(i)); } }
+#[inline(never)]
+fn from_shuffled<K: Enum>(indices: &[usize]) { for &i in indices { black_box(K::from_usize(i)); } }
+#[inline(never)]
+fn into_shuffled<K: Enum + Copy>(values: &[K]) -> u64 { values.iter().map(|&k| k.into_usize() as u64).sum() }
+
 // One measurement of key type K for `bench`, over a table of `reps` rounds.
 fn measure<K: EnumArray<u32> + Copy>(bench: &str, reps: usize) -> f64 {
     let n = K::LENGTH;
@@ -162,15 +185,15 @@ fn measure<K: EnumArray<u32> + Copy>(bench: &str, reps: usize) -> f64 {
     let indices = order(n);
     let values: Vec<K> = indices.iter().map(|&i| K::from_usize(i)).collect();
     match bench {
-        "iter, key unused" => time(reps, n, || black_box(&table).iter().map(|(_, v)| u64::from(*v)).sum()),
-        "iter, key used" => time(reps, n, || black_box(&table).iter().map(|(k, v)| { black_box(k); u64::from(*v) }).sum()),
-        "iter_mut, key unused" => { let mut t = table.clone(); time(reps, n, || { for (_, v) in black_box(&mut t).iter_mut() { *v = v.wrapping_add(1); } 0 }) }
-        "keys, key unused" => time(reps, n, || black_box(&table).keys().map(|_| 1u64).sum()),
-        "into_iter, key unused" => time(reps, n, || black_box(table.clone()).into_iter().map(|(_, v)| u64::from(v)).sum()),
-        "HeapTable iter, key unused" => time(reps, n, || black_box(&heap).iter().map(|(_, v)| u64::from(*v)).sum()),
-        "from_usize, in order" => time(reps, n, || { for i in 0..black_box(n) { black_box(K::from_usize(i)); } 0 }),
-        "from_usize, shuffled" => time(reps, n, || { for &i in black_box(&indices).iter() { black_box(K::from_usize(i)); } 0 }),
-        "into_usize, shuffled" => time(reps, n, || black_box(&values).iter().map(|&k| k.into_usize() as u64).sum()),
+        "iter, key unused" => time(reps, n, || iter_unused(black_box(&table))),
+        "iter, key used" => time(reps, n, || iter_used(black_box(&table))),
+        "iter_mut, key unused" => { let mut t = table.clone(); time(reps, n, || { iter_mut_unused(black_box(&mut t)); 0 }) }
+        "keys, key unused" => time(reps, n, || keys_unused(black_box(&table))),
+        "into_iter, key unused" => time(reps, n, || into_iter_unused(black_box(table.clone()))),
+        "HeapTable iter, key unused" => time(reps, n, || heap_iter_unused(black_box(&heap))),
+        "from_usize, in order" => time(reps, n, || { from_in_order::<K>(black_box(n)); 0 }),
+        "from_usize, shuffled" => time(reps, n, || { from_shuffled::<K>(black_box(&indices)); 0 }),
+        "into_usize, shuffled" => time(reps, n, || into_shuffled(black_box(&values))),
         _ => unreachable!(),
     }
 }

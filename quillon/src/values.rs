@@ -41,7 +41,8 @@ impl<T: Enum> Values<T> {
 impl<T: Enum> Iterator for Values<T> {
     type Item = T;
 
-    #[inline]
+    // Always inlined, as the table's entries are (table/iter.rs).
+    #[inline(always)]
     fn next(&mut self) -> Option<T> {
         self.indices.next().map(T::from_usize)
     }
@@ -58,7 +59,7 @@ impl<T: Enum> Iterator for Values<T> {
 }
 
 impl<T: Enum> DoubleEndedIterator for Values<T> {
-    #[inline]
+    #[inline(always)]
     fn next_back(&mut self) -> Option<T> {
         self.indices.next_back().map(T::from_usize)
     }

@@ -78,7 +78,11 @@ impl<K, I: Iterator> Entries<K, I> {
 impl<K: Enum, I: Iterator> Iterator for Entries<K, I> {
     type Item = (K, I::Item);
 
-    #[inline]
+    // Always inlined, with `entry`: a key built here and dropped by the
+    // caller's loop costs nothing only where the optimiser sees both; kept
+    // out of line, the call returns the key inside the `Option`, whose
+    // `None` sits in the key's own discriminant, and must be made.
+    #[inline(always)]
     fn next(&mut self) -> Option<Self::Item> {
         self.values.next().map(entry)
     }
@@ -95,7 +99,7 @@ impl<K: Enum, I: Iterator> Iterator for Entries<K, I> {
 }
 
 impl<K: Enum, I: DoubleEndedIterator + ExactSizeIterator> DoubleEndedIterator for Entries<K, I> {
-    #[inline]
+    #[inline(always)]
     fn next_back(&mut self) -> Option<Self::Item> {
         self.values.next_back().map(entry)
     }
@@ -143,6 +147,7 @@ impl<K, I: fmt::Debug> fmt::Debug for Entries<K, I> {
     }
 }
 
+#[inline(always)]
 fn entry<K: Enum, V>((index, value): (usize, V)) -> (K, V) {
     (K::from_usize(index), value)
 }
