@@ -198,16 +198,28 @@ fn measure<K: EnumArray<u32> + Copy>(bench: &str, reps: usize) -> f64 {
     }
 }
 
-// The same loop over a plain array (or slice) of the same length.
+// The same loops over a plain array (or slice) of the same length, out of
+// line as the table's are.
+#[inline(never)]
+fn array_iter<const N: usize>(a: &[u32; N]) -> u64 { a.iter().map(|v| u64::from(*v)).sum() }
+#[inline(never)]
+fn array_iter_mut<const N: usize>(a: &mut [u32; N]) { for v in a.iter_mut() { *v = v.wrapping_add(1); } }
+#[inline(never)]
+fn array_indices(n: usize) -> u64 { (0..n).map(|_| 1u64).sum() }
+#[inline(never)]
+fn array_into_iter<const N: usize>(a: [u32; N]) -> u64 { a.into_iter().map(u64::from).sum() }
+#[inline(never)]
+fn slice_iter(a: &[u32]) -> u64 { a.iter().map(|v| u64::from(*v)).sum() }
+
 fn measure_array<const N: usize>(bench: &str, reps: usize) -> f64 {
     let array: [u32; N] = core::array::from_fn(|i| i as u32);
     let heap: Vec<u32> = array.to_vec();
     match bench {
-        "iter, key unused" | "iter, key used" => time(reps, N, || black_box(&array).iter().map(|v| u64::from(*v)).sum()),
-        "iter_mut, key unused" => { let mut a = array; time(reps, N, || { for v in black_box(&mut a).iter_mut() { *v = v.wrapping_add(1); } 0 }) }
-        "keys, key unused" => time(reps, N, || (0..black_box(N)).map(|_| 1u64).sum()),
-        "into_iter, key unused" => time(reps, N, || black_box(array).into_iter().map(u64::from).sum()),
-        "HeapTable iter, key unused" => time(reps, N, || black_box(&heap).iter().map(|v| u64::from(*v)).sum()),
+        "iter, key unused" | "iter, key used" => time(reps, N, || array_iter(black_box(&array))),
+        "iter_mut, key unused" => { let mut a = array; time(reps, N, || { array_iter_mut(black_box(&mut a)); 0 }) }
+        "keys, key unused" => time(reps, N, || array_indices(black_box(N))),
+        "into_iter, key unused" => time(reps, N, || array_into_iter(black_box(array))),
+        "HeapTable iter, key unused" => time(reps, N, || slice_iter(black_box(&heap))),
         _ => f64::NAN,
     }
 }

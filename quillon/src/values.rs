@@ -56,6 +56,12 @@ impl<T: Enum> Iterator for Values<T> {
     fn nth(&mut self, n: usize) -> Option<T> {
         self.indices.nth(n).map(T::from_usize)
     }
+
+    #[inline]
+    fn fold<B, F: FnMut(B, T) -> B>(self, init: B, mut f: F) -> B {
+        self.indices
+            .fold(init, move |acc, index| f(acc, T::from_usize(index)))
+    }
 }
 
 impl<T: Enum> DoubleEndedIterator for Values<T> {

@@ -99,7 +99,9 @@ impl<K: Enum, V> HeapTable<K, V> {
     #[inline]
     #[must_use]
     pub fn as_slice(&self) -> &[V] {
-        &self.values
+        // The values are always `K::LENGTH`; saying so lets the optimiser
+        // see that a key's index is in range, as for `Table`'s array.
+        &self.values[..K::LENGTH]
     }
 
     /// The values as a mutable slice, in index order.
@@ -112,7 +114,7 @@ impl<K: Enum, V> HeapTable<K, V> {
     /// ```
     #[inline]
     pub fn as_mut_slice(&mut self) -> &mut [V] {
-        &mut self.values
+        &mut self.values[..K::LENGTH]
     }
 
     /// The values by value, in index order.

@@ -96,6 +96,13 @@ impl<K: Enum, I: Iterator> Iterator for Entries<K, I> {
     fn nth(&mut self, n: usize) -> Option<Self::Item> {
         self.values.nth(n).map(entry)
     }
+
+    // Through the values' own `fold`, which the optimiser unrolls as it does
+    // a loop over the array: `sum`, `for_each` and the like take it.
+    #[inline]
+    fn fold<B, F: FnMut(B, Self::Item) -> B>(self, init: B, mut f: F) -> B {
+        self.values.fold(init, move |acc, item| f(acc, entry(item)))
+    }
 }
 
 impl<K: Enum, I: DoubleEndedIterator + ExactSizeIterator> DoubleEndedIterator for Entries<K, I> {
