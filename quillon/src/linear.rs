@@ -104,11 +104,45 @@ pub const fn starts<const N: usize>(sizes: &[&[usize]]) -> [usize; N] {
     starts
 }
 
-/// An index being put together field by field, the first field the least
-/// significant digit. Generated code binds one as `&mut` and calls `digit`
-/// through it, so that a method of a trait in the caller's scope cannot
-/// stand in for it: an inherent method is found first for the receiver's
-/// own type.
+/// A field's part of an index, to `index`: its value's index and its
+/// type's length.
+#[inline]
+pub fn digit<T: Enum>(value: T) -> (usize, usize) {
+    (value.into_usize(), T::LENGTH)
+}
+
+/// `start` plus the mixed-radix number of `digits` (index, length), the
+/// first least significant. `length` is the type's `LENGTH`:
+/// naming it where the index is built makes the compiler evaluate it, which
+/// fails for a type with more values than `usize` holds, in every profile;
+/// below it, no weight overflows.
+#[must_use]
+#[inline]
+pub fn index(start: usize, length: usize, digits: &[(usize, usize)]) -> usize {
+    let index = &mut Index::new(start, length);
+    for &(digit, radix) in digits {
+        index.push(digit, radix);
+    }
+    index.index
+}
+
+/// `index` of more digits than one array of the output holds, in arrays of
+/// at most 512.
+#[must_use]
+#[inline]
+pub fn index_chunks(start: usize, length: usize, chunks: &[&[(usize, usize)]]) -> usize {
+    let index = &mut Index::new(start, length);
+    for chunk in chunks {
+        for &(digit, radix) in *chunk {
+            index.push(digit, radix);
+        }
+    }
+    index.index
+}
+
+/// An index being put together digit by digit, the first digit the least
+/// significant: the derived types' `index` and the runtime's tuples and
+/// arrays write their indices through it.
 pub struct Index {
     /// The index so far.
     pub index: usize,
@@ -117,10 +151,8 @@ pub struct Index {
 
 impl Index {
     /// Starts at `start`, the first index of the variant (0 for a struct).
-    /// `length` is the type's `LENGTH`: naming it where the index is built
-    /// makes the compiler evaluate it, which fails for a type with more
-    /// values than `usize` holds, in every profile; below it, no weight
-    /// overflows.
+    /// `length` is the type's `LENGTH`, named so that the compiler evaluates
+    /// it (see `index`).
     #[must_use]
     #[inline]
     pub const fn new(start: usize, length: usize) -> Self {
@@ -134,18 +166,26 @@ impl Index {
     /// Appends `value` as the next digit.
     #[inline]
     pub fn digit<T: Enum>(&mut self, value: T) {
-        self.index += self.weight * value.into_usize();
-        self.weight *= T::LENGTH;
+        self.push(value.into_usize(), T::LENGTH);
+    }
+
+    /// Appends `digit` as the next digit, of base `radix`.
+    #[inline]
+    fn push(&mut self, digit: usize, radix: usize) {
+        self.index += self.weight * digit;
+        self.weight *= radix;
     }
 }
 
-/// Up to this many variants, `Digits::locate` compares `value` with every
-/// start rather than halving the range.
+/// Up to this many variants, `Digits::locate` scans the starts in order
+/// rather than halve the range.
 const LINEAR_SEARCH_LIMIT: usize = 16;
 
 /// An index taken apart field by field: `field` gives each field its
 /// digit, the first field the least significant. Generated code binds one
-/// as `&mut` and reads `variant` as a field, for the reason `Index` gives.
+/// as `&mut` and reads `variant` as a field, so that a method of a trait in
+/// the caller's scope cannot stand in for `field` or `variant`: an inherent
+/// method is found first for the receiver's own type.
 pub struct Digits {
     /// The variant's number, from 0 in declaration order (0 for a struct).
     pub variant: usize,

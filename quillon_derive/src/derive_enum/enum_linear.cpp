@@ -156,9 +156,7 @@ void into_arm(TokenStream& arms, const DerivedType& type, std::uint32_t number,
   const std::size_t binds = arms.open_group(variant.fields.delimiter());
   for (const Field& field : variant.fields.list) arms.append(field.binding()).punct(',');
   arms.close_group(binds);
-  arms.code("=>")
-      .group(Delimiter::Brace, radix.index(start, type.index_local))
-      .punct(',');
+  arms.code("=>").append(radix.index(start)).punct(',');
 }
 
 // `let value = &mut ::quillon::__linear::Digits::locate(«starts», value);

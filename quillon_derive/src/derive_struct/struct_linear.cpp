@@ -41,7 +41,7 @@ TokenStream generate_linear(const DerivedType& type, const StructData& data) {
   return linear_trait_impls(
       type, TokenStream{}, radix.size(), FromUsizeInlining::Hint,
       [&](TokenStream& body) { from_usize_by_digits(body, data.fields); },
-      [&](TokenStream& body) { body.append(radix.index(zero, type.index_local)); });
+      [&](TokenStream& body) { body.append(radix.index(zero)); });
 }
 
 }  // namespace derive_struct

@@ -107,7 +107,6 @@ AllowedLints allowed_lints(const Definition& definition) {
 DerivedType derived_type(const Definition& definition, TokenRange input) {
   DerivedType type = DerivedType::plain(definition.name);
   type.allowed_lints = allowed_lints(definition);
-  type.index_local = unused_name(input, "__quillon_index");
   if (!definition.generics.empty()) {
     type.generics = definition.generics;
     type.field_types = bounded_field_types(definition.data, type.generics);

@@ -30,22 +30,17 @@ struct DerivedType {
   Generics generics;               // empty for a plain definition
   Vector<TypeTokens> field_types;  // the generic impl bounds these
   Token array_element = Token::ident("V");
-  // The linear form's `into_usize` binds the index it builds to this name,
-  // beside the bindings of the fields: one no constant in scope is likely
-  // to have, which a `let` would take for a pattern.
-  Token index_local = Token::ident("__quillon_index");
   AllowedLints allowed_lints;
 
   // A type without generics or fields whose definition does not use `V`
   // and sets no lint.
   static DerivedType plain(Token name) {
-    return DerivedType{name, {}, {}, Token::ident("V"), Token::ident("__quillon_index"),
-                       {}};
+    return DerivedType{name, {}, {}, Token::ident("V"), {}};
   }
 };
 
-// `input` is the whole definition: the array impl's parameter and the index's
-// local are named after what it does not use.
+// `input` is the whole definition: the array impl's parameter is named after
+// what it does not use.
 DerivedType derived_type(const Definition& definition, TokenRange input);
 
 // `<'a: 'b, T: Bound, const N: usize>` without defaults, or nothing.

@@ -71,21 +71,33 @@ TokenStream LinearRadix::size() const {
   return out;
 }
 
-TokenStream LinearRadix::index(const TokenStream& start, const Token& local) const {
+TokenStream LinearRadix::index(const TokenStream& start) const {
   TokenStream out;
-  out.reserve(reads_.size() + 8 * count_ + start.size() + 24);
-  out.code("let").append(local).code("= &mut");
-  linear_item(out, "Index::new");
-  out.group(Delimiter::Parenthesis, [&](TokenStream& args) {
-    args.append(start).code(", <Self as ::quillon::Enum> ::LENGTH");
-  });
-  out.punct(';');
+  out.reserve(reads_.size() + 6 * count_ + start.size() + 32);
+  const bool chunked = count_ > digit_chunk;
+  linear_item(out, chunked ? "index_chunks" : "index");
+  const std::size_t args = out.open_group(Delimiter::Parenthesis);
+  out.append(start).code(", <Self as ::quillon::Enum> ::LENGTH, &");
+  const std::size_t list = out.open_group(Delimiter::Bracket);
+  std::uint32_t in_chunk = 0;
+  std::size_t chunk = 0;
   for (const Token* read = reads_.tokens().data();
        read != reads_.tokens().data() + reads_.size(); read += read->tree_size()) {
-    out.append(local).code(".digit").append(Span<const Token>{read, read->tree_size()});
-    out.punct(';');
+    if (chunked && in_chunk == 0) chunk = out.punct('&').open_group(Delimiter::Bracket);
+    linear_item(out, "digit");
+    out.append(Span<const Token>{read, read->tree_size()}).punct(',');
+    if (chunked && ++in_chunk == digit_chunk) {
+      out.close_group(chunk);
+      out.punct(',');
+      in_chunk = 0;
+    }
   }
-  out.append(local).code(".index");
+  if (chunked && in_chunk != 0) {
+    out.close_group(chunk);
+    out.punct(',');
+  }
+  out.close_group(list);
+  out.close_group(args);
   return out;
 }
 

@@ -54,12 +54,14 @@ class LinearRadix {
   // The number of values: `1` without fields, the field type's length for
   // one, `::quillon::__linear::product(&[«lengths»])` for more.
   TokenStream size() const;
-  // Statements that put the index together in the `&mut Index` bound to
-  // `local`, starting from `start`, then `«local».index`: `let «local» = &mut
-  // ::quillon::__linear::Index::new(«start», <Self as ::quillon::Enum>
-  // ::LENGTH); «local».digit(«read»); ... «local».index`. Flat however
-  // many fields there are, with no array on the stack.
-  TokenStream index(const TokenStream& start, const Token& local) const;
+  // `::quillon::__linear::index(«start», <Self as ::quillon::Enum> ::LENGTH,
+  // &[&[::quillon::__linear::digit(«read»), ...], ...])`: the digits in
+  // chunks of `digit_chunk`, so that no array of them takes more than 8 KiB
+  // on the stack (clippy's `large_stack_arrays` takes 16 KiB), and `LENGTH`
+  // named, so that the compiler evaluates it where the index is built.
+  TokenStream index(const TokenStream& start) const;
+
+  static constexpr std::uint32_t digit_chunk = 512;
 
  private:
   std::uint32_t count_ = 0;

@@ -67,17 +67,14 @@ TEST(LinearForm, EnumStartsAndFlatArmsCallingTheRuntime) {
       "  #[inline] fn into_usize(self) -> ::quillon::usize {"
       "   match self {"
       "    E@1::A@2 => <Self as ::quillon::__linear::Starts>::STARTS[0],"
-      "    E@1::B@3(p0, p1,) => {"
-      "     let __quillon_index = &mut ::quillon::__linear::Index::new("
+      "    E@1::B@3(p0, p1,) => ::quillon::__linear::index("
       "<Self as ::quillon::__linear::Starts>::STARTS[1], <Self as ::quillon::Enum> "
-      "::LENGTH);"
-      "     __quillon_index.digit(p0); __quillon_index.digit(p1); __quillon_index.index "
-      "},"
-      "    E@1::C@6 { x@7, } => {"
-      "     let __quillon_index = &mut ::quillon::__linear::Index::new("
+      "::LENGTH,"
+      "     &[::quillon::__linear::digit(p0), ::quillon::__linear::digit(p1),]),"
+      "    E@1::C@6 { x@7, } => ::quillon::__linear::index("
       "<Self as ::quillon::__linear::Starts>::STARTS[2], <Self as ::quillon::Enum> "
-      "::LENGTH);"
-      "     __quillon_index.digit(x@7); __quillon_index.index },"
+      "::LENGTH,"
+      "     &[::quillon::__linear::digit(x@7),]),"
       "    E@1::D@9 {} => <Self as ::quillon::__linear::Starts>::STARTS[3], } } }"
       " #[automatically_derived] impl<V> ::quillon::EnumArray<V> for E@1 {"
       "  type Array = [V; <E@1 as ::quillon::Enum> ::LENGTH]; }");
@@ -94,10 +91,8 @@ TEST(LinearForm, StructMultipliesAndTakesDigitsThroughTheRuntime) {
       "   <Self as ::quillon::Enum> ::LENGTH);"
       "  Self(value.field(), value.field(),) }"
       " #[inline] fn into_usize(self) -> ::quillon::usize {"
-      "  let __quillon_index = &mut ::quillon::__linear::Index::new(0, <Self as "
-      "::quillon::Enum> ::LENGTH);"
-      "  __quillon_index.digit(self.0); __quillon_index.digit(self.1); "
-      "__quillon_index.index } }"
+      "  ::quillon::__linear::index(0, <Self as ::quillon::Enum> ::LENGTH,"
+      "   &[::quillon::__linear::digit(self.0), ::quillon::__linear::digit(self.1),]) } }"
       " #[automatically_derived] impl<V> ::quillon::EnumArray<V> for S@1 {"
       "  type Array = [V; <S@1 as ::quillon::Enum> ::LENGTH]; }");
   // One field is its own length, with no call.
@@ -166,6 +161,18 @@ TEST(LinearForm, ManyVariantsWithoutFieldsMatchByChunks) {
   }
   EXPECT_EQ(out.find(flat(tokens("256 =>").tokens())), std::string::npos);
 
+  // Past 512 fields, the digits go in arrays of 512.
+  std::string wide = "struct S {";
+  for (int i = 0; i < 600; ++i) wide += " f" + std::to_string(i) + ": T,";
+  const std::string wide_out = flat(linear(wide + " }").tokens());
+  for (const std::string_view piece :
+       {"::quillon::__linear::index_chunks", "0, <Self as ::quillon::Enum> ::LENGTH, &",
+        // the first chunk ends after field 511, the next begins
+        "::quillon::__linear::digit(self.f511),, &",
+        "::quillon::__linear::digit(self.f599),,"}) {
+    EXPECT_NE(wide_out.find(flat(tokens(piece).tokens())), std::string::npos) << piece;
+  }
+
   std::string fielded = "enum F {";
   for (int i = 0; i < 300; ++i) fielded += " V" + std::to_string(i) + "(bool),";
   const std::string fielded_out = flat(linear(fielded + " }").tokens());
@@ -178,21 +185,28 @@ TEST(LinearForm, ManyVariantsWithoutFieldsMatchByChunks) {
   }
 }
 
+// Past 512 fields in a list, the digits go in arrays of 512: one group
+// deeper, however many more there are.
 TEST(LinearForm, NestingStaysAndSizeGrowsLinearly) {
   const struct {
-    std::string small, large;
+    std::string small, large, larger;
   } shapes[] = {
-      {enum_source(10), enum_source(1000)},
-      {struct_source(10), struct_source(1000)},
+      {enum_source(10), enum_source(1000), enum_source(3000)},
+      {struct_source(10), struct_source(1000), struct_source(3000)},
       {"enum E { " + struct_source(10).substr(7) + " }",
-       "enum E { " + struct_source(1000).substr(7) + " }"},
+       "enum E { " + struct_source(1000).substr(7) + " }",
+       "enum E { " + struct_source(3000).substr(7) + " }"},
   };
   for (const auto& shape : shapes) {
     const TokenStream small_input = tokens(shape.small);
     const TokenStream large_input = tokens(shape.large);
     const TokenStream small = expand(small_input, OutputForm::Linear);
     const TokenStream large = expand(large_input, OutputForm::Linear);
-    EXPECT_EQ(testing::group_depth(small.tokens()), testing::group_depth(large.tokens()))
+    const TokenStream larger = expand(tokens(shape.larger), OutputForm::Linear);
+    EXPECT_LE(testing::group_depth(large.tokens()),
+              testing::group_depth(small.tokens()) + 1)
+        << shape.small;
+    EXPECT_EQ(testing::group_depth(large.tokens()), testing::group_depth(larger.tokens()))
         << shape.small;
     // Output tokens per input token stay about the same.
     const double small_ratio = double(small.size()) / double(small_input.size());
@@ -216,7 +230,7 @@ TEST(LinearForm, KeepsTheInvariantsOfEveryExpansion) {
 TEST(LinearForm, IntroducesNoNameOfItsOwn) {
   std::set<std::string> introduced;
   for (const std::string_view source :
-       {"enum E@1 { A@2(bool@3, T@4), B@5 { __quillon_index@6: S@7 }, C@8 }",
+       {"enum E@1 { A@2(bool@3, T@4), B@5 { index@6: S@7 }, C@8 }",
         "struct S@1 { value@2: T@3, starts@4: T@5 }"}) {
     const TokenStream out = linear(source);
     for (const Token& token : out.tokens()) {
@@ -234,9 +248,6 @@ TEST(LinearForm, IntroducesNoNameOfItsOwn) {
                                                "for",
                                                "impl",
                                                "index",
-                                               "Index",
-                                               "__quillon_index",
-                                               "__quillon_index0",
                                                "Indices",
                                                "inline",
                                                "let",
