@@ -105,17 +105,16 @@ fn collections_behave_the_same_in_a_release_build() {
     fs::create_dir_all(&dir).unwrap();
     let manifest = Path::new(env!("CARGO_MANIFEST_DIR"));
     let checks = manifest.join("tests/support/collections.rs");
-    let set_checks = manifest.join("../../quillon/tests/support/set_checks.rs");
     let source = dir.join("collections_release.rs");
     fs::write(
         &source,
         format!(
-            "#[path = {checks:?}]\nmod collections;\n#[path = {set_checks:?}]\nmod set_checks;\n\n\
+            "#[path = {checks:?}]\nmod collections;\n\n\
              fn main() {{\n    \
              collections::heap_tables_take_any_key();\n    \
              collections::large_heap_collections_build_in_a_small_stack();\n    \
-             set_checks::sets_behave_like_btree_sets();\n    \
-             set_checks::integer_bits_match_masks();\n}}\n"
+             collections::set_checks::sets_behave_like_btree_sets();\n    \
+             collections::set_checks::integer_bits_match_masks();\n}}\n"
         ),
     )
     .unwrap();

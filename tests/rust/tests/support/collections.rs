@@ -7,38 +7,13 @@
 // Each caller uses a part of it.
 #![allow(dead_code)]
 
+// The key types and the sets' checks are the runtime's own.
+#[path = "../../../../quillon/tests/support/set_checks.rs"]
+pub mod set_checks;
+pub use set_checks::{hash_of, Hand, Light, Slot};
+
 use quillon::{heap_table, Enum, HeapSet, HeapTable, Table};
-use std::collections::hash_map::DefaultHasher;
 use std::fmt::Debug;
-use std::hash::{Hash, Hasher};
-
-#[derive(Enum, Clone, Copy, Debug, PartialEq)]
-pub enum Light {
-    Red,
-    Amber,
-    Green,
-}
-
-/// 18 values over three fields, the first the least significant.
-#[derive(Enum, Clone, Copy, Debug, PartialEq)]
-pub struct Hand {
-    pub seat: Light,
-    pub dealer: bool,
-    pub bid: Option<bool>,
-}
-
-/// Generic, so without an array.
-#[derive(Enum, Clone, Copy, Debug, PartialEq)]
-pub enum Slot<T> {
-    Empty,
-    Full(T, bool),
-}
-
-pub fn hash_of<T: Hash + ?Sized>(value: &T) -> u64 {
-    let mut hasher = DefaultHasher::new();
-    value.hash(&mut hasher);
-    hasher.finish()
-}
 
 /// Builds, indexes, iterates, maps, compares and prints a `$table<$key, _>`
 /// (`Table` or `HeapTable`), checking each step against the key's
