@@ -119,11 +119,7 @@ pub fn digit<T: Enum>(value: T) -> (usize, usize) {
 #[must_use]
 #[inline]
 pub fn index(start: usize, length: usize, digits: &[(usize, usize)]) -> usize {
-    let index = &mut Index::new(start, length);
-    for &(digit, radix) in digits {
-        index.push(digit, radix);
-    }
-    index.index
+    index_chunks(start, length, &[digits])
 }
 
 /// `index` of more digits than one array of the output holds, in arrays of

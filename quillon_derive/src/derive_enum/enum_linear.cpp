@@ -141,8 +141,8 @@ void fielded_arm(TokenStream& arms, const DerivedType& type, const Variant& vari
   arms.punct(',');
 }
 
-// `«Name»::«variant»(p0, ...) => { «index statements» },`, or `«Name»::«variant»
-// => «start»,` without fields.
+// `«Name»::«variant»(p0, ...) => ::quillon::__linear::index(«start», ...),`, or
+// `«Name»::«variant» => «start»,` without fields.
 void into_arm(TokenStream& arms, const DerivedType& type, std::uint32_t number,
               const Variant& variant, const LinearRadix& radix) {
   TokenStream start;

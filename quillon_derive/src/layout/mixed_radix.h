@@ -55,10 +55,11 @@ class LinearRadix {
   // one, `::quillon::__linear::product(&[«lengths»])` for more.
   TokenStream size() const;
   // `::quillon::__linear::index(«start», <Self as ::quillon::Enum> ::LENGTH,
-  // &[&[::quillon::__linear::digit(«read»), ...], ...])`: the digits in
-  // chunks of `digit_chunk`, so that no array of them takes more than 8 KiB
-  // on the stack (clippy's `large_stack_arrays` takes 16 KiB), and `LENGTH`
-  // named, so that the compiler evaluates it where the index is built.
+  // &[::quillon::__linear::digit(«read»), ...])`, `LENGTH` named so that the
+  // compiler evaluates it where the index is built. Past `digit_chunk`
+  // fields, `index_chunks` with the digits in arrays of `digit_chunk`
+  // (`&[&[...], ...]`), so that no array of them takes more than 8 KiB on the
+  // stack (clippy's `large_stack_arrays` takes 16 KiB).
   TokenStream index(const TokenStream& start) const;
 
   static constexpr std::uint32_t digit_chunk = 512;
