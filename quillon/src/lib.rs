@@ -159,7 +159,7 @@
 //! are computed by the compiler as constants; a type with more values than
 //! `usize` can count fails to compile with an overflow.
 #![no_std]
-#![forbid(unsafe_code)]
+#![deny(unsafe_code)]
 #![warn(missing_docs)]
 
 #[cfg(feature = "alloc")]
@@ -191,7 +191,7 @@ pub use array::Array;
 pub use out_of_bounds::{out_of_bounds, out_of_range};
 #[cfg(feature = "alloc")]
 pub use set::HeapSet;
-pub use set::Set;
+pub use set::{Set, SetKey};
 #[cfg(feature = "alloc")]
 pub use table::HeapTable;
 pub use table::Table;

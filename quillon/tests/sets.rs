@@ -17,6 +17,31 @@ fn integer_bits_match_masks() {
     set_checks::integer_bits_match_masks();
 }
 
+/// A set is stored in the words its key's length needs, where the key
+/// names them: derived types without parameters and the standard types of
+/// fixed length. A key whose length depends on a parameter takes the most.
+#[test]
+fn sets_take_the_words_their_key_needs() {
+    use set_checks::{Bits128, Bits129, Bits256, Bits64, Bits65, Slot};
+    use std::mem::size_of;
+    let sizes = [
+        ("Infallible", size_of::<Set<std::convert::Infallible>>(), 8),
+        ("bool", size_of::<Set<bool>>(), 8),
+        ("Flag", size_of::<Set<Flag>>(), 8),
+        ("Bits64", size_of::<Set<Bits64>>(), 8),
+        ("Bits65", size_of::<Set<Bits65>>(), 16),
+        ("Bits128", size_of::<Set<Bits128>>(), 16),
+        ("Bits129", size_of::<Set<Bits129>>(), 24),
+        ("Bits256", size_of::<Set<Bits256>>(), 32),
+        ("u8", size_of::<Set<u8>>(), 32),
+        ("Option<bool>", size_of::<Set<Option<bool>>>(), 32),
+        ("Slot<bool>", size_of::<Set<Slot<bool>>>(), 32),
+    ];
+    for (key, size, expected) in sizes {
+        assert_eq!(size, expected, "Set<{key}>");
+    }
+}
+
 #[derive(Enum, Clone, Copy, Debug, PartialEq)]
 enum Flag {
     Read,

@@ -2,7 +2,8 @@
 //! element at position 0 is the least significant digit.
 
 use crate::__linear::{Digits, Index};
-use crate::{out_of_range, Enum};
+use crate::set::{Words, MAX_WORDS};
+use crate::{out_of_range, Enum, SetKey};
 
 /// `base` to the power `exponent`, failing the constant's evaluation (and
 /// so the build) if it does not fit in `usize`.
@@ -56,4 +57,8 @@ impl<T: Enum, const N: usize> Enum for [T; N] {
         }
         index.index
     }
+}
+
+impl<T: Enum, const N: usize> SetKey for [T; N] {
+    type Words = Words<MAX_WORDS>;
 }

@@ -6,7 +6,8 @@
 //!
 //! Types whose length depends on a type parameter (`Option<T>`, tuples,
 //! arrays) implement `Enum` but not `EnumArray`: stable Rust cannot write an
-//! array length computed from a parameter. Such a type serves as a field of
+//! array length computed from a parameter. For the same reason their
+//! `SetKey` impls name the most words. Such a type serves as a field of
 //! a derived type, whose array length the compiler computes from the
 //! concrete field types.
 

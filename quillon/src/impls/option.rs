@@ -1,6 +1,7 @@
 //! `Option<T>`: one value more than `T`.
 
-use crate::{out_of_range, Enum};
+use crate::set::{Words, MAX_WORDS};
+use crate::{out_of_range, Enum, SetKey};
 
 /// `None` is 0 and `Some(x)` is `1 + x.into_usize()`, so `LENGTH` is one more
 /// than `T`'s. There is no `EnumArray` impl, since stable Rust cannot use
@@ -33,4 +34,9 @@ impl<T: Enum> Enum for Option<T> {
             Some(value) => 1 + value.into_usize(),
         }
     }
+}
+
+/// Stored in the most words, for the reason there is no `EnumArray` impl.
+impl<T: Enum> SetKey for Option<T> {
+    type Words = Words<MAX_WORDS>;
 }

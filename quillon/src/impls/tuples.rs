@@ -2,7 +2,8 @@
 //! fields: the first element is the least significant digit.
 
 use crate::__linear::{Digits, Index};
-use crate::{out_of_range, Enum};
+use crate::set::{Words, MAX_WORDS};
+use crate::{out_of_range, Enum, SetKey};
 
 macro_rules! tuple {
     ($(#[$doc:meta])* $($element:ident $position:tt),+) => {
@@ -25,6 +26,10 @@ macro_rules! tuple {
                 $(index.digit(self.$position);)+
                 index.index
             }
+        }
+
+        impl<$($element: Enum),+> SetKey for ($($element,)+) {
+            type Words = Words<MAX_WORDS>;
         }
     };
 }

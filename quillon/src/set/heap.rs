@@ -2,7 +2,7 @@
 
 use super::bits::{self, full_word, words_for, Op};
 use super::shared::bit_set;
-use super::{Members, Set};
+use super::{Members, Set, SetKey};
 use crate::Enum;
 use alloc::boxed::Box;
 use alloc::vec;
@@ -93,7 +93,7 @@ impl<K: Enum> HeapSet<K> {
     }
 }
 
-bit_set!(HeapSet);
+bit_set!(HeapSet: Enum);
 
 /// Copies the bits into a new allocation, whatever `K` is.
 impl<K> Clone for HeapSet<K> {
@@ -129,10 +129,11 @@ impl<K: Enum> IntoIterator for HeapSet<K> {
 /// let set: Set<u8> = [1, 200].into_iter().collect();
 /// assert!(HeapSet::from(set).iter().eq([1, 200]));
 /// ```
-impl<K: Enum> From<Set<K>> for HeapSet<K> {
+impl<K: SetKey> From<Set<K>> for HeapSet<K> {
     fn from(set: Set<K>) -> Self {
         let mut heap = HeapSet::new();
-        heap.words.copy_from_slice(&set.words[..Self::USED]);
+        heap.words
+            .copy_from_slice(&set.words.as_ref()[..Self::USED]);
         heap
     }
 }
@@ -145,10 +146,10 @@ impl<K: Enum> From<Set<K>> for HeapSet<K> {
 /// let set: HeapSet<u8> = [1, 200].into_iter().collect();
 /// assert!(Set::from(set).iter().eq([1, 200]));
 /// ```
-impl<K: Enum> From<HeapSet<K>> for Set<K> {
+impl<K: SetKey> From<HeapSet<K>> for Set<K> {
     fn from(heap: HeapSet<K>) -> Self {
-        let mut set = Set::new();
-        set.words[..heap.words.len()].copy_from_slice(&heap.words);
+        let mut set = Set::<K>::new();
+        set.words.as_mut()[..heap.words.len()].copy_from_slice(&heap.words);
         set
     }
 }

@@ -1,20 +1,19 @@
-//! [`Set<K>`]: a set of keys in a fixed array of words, without allocating.
+//! [`Set<K>`]: a set of keys in the key type's array of words, without
+//! allocating.
 
 use super::bits::{full_word, words_for, Op, WORD};
+use super::key::{narrow, widen, Storage, MAX_WORDS};
 use super::shared::bit_set;
-use super::Members;
-use crate::Enum;
+use super::{Members, SetKey};
 use core::marker::PhantomData;
 use core::ops::{
     BitAnd, BitAndAssign, BitOr, BitOrAssign, BitXor, BitXorAssign, Not, Sub, SubAssign,
 };
 
-/// The words of every `Set`: 256 bits, enough for `u8`, `i8` and most
-/// derived enums and structs.
-const WORDS: usize = 4;
-
-/// A set of keys of type `K`, one bit per value of `K`, stored inline in 32
-/// bytes: no allocation, `Copy`, and usable in `const` and `static` items.
+/// A set of keys of type `K`, one bit per value of `K`, stored inline in
+/// the words `K` names ([`SetKey`]): 8 bytes for a derived type of up to 64
+/// values, at most 32. No allocation, `Copy`, and usable in `const` and
+/// `static` items.
 ///
 /// ```
 /// use quillon::{Enum, Set};
@@ -43,8 +42,8 @@ const WORDS: usize = 4;
 /// complement) take sets by value or by reference.
 ///
 /// The whole-set operations read only the words `K` needs, `K::LENGTH / 64`
-/// rounded up: for a key of up to 64 values a set costs what a `u64` mask
-/// costs, and [`to_u64`](Set::to_u64) and [`from_u64`](Set::from_u64) (and
+/// rounded up: for a derived key of up to 64 values a set is a `u64` mask,
+/// in size and in cost, and [`to_u64`](Set::to_u64) and [`from_u64`](Set::from_u64) (and
 /// their `u128` forms) convert it to one and back. The constructors, the
 /// integer conversions, the set operations and the queries on whole sets
 /// are `const fn`:
@@ -68,26 +67,33 @@ const WORDS: usize = 4;
 /// check`): "evaluation of `quillon::Set::<u16>::FITS` failed", with the
 /// message "the key type has more than 256 values: use a `HeapSet`". A
 /// [`HeapSet`](crate::set) (feature `alloc`) takes any key type.
-pub struct Set<K> {
+pub struct Set<K: SetKey> {
     // Read by the conversions to and from a `HeapSet`.
-    pub(super) words: [u64; WORDS],
+    pub(super) words: K::Words,
     // Makes keys, holds none: a set is `Copy`, `Send` and `Sync` whatever
     // `K` is.
     key: PhantomData<fn() -> K>,
 }
 
 /// The members of a set by value, from its `into_iter`.
-pub type IntoIter<K> = Members<K, [u64; WORDS]>;
+pub type IntoIter<K> = Members<K, <K as SetKey>::Words>;
 
-impl<K: Enum> Set<K> {
+impl<K: SetKey> Set<K> {
     /// The largest number of values a key type of a `Set` may have.
-    pub const CAPACITY: usize = WORDS * WORD;
+    pub const CAPACITY: usize = MAX_WORDS * WORD;
 
-    /// Fails the build for a key type with more values than a `Set` holds.
-    const FITS: () = assert!(
-        K::LENGTH <= WORDS * WORD,
-        "the key type has more than 256 values: use a `HeapSet`"
-    );
+    /// Fails the build for a key type with more values than a `Set` holds,
+    /// or than its words hold.
+    const FITS: () = {
+        assert!(
+            K::LENGTH <= MAX_WORDS * WORD,
+            "the key type has more than 256 values: use a `HeapSet`"
+        );
+        assert!(
+            K::LENGTH <= K::Words::LEN * WORD,
+            "the key type's `SetKey::Words` hold fewer bits than it has values"
+        );
+    };
 
     /// Fails the build of `to_u64` for a key type of more than 64 values.
     const FITS_U64: () = assert!(
@@ -103,10 +109,10 @@ impl<K: Enum> Set<K> {
 
     /// The words `K` needs, which every whole-set operation stops at: a
     /// constant, so that a loop over them is one word for a small key.
-    const USED: usize = if words_for(K::LENGTH) < WORDS {
+    const USED: usize = if words_for(K::LENGTH) < K::Words::LEN {
         words_for(K::LENGTH)
     } else {
-        WORDS
+        K::Words::LEN
     };
 
     /// The empty set.
@@ -120,10 +126,7 @@ impl<K: Enum> Set<K> {
     #[must_use]
     pub const fn new() -> Self {
         let () = Self::FITS;
-        Set {
-            words: [0; WORDS],
-            key: PhantomData,
-        }
+        Set::from_words([0; MAX_WORDS])
     }
 
     /// The set of every value of `K`, built a word at a time.
@@ -140,7 +143,8 @@ impl<K: Enum> Set<K> {
     /// ```
     #[must_use]
     pub const fn full() -> Self {
-        Set::new().complement()
+        let () = Self::FITS;
+        Set::from_words(Self::complement_words([0; MAX_WORDS]))
     }
 
     /// The set whose members are the keys of the bits set in `bits`: bit
@@ -176,9 +180,10 @@ impl<K: Enum> Set<K> {
     #[inline]
     #[must_use]
     pub const fn from_u64_truncate(bits: u64) -> Self {
-        let mut set = Set::new();
-        set.words[0] = bits & full_word(0, K::LENGTH);
-        set
+        let () = Self::FITS;
+        let mut words = [0; MAX_WORDS];
+        words[0] = bits & full_word(0, K::LENGTH);
+        Set::from_words(words)
     }
 
     /// The members as the bits of a `u64`: bit `i` is set when the key
@@ -199,7 +204,7 @@ impl<K: Enum> Set<K> {
     #[must_use]
     pub const fn to_u64(&self) -> u64 {
         let () = Self::FITS_U64;
-        self.words[0]
+        self.words()[0]
     }
 
     /// The set of the keys of the bits set in `bits`, as
@@ -234,10 +239,11 @@ impl<K: Enum> Set<K> {
     #[inline]
     #[must_use]
     pub const fn from_u128_truncate(bits: u128) -> Self {
-        let mut set = Set::new();
-        set.words[0] = bits as u64 & full_word(0, K::LENGTH);
-        set.words[1] = (bits >> WORD) as u64 & full_word(1, K::LENGTH);
-        set
+        let () = Self::FITS;
+        let mut words = [0; MAX_WORDS];
+        words[0] = bits as u64 & full_word(0, K::LENGTH);
+        words[1] = (bits >> WORD) as u64 & full_word(1, K::LENGTH);
+        Set::from_words(words)
     }
 
     /// The members as the bits of a `u128`, as [`to_u64`](Self::to_u64).
@@ -254,13 +260,25 @@ impl<K: Enum> Set<K> {
     #[must_use]
     pub const fn to_u128(&self) -> u128 {
         let () = Self::FITS_U128;
-        self.words[0] as u128 | (self.words[1] as u128) << WORD
+        let words = self.words();
+        words[0] as u128 | (words[1] as u128) << WORD
     }
 
-    /// The words, for the `const fn`s, which cannot slice them.
+    /// The words, followed by zeros to `MAX_WORDS`: the one array the
+    /// `const fn`s read, as they cannot slice `K::Words`.
     #[inline]
-    const fn words(&self) -> &[u64; WORDS] {
-        &self.words
+    const fn words(&self) -> [u64; MAX_WORDS] {
+        widen(self.words)
+    }
+
+    /// The set of the first `K::Words::LEN` of `words`, which are zero from
+    /// `USED` on. The callers check the size first, or have a set already.
+    #[inline]
+    const fn from_words(words: [u64; MAX_WORDS]) -> Self {
+        Set {
+            words: narrow(words),
+            key: PhantomData,
+        }
     }
 
     /// The set of `op` of the words of `self` and `other`.
@@ -268,45 +286,48 @@ impl<K: Enum> Set<K> {
     const fn combined(&self, other: &Self, op: Op) -> Self {
         // The words past `USED` are zero in every set: writing them rather
         // than copying them reads nothing of them.
-        let mut words = [0; WORDS];
+        let (mine, theirs) = (self.words(), other.words());
+        let mut words = [0; MAX_WORDS];
         let mut position = 0;
         while position < Self::USED {
-            words[position] = op.apply(self.words[position], other.words[position]);
+            words[position] = op.apply(mine[position], theirs[position]);
             position += 1;
         }
-        Set {
-            words,
-            key: PhantomData,
-        }
+        Set::from_words(words)
     }
 
     /// The set of the keys not in `self`.
     #[inline]
     const fn complemented(&self) -> Self {
-        let mut words = [0; WORDS];
+        Set::from_words(Self::complement_words(self.words()))
+    }
+
+    /// The words of the keys not in the set of `words`. A `const fn` on
+    /// the words, as a `const fn` may not borrow a `Set` it builds: its
+    /// storage is `K`'s, which might hold a cell as far as it knows.
+    #[inline]
+    const fn complement_words(words: [u64; MAX_WORDS]) -> [u64; MAX_WORDS] {
+        let mut complement = [0; MAX_WORDS];
         let mut position = 0;
         while position < Self::USED {
-            words[position] = !self.words[position] & full_word(position, K::LENGTH);
+            complement[position] = !words[position] & full_word(position, K::LENGTH);
             position += 1;
         }
-        Set {
-            words,
-            key: PhantomData,
-        }
+        complement
     }
 }
 
-bit_set!(Set, const);
+bit_set!(Set: SetKey, const);
 
 /// Copies the bits, whatever `K` is.
-impl<K> Clone for Set<K> {
+impl<K: SetKey> Clone for Set<K> {
     #[inline]
     fn clone(&self) -> Self {
         *self
     }
 }
 
-impl<K> Copy for Set<K> {}
+impl<K: SetKey> Copy for Set<K> {}
 
 /// The members, in index order.
 ///
@@ -315,7 +336,7 @@ impl<K> Copy for Set<K> {}
 /// let set: Set<u8> = [9, 4].into_iter().collect();
 /// assert_eq!(set.into_iter().collect::<Vec<_>>(), [4, 9]);
 /// ```
-impl<K: Enum> IntoIterator for Set<K> {
+impl<K: SetKey> IntoIterator for Set<K> {
     type Item = K;
     type IntoIter = IntoIter<K>;
 
@@ -328,7 +349,7 @@ impl<K: Enum> IntoIterator for Set<K> {
 /// The set operators by value, as by reference.
 macro_rules! by_value {
     ($($trait:ident $fn:ident, $assign_trait:ident $assign_fn:ident;)*) => {$(
-        impl<K: Enum> $trait for Set<K> {
+        impl<K: SetKey> $trait for Set<K> {
             type Output = Set<K>;
 
             #[inline]
@@ -337,7 +358,7 @@ macro_rules! by_value {
             }
         }
 
-        impl<K: Enum> $assign_trait for Set<K> {
+        impl<K: SetKey> $assign_trait for Set<K> {
             #[inline]
             fn $assign_fn(&mut self, other: Set<K>) {
                 $assign_trait::$assign_fn(self, &other);
@@ -354,7 +375,7 @@ by_value! {
 }
 
 /// `!set` is `set.complement()`.
-impl<K: Enum> Not for Set<K> {
+impl<K: SetKey> Not for Set<K> {
     type Output = Set<K>;
 
     #[inline]

@@ -1,6 +1,7 @@
 //! Sets of keys, one bit per value of the key type: [`Set<K>`](crate::Set)
-//! inline for key types of up to 256 values, and `HeapSet<K>` (feature
-//! `alloc`) on the heap for any key type; and their iterator.
+//! inline for key types of up to 256 values, in the words the key type
+//! names ([`SetKey`]), and `HeapSet<K>` (feature `alloc`) on the heap for
+//! any key type; and their iterator.
 //!
 //! ```
 //! use quillon::set::{IntoIter, Iter};
@@ -18,9 +19,11 @@ pub(crate) mod bits;
 mod heap;
 mod inline;
 mod iter;
+mod key;
 mod shared;
 
 #[cfg(feature = "alloc")]
 pub use heap::{HeapIntoIter, HeapSet};
 pub use inline::{IntoIter, Set};
 pub use iter::{Iter, Members};
+pub use key::{inline_words, SetKey, Storage, Words, MAX_WORDS};

@@ -3,16 +3,17 @@
 //! operations, comparison, hashing and printing are the same code, written
 //! once here for each set type.
 
-/// The methods and trait impls of `$set<K>` (`Set` or `HeapSet`) that work
-/// on its words; `const` after the name makes the whole-set operations
-/// `const fn`. The type provides `new`, `Clone`, a field `words` that
-/// slices as `[u64]`, `USED` (the number of words `K` needs, which every
-/// loop stops at), `words()` (the words as a slice or an array of at least
-/// `USED`), and `combined` and `complemented` (the new set of a word-wise
-/// operation); its doctests build it by `collect`.
+/// The methods and trait impls of `$set<K>` (`Set` or `HeapSet`) for the
+/// key types `$key` that work on its words; `const` after them makes the
+/// whole-set operations `const fn`. The type provides `new`, `Clone`, a
+/// field `words` with `as_ref` and `as_mut` to `[u64]`, `USED` (the number
+/// of words `K` needs, which every loop stops at), `words()` (the words, or
+/// an array of them, as a `const fn` can read them), and `combined` and
+/// `complemented` (the new set of a word-wise operation); its doctests
+/// build it by `collect`.
 macro_rules! bit_set {
-    ($set:ident $(, $const:tt)?) => {
-        impl<K: $crate::Enum> $set<K> {
+    ($set:ident: $key:path $(, $const:tt)?) => {
+        impl<K: $key> $set<K> {
             /// Whether `key` is a member.
             ///
             /// ```
@@ -26,7 +27,7 @@ macro_rules! bit_set {
             where
                 K: Clone,
             {
-                $crate::set::bits::contains(&self.words[..], key.to_usize())
+                $crate::set::bits::contains(self.words.as_ref(), key.to_usize())
             }
 
             /// Adds `key`; returns whether it was not a member yet.
@@ -46,7 +47,7 @@ macro_rules! bit_set {
             #[inline]
             #[track_caller]
             pub fn insert(&mut self, key: K) -> bool {
-                $crate::set::bits::assign(&mut self.words[..], K::LENGTH, key.into_usize(), true)
+                $crate::set::bits::assign(self.words.as_mut(), K::LENGTH, key.into_usize(), true)
             }
 
             /// Removes `key`; returns whether it was a member.
@@ -68,7 +69,7 @@ macro_rules! bit_set {
             where
                 K: Clone,
             {
-                $crate::set::bits::assign(&mut self.words[..], K::LENGTH, key.to_usize(), false)
+                $crate::set::bits::assign(self.words.as_mut(), K::LENGTH, key.to_usize(), false)
             }
 
             /// Adds `key` if it is not a member, else removes it; returns
@@ -88,7 +89,7 @@ macro_rules! bit_set {
             #[inline]
             #[track_caller]
             pub fn toggle(&mut self, key: K) -> bool {
-                $crate::set::bits::toggle(&mut self.words[..], K::LENGTH, key.into_usize())
+                $crate::set::bits::toggle(self.words.as_mut(), K::LENGTH, key.into_usize())
             }
 
             /// The number of members.
@@ -100,7 +101,7 @@ macro_rules! bit_set {
             #[inline]
             #[must_use]
             pub $($const)? fn len(&self) -> usize {
-                $crate::set::bits::count(self.words(), Self::USED)
+                $crate::set::bits::count(&self.words(), Self::USED)
             }
 
             /// Whether the set has no members.
@@ -113,7 +114,7 @@ macro_rules! bit_set {
             #[inline]
             #[must_use]
             pub $($const)? fn is_empty(&self) -> bool {
-                $crate::set::bits::none(self.words(), self.words(), Self::USED, $crate::set::bits::Op::Or)
+                $crate::set::bits::none(&self.words(), &self.words(), Self::USED, $crate::set::bits::Op::Or)
             }
 
             /// Whether every value of `K` is a member.
@@ -128,7 +129,7 @@ macro_rules! bit_set {
             #[inline]
             #[must_use]
             pub $($const)? fn is_full(&self) -> bool {
-                $crate::set::bits::is_full(self.words(), Self::USED, K::LENGTH)
+                $crate::set::bits::is_full(&self.words(), Self::USED, K::LENGTH)
             }
 
             /// Removes every member.
@@ -141,7 +142,7 @@ macro_rules! bit_set {
             /// ```
             #[inline]
             pub fn clear(&mut self) {
-                self.words[..Self::USED].iter_mut().for_each(|word| *word = 0);
+                self.words.as_mut()[..Self::USED].iter_mut().for_each(|word| *word = 0);
             }
 
             /// The member of the lowest index: the least, where `K`'s order
@@ -156,7 +157,7 @@ macro_rules! bit_set {
             #[inline]
             #[must_use]
             pub fn first(&self) -> Option<K> {
-                $crate::set::bits::first(&self.words[..Self::USED], K::LENGTH).map(K::from_usize)
+                $crate::set::bits::first(&self.words.as_ref()[..Self::USED], K::LENGTH).map(K::from_usize)
             }
 
             /// The member of the highest index.
@@ -169,7 +170,7 @@ macro_rules! bit_set {
             #[inline]
             #[must_use]
             pub fn last(&self) -> Option<K> {
-                $crate::set::bits::last(&self.words[..Self::USED], K::LENGTH).map(K::from_usize)
+                $crate::set::bits::last(&self.words.as_ref()[..Self::USED], K::LENGTH).map(K::from_usize)
             }
 
             /// Removes and returns the member of the lowest index.
@@ -183,8 +184,8 @@ macro_rules! bit_set {
             /// ```
             #[inline]
             pub fn pop_first(&mut self) -> Option<K> {
-                let index = $crate::set::bits::first(&self.words[..Self::USED], K::LENGTH)?;
-                self.words[index / $crate::set::bits::WORD] &= !(1 << (index % $crate::set::bits::WORD));
+                let index = $crate::set::bits::first(&self.words.as_ref()[..Self::USED], K::LENGTH)?;
+                self.words.as_mut()[index / $crate::set::bits::WORD] &= !(1 << (index % $crate::set::bits::WORD));
                 Some(K::from_usize(index))
             }
 
@@ -198,8 +199,8 @@ macro_rules! bit_set {
             /// ```
             #[inline]
             pub fn pop_last(&mut self) -> Option<K> {
-                let index = $crate::set::bits::last(&self.words[..Self::USED], K::LENGTH)?;
-                self.words[index / $crate::set::bits::WORD] &= !(1 << (index % $crate::set::bits::WORD));
+                let index = $crate::set::bits::last(&self.words.as_ref()[..Self::USED], K::LENGTH)?;
+                self.words.as_mut()[index / $crate::set::bits::WORD] &= !(1 << (index % $crate::set::bits::WORD));
                 Some(K::from_usize(index))
             }
 
@@ -213,7 +214,7 @@ macro_rules! bit_set {
             /// assert!(set.iter().eq([0, 3, 6, 9]));
             /// ```
             pub fn retain<F: FnMut(&K) -> bool>(&mut self, mut keep: F) {
-                $crate::set::bits::retain(&mut self.words[..Self::USED], K::LENGTH, |index| keep(&K::from_usize(index)));
+                $crate::set::bits::retain(&mut self.words.as_mut()[..Self::USED], K::LENGTH, |index| keep(&K::from_usize(index)));
             }
 
             /// The members, in index order.
@@ -225,7 +226,7 @@ macro_rules! bit_set {
             /// ```
             #[inline]
             pub fn iter(&self) -> $crate::set::Iter<'_, K> {
-                $crate::set::Members::new(&self.words[..])
+                $crate::set::Members::new(self.words.as_ref())
             }
 
             /// The keys in `self`, in `other` or in both.
@@ -308,7 +309,7 @@ macro_rules! bit_set {
             #[inline]
             #[must_use]
             pub $($const)? fn is_subset(&self, other: &Self) -> bool {
-                $crate::set::bits::none(self.words(), other.words(), Self::USED, $crate::set::bits::Op::AndNot)
+                $crate::set::bits::none(&self.words(), &other.words(), Self::USED, $crate::set::bits::Op::AndNot)
             }
 
             /// Whether every member of `other` is in `self`.
@@ -336,14 +337,14 @@ macro_rules! bit_set {
             #[inline]
             #[must_use]
             pub $($const)? fn is_disjoint(&self, other: &Self) -> bool {
-                $crate::set::bits::none(self.words(), other.words(), Self::USED, $crate::set::bits::Op::And)
+                $crate::set::bits::none(&self.words(), &other.words(), Self::USED, $crate::set::bits::Op::And)
             }
         }
 
-        $crate::set::shared::set_operator!($set, BitOr, bitor, BitOrAssign, bitor_assign, union, |, Or);
-        $crate::set::shared::set_operator!($set, BitAnd, bitand, BitAndAssign, bitand_assign, intersection, &, And);
-        $crate::set::shared::set_operator!($set, BitXor, bitxor, BitXorAssign, bitxor_assign, symmetric_difference, ^, Xor);
-        $crate::set::shared::set_operator!($set, Sub, sub, SubAssign, sub_assign, difference, -, AndNot);
+        $crate::set::shared::set_operator!($set: $key, BitOr, bitor, BitOrAssign, bitor_assign, union, |, Or);
+        $crate::set::shared::set_operator!($set: $key, BitAnd, bitand, BitAndAssign, bitand_assign, intersection, &, And);
+        $crate::set::shared::set_operator!($set: $key, BitXor, bitxor, BitXorAssign, bitxor_assign, symmetric_difference, ^, Xor);
+        $crate::set::shared::set_operator!($set: $key, Sub, sub, SubAssign, sub_assign, difference, -, AndNot);
 
         /// `!&set` is `set.complement()`.
         ///
@@ -352,7 +353,7 @@ macro_rules! bit_set {
         #[doc = concat!("let set: ", stringify!($set), "<bool> = [true].into_iter().collect();")]
         /// assert!((!&set).iter().eq([false]));
         /// ```
-        impl<K: $crate::Enum> core::ops::Not for &$set<K> {
+        impl<K: $key> core::ops::Not for &$set<K> {
             type Output = $set<K>;
 
             #[inline]
@@ -362,7 +363,7 @@ macro_rules! bit_set {
         }
 
         /// The empty set.
-        impl<K: $crate::Enum> Default for $set<K> {
+        impl<K: $key> Default for $set<K> {
             #[inline]
             fn default() -> Self {
                 $set::new()
@@ -377,21 +378,21 @@ macro_rules! bit_set {
         #[doc = concat!("let b: ", stringify!($set), "<u8> = [1, 3, 3].into_iter().collect();")]
         /// assert_eq!(a, b);
         /// ```
-        impl<K: $crate::Enum> PartialEq for $set<K> {
+        impl<K: $key> PartialEq for $set<K> {
             #[inline]
             fn eq(&self, other: &Self) -> bool {
-                $crate::set::bits::none(self.words(), other.words(), Self::USED, $crate::set::bits::Op::Xor)
+                $crate::set::bits::none(&self.words(), &other.words(), Self::USED, $crate::set::bits::Op::Xor)
             }
         }
 
-        impl<K: $crate::Enum> Eq for $set<K> {}
+        impl<K: $key> Eq for $set<K> {}
 
         /// Hashes the members' bits, as the `u64` words that hold them: a
         /// set of a key of up to 64 values as its `to_u64` would hash.
-        impl<K: $crate::Enum> core::hash::Hash for $set<K> {
+        impl<K: $key> core::hash::Hash for $set<K> {
             #[inline]
             fn hash<H: core::hash::Hasher>(&self, state: &mut H) {
-                for word in &self.words[..Self::USED] {
+                for word in &self.words.as_ref()[..Self::USED] {
                     state.write_u64(*word);
                 }
             }
@@ -407,17 +408,17 @@ macro_rules! bit_set {
         /// assert!(set(&[1]) < set(&[1, 9]));
         /// assert!(set(&[]) < set(&[0]));
         /// ```
-        impl<K: $crate::Enum> PartialOrd for $set<K> {
+        impl<K: $key> PartialOrd for $set<K> {
             #[inline]
             fn partial_cmp(&self, other: &Self) -> Option<core::cmp::Ordering> {
                 Some(self.cmp(other))
             }
         }
 
-        impl<K: $crate::Enum> Ord for $set<K> {
+        impl<K: $key> Ord for $set<K> {
             #[inline]
             fn cmp(&self, other: &Self) -> core::cmp::Ordering {
-                $crate::set::bits::compare(&self.words[..Self::USED], &other.words[..Self::USED])
+                $crate::set::bits::compare(&self.words.as_ref()[..Self::USED], &other.words.as_ref()[..Self::USED])
             }
         }
 
@@ -428,14 +429,14 @@ macro_rules! bit_set {
         #[doc = concat!("let set: ", stringify!($set), "<Option<bool>> = [Some(true), None].into_iter().collect();")]
         /// assert_eq!(format!("{set:?}"), "{None, Some(true)}");
         /// ```
-        impl<K: $crate::Enum + core::fmt::Debug> core::fmt::Debug for $set<K> {
+        impl<K: $key + core::fmt::Debug> core::fmt::Debug for $set<K> {
             fn fmt(&self, f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
                 f.debug_set().entries(self.iter()).finish()
             }
         }
 
         /// The set of the keys of an iterator.
-        impl<K: $crate::Enum> FromIterator<K> for $set<K> {
+        impl<K: $key> FromIterator<K> for $set<K> {
             fn from_iter<I: IntoIterator<Item = K>>(keys: I) -> Self {
                 let mut set = $set::new();
                 set.extend(keys);
@@ -451,7 +452,7 @@ macro_rules! bit_set {
         /// set.extend([4, 2]);
         /// assert!(set.iter().eq([2, 4]));
         /// ```
-        impl<K: $crate::Enum> Extend<K> for $set<K> {
+        impl<K: $key> Extend<K> for $set<K> {
             fn extend<I: IntoIterator<Item = K>>(&mut self, keys: I) {
                 for key in keys {
                     self.insert(key);
@@ -467,7 +468,7 @@ macro_rules! bit_set {
         /// set.extend(&[4, 2]);
         /// assert!(set.iter().eq([2, 4]));
         /// ```
-        impl<'a, K: $crate::Enum + Copy + 'a> Extend<&'a K> for $set<K> {
+        impl<'a, K: $key + Copy + 'a> Extend<&'a K> for $set<K> {
             fn extend<I: IntoIterator<Item = &'a K>>(&mut self, keys: I) {
                 self.extend(keys.into_iter().copied());
             }
@@ -481,7 +482,7 @@ macro_rules! bit_set {
         #[doc = concat!("let set: ", stringify!($set), "<u8> = keys.iter().collect();")]
         /// assert!(set.iter().eq([1, 3]));
         /// ```
-        impl<'a, K: $crate::Enum + Copy + 'a> FromIterator<&'a K> for $set<K> {
+        impl<'a, K: $key + Copy + 'a> FromIterator<&'a K> for $set<K> {
             fn from_iter<I: IntoIterator<Item = &'a K>>(keys: I) -> Self {
                 keys.into_iter().copied().collect()
             }
@@ -494,7 +495,7 @@ macro_rules! bit_set {
         #[doc = concat!("let set = ", stringify!($set), "::from([true, true]);")]
         /// assert!(set.iter().eq([true]));
         /// ```
-        impl<K: $crate::Enum, const N: usize> From<[K; N]> for $set<K> {
+        impl<K: $key, const N: usize> From<[K; N]> for $set<K> {
             fn from(keys: [K; N]) -> Self {
                 keys.into_iter().collect()
             }
@@ -509,7 +510,7 @@ macro_rules! bit_set {
         ///     assert!(member);
         /// }
         /// ```
-        impl<'a, K: $crate::Enum> IntoIterator for &'a $set<K> {
+        impl<'a, K: $key> IntoIterator for &'a $set<K> {
             type Item = K;
             type IntoIter = $crate::set::Iter<'a, K>;
 
@@ -524,9 +525,9 @@ macro_rules! bit_set {
 /// `&a $op &b` as `a.$method(&b)`, and `a $op= &b` in place, word by word
 /// with `bits::Op::$word_op`.
 macro_rules! set_operator {
-    ($set:ident, $trait:ident, $fn:ident, $assign_trait:ident, $assign_fn:ident, $method:ident, $op:tt, $word_op:ident) => {
+    ($set:ident: $key:path, $trait:ident, $fn:ident, $assign_trait:ident, $assign_fn:ident, $method:ident, $op:tt, $word_op:ident) => {
         #[doc = concat!("`&a ", stringify!($op), " &b` is `a.", stringify!($method), "(&b)`.")]
-        impl<K: $crate::Enum> core::ops::$trait<&$set<K>> for &$set<K> {
+        impl<K: $key> core::ops::$trait<&$set<K>> for &$set<K> {
             type Output = $set<K>;
 
             #[inline]
@@ -536,12 +537,12 @@ macro_rules! set_operator {
         }
 
         #[doc = concat!("`a ", stringify!($op), "= &b` makes `a` into `a.", stringify!($method), "(&b)`.")]
-        impl<K: $crate::Enum> core::ops::$assign_trait<&$set<K>> for $set<K> {
+        impl<K: $key> core::ops::$assign_trait<&$set<K>> for $set<K> {
             #[inline]
             fn $assign_fn(&mut self, other: &$set<K>) {
                 $crate::set::bits::combine(
-                    &mut self.words[..Self::USED],
-                    &other.words[..Self::USED],
+                    &mut self.words.as_mut()[..Self::USED],
+                    &other.words.as_ref()[..Self::USED],
                     $crate::set::bits::Op::$word_op,
                 );
             }

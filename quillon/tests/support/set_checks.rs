@@ -8,7 +8,7 @@
 // Each caller uses a part of it.
 #![allow(dead_code)]
 
-use quillon::{Enum, HeapSet, Set};
+use quillon::{Enum, HeapSet, Set, SetKey};
 use std::collections::hash_map::DefaultHasher;
 use std::collections::{BTreeSet, VecDeque};
 use std::hash::{Hash, Hasher};
@@ -34,6 +34,19 @@ pub enum Slot<T> {
     Empty,
     Full(T, bool),
 }
+
+/// Derived keys at the edges of the words a set of them is stored in: 1, 2,
+/// 2, 3 and 4 words.
+#[derive(Enum, Clone, Copy, Debug, PartialEq)]
+pub struct Bits64(pub [bool; 6]);
+#[derive(Enum, Clone, Copy, Debug, PartialEq)]
+pub struct Bits65(pub Option<[bool; 6]>);
+#[derive(Enum, Clone, Copy, Debug, PartialEq)]
+pub struct Bits128(pub [bool; 7]);
+#[derive(Enum, Clone, Copy, Debug, PartialEq)]
+pub struct Bits129(pub Option<[bool; 7]>);
+#[derive(Enum, Clone, Copy, Debug, PartialEq)]
+pub struct Bits256(pub u8);
 
 pub fn hash_of<T: Hash + ?Sized>(value: &T) -> u64 {
     let mut hasher = DefaultHasher::new();
@@ -272,6 +285,11 @@ pub fn sets_behave_like_btree_sets() {
     check_like_btree_sets!(Set, Option<[bool; 6]>, 500, 4);
     check_like_btree_sets!(Set, [bool; 7], 1000, 8);
     check_like_btree_sets!(Set, Option<[bool; 7]>, 1000, 8);
+    check_like_btree_sets!(Set, Bits64, 500, 4);
+    check_like_btree_sets!(Set, Bits65, 500, 4);
+    check_like_btree_sets!(Set, Bits128, 1000, 8);
+    check_like_btree_sets!(Set, Bits129, 1000, 8);
+    check_like_btree_sets!(Set, Bits256, 2000, 8);
     check_like_btree_sets!(HeapSet, Light, 200, 2);
     check_like_btree_sets!(HeapSet, Option<[bool; 6]>, 500, 4);
     check_like_btree_sets!(HeapSet, Slot<u8>, 2000, 16);
@@ -312,7 +330,7 @@ fn valid(length: usize, width: usize) -> u128 {
 
 /// `from_u64`, `from_u64_truncate`, `from_u128` and `from_u128_truncate`
 /// of a key of `K::LENGTH` values against the indices of the bits set.
-fn from_integers<K: Enum + Copy>() {
+fn from_integers<K: SetKey + Copy>() {
     for mask in masks() {
         let low = mask as u64;
         let expected = |mask: u128, width: usize| -> BTreeSet<usize> {
@@ -356,7 +374,7 @@ fn from_integers<K: Enum + Copy>() {
 }
 
 /// `to_u64` of a key of up to 64 values against the mask of its members.
-fn to_u64<K: Enum + Copy>() {
+fn to_u64<K: SetKey + Copy>() {
     for mask in masks() {
         let set = Set::<K>::from_u64_truncate(mask as u64);
         let by_hand = set
@@ -369,7 +387,7 @@ fn to_u64<K: Enum + Copy>() {
 }
 
 /// `to_u128` of a key of up to 128 values against the mask of its members.
-fn to_u128<K: Enum + Copy>() {
+fn to_u128<K: SetKey + Copy>() {
     for mask in masks() {
         let set = Set::<K>::from_u128_truncate(mask);
         let by_hand = set
@@ -394,16 +412,23 @@ pub fn integer_bits_match_masks() {
     from_integers::<[bool; 7]>();
     from_integers::<Option<[bool; 7]>>();
     from_integers::<u8>();
+    from_integers::<Bits64>();
+    from_integers::<Bits65>();
+    from_integers::<Bits128>();
+    from_integers::<Bits129>();
     to_u64::<Never>();
     to_u64::<()>();
     to_u64::<Light>();
     to_u64::<Option<[bool; 5]>>();
     to_u64::<[bool; 6]>();
+    to_u64::<Bits64>();
     to_u128::<Never>();
     to_u128::<Light>();
     to_u128::<[bool; 6]>();
     to_u128::<Option<[bool; 6]>>();
     to_u128::<[bool; 7]>();
+    to_u128::<Bits65>();
+    to_u128::<Bits128>();
 
     assert_eq!(Set::<Light>::full().to_u64(), 0b111);
     assert_eq!(Set::<[bool; 6]>::full().to_u64(), u64::MAX);

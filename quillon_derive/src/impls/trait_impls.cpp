@@ -67,6 +67,27 @@ void array_impl(TokenStream& out, const DerivedType& type, const TokenStream& le
   out.close_group(body);
 }
 
+// A plain type's set takes the words its length needs; a generic type's the
+// most, as the length of a generic type cannot size an array either.
+void set_key_impl(TokenStream& out, const DerivedType& type) {
+  automatically_derived(out, type, false);
+  impl_header(out, type, "::quillon::SetKey");
+  const std::size_t body = out.open_group(Delimiter::Brace);
+  out.code("type Words = ::quillon::set::Words<");
+  const std::size_t words = out.open_group(Delimiter::Brace);
+  if (type.generics.empty()) {
+    out.code("::quillon::set::inline_words")
+        .group(Delimiter::Parenthesis, [&](TokenStream& length) {
+          length.punct('<').append(type.name).code("as ::quillon::Enum> ::LENGTH");
+        });
+  } else {
+    out.code("::quillon::set::MAX_WORDS");
+  }
+  out.close_group(words);
+  out.code(">;");
+  out.close_group(body);
+}
+
 }  // namespace
 
 TokenStream trait_impls(const DerivedType& type, const TokenStream& length,
@@ -76,6 +97,7 @@ TokenStream trait_impls(const DerivedType& type, const TokenStream& length,
   // Only the first impl holds the numbering's arithmetic.
   enum_impl(out, type, true, length, "#[inline]", fill_from_usize, fill_into_usize);
   array_impl(out, type, length);
+  set_key_impl(out, type);
   return out;
 }
 
@@ -97,6 +119,7 @@ TokenStream linear_trait_impls(const DerivedType& type, const TokenStream& start
   TokenStream array_length;
   array_length.punct('<').append(type.name).code("as ::quillon::Enum> ::LENGTH");
   array_impl(out, type, array_length);
+  set_key_impl(out, type);
   return out;
 }
 

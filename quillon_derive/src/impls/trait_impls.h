@@ -1,6 +1,7 @@
-// The two impls every derived type gets, `::quillon::Enum` and
-// `::quillon::EnumArray<V>`; enums and structs differ only in the length
-// expression and in what the two method bodies hold. The linear form puts
+// The impls every derived type gets, `::quillon::Enum`,
+// `::quillon::EnumArray<V>` (a plain type only) and `::quillon::SetKey`;
+// enums and structs differ only in the length expression and in what the
+// two method bodies hold. The linear form puts
 // an enum's start indices in an impl of the runtime's `Starts` beside them.
 // Every impl header of the output is written in trait_impls.cpp.
 #pragma once
@@ -23,7 +24,7 @@ TokenStream trait_impls(const DerivedType& type, const TokenStream& length,
 enum class FromUsizeInlining { Hint, Always };
 
 // The linear form: the impl of `::quillon::__linear::Starts` when `starts`
-// is not empty (an enum with fields: `STARTS` is `starts`), then both impls.
+// is not empty (an enum with fields: `STARTS` is `starts`), then the others.
 // `LENGTH` is `length`; the array's length names `LENGTH` through the type.
 // No impl here takes a remainder by a literal, so none allows
 // `clippy::modulo_one`.

@@ -65,7 +65,7 @@ std::uint64_t estimate_small_form(const Definition& definition) {
     return 0;  // a union's output is one error
   }
   if (!definition.generics.empty()) tokens += length_statement_tokens;
-  return tokens;
+  return tokens + OutputBudget::set_key_tokens;
 }
 
 }  // namespace quillon

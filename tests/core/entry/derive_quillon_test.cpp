@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "support/set_key_text.h"
 #include "support/token_text.h"
 
 namespace quillon {
@@ -38,11 +41,25 @@ std::span<const Token> first_header(const TokenStream& out) {
   return {};
 }
 
-// What follows the first impl: the array impl, or nothing.
-std::span<const Token> after_first_impl(const TokenStream& out) {
-  const std::span<const Token> header = first_header(out);
-  if (header.size() == out.size()) return {};
-  return out.tokens().subspan(header.size() + out.tokens()[header.size()].tree_size());
+// The impls of the output, attributes to body; each ends at its first
+// brace group, as in `first_header`.
+std::vector<std::span<const Token>> impls_of(const TokenStream& out) {
+  const std::span<const Token> all = out.tokens();
+  std::vector<std::span<const Token>> impls;
+  std::size_t start = 0;
+  for (std::size_t at = 0; at < all.size(); at += all[at].tree_size()) {
+    if (!all[at].is_group(Delimiter::Brace)) continue;
+    impls.push_back(all.subspan(start, at + all[at].tree_size() - start));
+    start = at + all[at].tree_size();
+  }
+  return impls;
+}
+
+// An impl from `impl` on, without its attributes.
+std::span<const Token> without_attributes(std::span<const Token> impl) {
+  std::size_t at = 0;
+  while (at < impl.size() && !impl[at].is_ident("impl")) at += impl[at].tree_size();
+  return impl.subspan(at);
 }
 
 // The value of `LENGTH`: after `LENGTH: ::quillon::usize =`, up to `;`.
@@ -101,7 +118,8 @@ TEST(DeriveQuillon, AttributesVisibilityAndDocsChangeNothing) {
 
 TEST(DeriveQuillon, GenericDefinitionsCarryTheirGenericsAndBoundTheirFieldTypes) {
   // Defaults are dropped, bounds and the where clause kept with their spans,
-  // the field types bounded; no array impl follows.
+  // the field types bounded; no array impl follows, and the `SetKey` impl
+  // has the same header and the most words.
   const struct {
     std::string_view definition;
     std::string_view header;
@@ -139,7 +157,13 @@ TEST(DeriveQuillon, GenericDefinitionsCarryTheirGenericsAndBoundTheirFieldTypes)
     while (impl < header.size() && !header[impl].is_ident("impl")) ++impl;
     EXPECT_EQ(describe(header.subspan(impl)), describe(tokens(c.header).tokens()))
         << c.definition;
-    EXPECT_TRUE(after_first_impl(out).empty()) << c.definition;
+    const std::vector<std::span<const Token>> impls = impls_of(out);
+    ASSERT_EQ(impls.size(), 2u) << c.definition;
+    std::string set_key(c.header);
+    set_key.replace(set_key.find("::quillon::Enum for"), 15, "::quillon::SetKey");
+    set_key += " { type Words = ::quillon::set::Words<{ ::quillon::set::MAX_WORDS }>; }";
+    EXPECT_EQ(describe(without_attributes(impls[1])), describe(tokens(set_key).tokens()))
+        << c.definition;
   }
 }
 
@@ -149,12 +173,16 @@ TEST(DeriveQuillon, WhereClauseWithoutParametersKeepsThePlainImpls) {
             describe(tokens("#[automatically_derived] #[allow(clippy::modulo_one)]"
                             " impl ::quillon::Enum for S@1")
                          .tokens()));
+  const std::vector<std::span<const Token>> impls = impls_of(out);
+  ASSERT_EQ(impls.size(), 3u);
   EXPECT_EQ(
-      describe(after_first_impl(out)),
+      describe(impls[1]),
       describe(tokens("#[automatically_derived] impl<V> ::quillon::EnumArray<V> for "
                       "S@1 { type Array = [V; (<bool@3 as ::quillon::Enum> "
                       "::LENGTH * 1usize)]; }")
                    .tokens()));
+  EXPECT_EQ(describe(impls[2]),
+            describe(tokens(testing::set_key_impl_text("S@1")).tokens()));
 }
 
 TEST(DeriveQuillon, ArrayParameterAvoidsTheDefinitionsNames) {
@@ -173,7 +201,7 @@ TEST(DeriveQuillon, ArrayParameterAvoidsTheDefinitionsNames) {
        " { type Array = [V; 1usize]; }"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(describe(after_first_impl(expand(c.definition))),
+    EXPECT_EQ(describe(impls_of(expand(c.definition)).at(1)),
               describe(tokens(c.array_impl).tokens()))
         << c.definition;
   }
@@ -222,20 +250,23 @@ TEST(DeriveQuillon, ImplsAllowOnlyTheLintsTheDefinitionCanRaiseThere) {
   for (const auto& c : cases) {
     const TokenStream out = expand(c.definition);
     const std::span<const Token> header = first_header(out);
-    const std::span<const Token> array_impl = after_first_impl(out);
+    const std::vector<std::span<const Token>> impls = impls_of(out);
     const std::size_t derived = tokens("#[automatically_derived]").size();
     const TokenStream enum_expected = tokens(c.enum_attributes);
     const TokenStream array_expected = tokens(c.array_attributes);
-    ASSERT_GT(array_impl.size(), derived + array_expected.size()) << c.definition;
     EXPECT_EQ(describe(header.subspan(derived, enum_expected.size())),
               describe(enum_expected.tokens()))
         << c.definition;
     EXPECT_TRUE(header[derived + enum_expected.size()].is_ident("impl")) << c.definition;
-    EXPECT_EQ(describe(array_impl.subspan(derived, array_expected.size())),
-              describe(array_expected.tokens()))
-        << c.definition;
-    EXPECT_TRUE(array_impl[derived + array_expected.size()].is_ident("impl"))
-        << c.definition;
+    // The array impl and the `SetKey` impl allow the same lints.
+    ASSERT_EQ(impls.size(), 3u) << c.definition;
+    for (const std::span<const Token> impl : {impls[1], impls[2]}) {
+      ASSERT_GT(impl.size(), derived + array_expected.size()) << c.definition;
+      EXPECT_EQ(describe(impl.subspan(derived, array_expected.size())),
+                describe(array_expected.tokens()))
+          << c.definition;
+      EXPECT_TRUE(impl[derived + array_expected.size()].is_ident("impl")) << c.definition;
+    }
   }
 }
 

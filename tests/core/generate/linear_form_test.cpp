@@ -9,6 +9,7 @@
 
 #include "entry/derive_quillon.h"
 #include "fuzz_checks.h"
+#include "support/set_key_text.h"
 #include "support/token_text.h"
 
 namespace quillon {
@@ -77,7 +78,8 @@ TEST(LinearForm, EnumStartsAndFlatArmsCallingTheRuntime) {
       "     &[::quillon::__linear::digit(x@7),]),"
       "    E@1::D@9 {} => <Self as ::quillon::__linear::Starts>::STARTS[3], } } }"
       " #[automatically_derived] impl<V> ::quillon::EnumArray<V> for E@1 {"
-      "  type Array = [V; <E@1 as ::quillon::Enum> ::LENGTH]; }");
+      "  type Array = [V; <E@1 as ::quillon::Enum> ::LENGTH]; }" +
+          testing::set_key_impl_text("E@1"));
 }
 
 TEST(LinearForm, StructMultipliesAndTakesDigitsThroughTheRuntime) {
@@ -94,7 +96,8 @@ TEST(LinearForm, StructMultipliesAndTakesDigitsThroughTheRuntime) {
       "  ::quillon::__linear::index(0, <Self as ::quillon::Enum> ::LENGTH,"
       "   &[::quillon::__linear::digit(self.0), ::quillon::__linear::digit(self.1),]) } }"
       " #[automatically_derived] impl<V> ::quillon::EnumArray<V> for S@1 {"
-      "  type Array = [V; <S@1 as ::quillon::Enum> ::LENGTH]; }");
+      "  type Array = [V; <S@1 as ::quillon::Enum> ::LENGTH]; }" +
+          testing::set_key_impl_text("S@1"));
   // One field is its own length, with no call.
   EXPECT_NE(
       testing::describe(linear("struct S(T);").tokens())
@@ -105,12 +108,14 @@ TEST(LinearForm, StructMultipliesAndTakesDigitsThroughTheRuntime) {
 }
 
 // The impl of `Starts` reads the field types' lengths, so it needs the
-// generics, the where clause and the bounds of the `Enum` impl; a generic
-// type gets no array impl in this form either.
+// generics, the where clause and the bounds of the `Enum` impl, which the
+// `SetKey` impl has too; a generic type gets no array impl in this form
+// either.
 TEST(LinearForm, GenericDefinitionsGiveTheStartsImplTheEnumImplsHeader) {
   const std::string out = testing::describe(
       linear("enum E<T: Copy> where T: Default { A(T), B(bool) }").tokens());
-  for (const std::string trait : {"::quillon::__linear::Starts", "::quillon::Enum"}) {
+  for (const std::string trait :
+       {"::quillon::__linear::Starts", "::quillon::Enum", "::quillon::SetKey"}) {
     const std::string header =
         testing::describe(tokens("impl<T: Copy,> " + trait +
                                  " for E<T,> where T: Default, T: ::quillon::Enum,")
@@ -132,7 +137,8 @@ TEST(LinearForm, EnumsWithoutFieldsNumberByPosition) {
                 " #[inline] fn into_usize(self) -> ::quillon::usize {"
                 "  self as ::quillon::usize } }"
                 " #[automatically_derived] impl<V> ::quillon::EnumArray<V> for E@1 {"
-                " type Array = [V; 3usize]; }");
+                " type Array = [V; 3usize]; }" +
+                    testing::set_key_impl_text("E@1"));
   EXPECT_NE(testing::describe(linear("enum E { A = 3, B }").tokens())
                 .find(testing::describe(
                     tokens("match self { E::A => 0, E::B => 1, }").tokens())),
@@ -244,6 +250,10 @@ TEST(LinearForm, IntroducesNoNameOfItsOwn) {
                                                "Digits",
                                                "Enum",
                                                "EnumArray",
+                                               "SetKey",
+                                               "set",
+                                               "Words",
+                                               "inline_words",
                                                "fn",
                                                "for",
                                                "impl",

@@ -9,7 +9,8 @@ mod collections;
 mod rustc;
 
 use collections::{hash_of, Hand, Light};
-use quillon::{Enum, HeapSet, Set};
+use quillon::set::Words;
+use quillon::{Enum, HeapSet, Set, SetKey};
 use std::fs;
 use std::path::Path;
 use std::process::Command;
@@ -34,7 +35,7 @@ fn inline_sets_are_copy_const_and_take_operators_by_value() {
     changed ^= ALL;
     assert_eq!(changed, red);
     assert_eq!(Set::<Light>::CAPACITY, 256);
-    assert_eq!(std::mem::size_of::<Set<Light>>(), 32);
+    assert_eq!(std::mem::size_of::<Set<Light>>(), 8);
     assert_eq!(format!("{ALL:?}"), "{Red, Amber, Green}");
     assert_eq!(format!("{NONE:?}"), "{}");
 }
@@ -50,23 +51,39 @@ fn sets_convert_between_inline_and_heap() {
     assert_eq!(full, Set::full());
 }
 
-/// A call that needs more bits than the set or the integer has, the
-/// constant whose evaluation fails, naming the key type, and its message.
-const TOO_LARGE: [(&str, &str, &str); 3] = [
+/// A call that needs more bits than the set, its words or the integer
+/// have, the constant whose evaluation fails, naming the key type, and its
+/// message; with the items the call needs.
+const TOO_LARGE: [(&str, &str, &str, &str); 4] = [
     (
         "quillon::Set::<u16>::new()",
         "quillon::Set::<u16>::FITS",
         "the key type has more than 256 values: use a `HeapSet`",
+        "",
+    ),
+    (
+        "quillon::Set::<Wide>::new()",
+        "quillon::Set::<Wide>::FITS",
+        "the key type's `SetKey::Words` hold fewer bits than it has values",
+        "pub struct Wide;\n\
+         impl quillon::Enum for Wide {\n    \
+         const LENGTH: usize = 65;\n    \
+         fn from_usize(_: usize) -> Self { Wide }\n    \
+         fn into_usize(self) -> usize { 0 }\n}\n\
+         impl quillon::SetKey for Wide {\n    \
+         type Words = quillon::set::Words<1>;\n}\n",
     ),
     (
         "quillon::Set::<[bool; 7]>::new().to_u64()",
         "quillon::Set::<[bool; 7]>::FITS_U64",
         "the key type has more than 64 values: its set does not fit in a `u64`",
+        "",
     ),
     (
         "quillon::Set::<u8>::full().to_u128()",
         "quillon::Set::<u8>::FITS_U128",
         "the key type has more than 128 values: its set does not fit in a `u128`",
+        "",
     ),
 ];
 
@@ -74,11 +91,11 @@ const TOO_LARGE: [(&str, &str, &str); 3] = [
 fn a_key_type_too_large_for_an_inline_set_or_its_integer_fails_the_build() {
     let dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join("sets");
     fs::create_dir_all(&dir).unwrap();
-    for (index, (call, constant, message)) in TOO_LARGE.into_iter().enumerate() {
+    for (index, (call, constant, message, items)) in TOO_LARGE.into_iter().enumerate() {
         let source = dir.join(format!("too_large_{index}.rs"));
         fs::write(
             &source,
-            format!("pub fn make() {{\n    let _ = {call};\n}}\n"),
+            format!("pub fn make() {{\n    let _ = {call};\n}}\n{items}"),
         )
         .unwrap();
         // Metadata alone would not evaluate the check: it is a constant of
@@ -158,6 +175,10 @@ impl Enum for PastTheEnd {
     fn into_usize(self) -> usize {
         Self::LENGTH
     }
+}
+
+impl SetKey for PastTheEnd {
+    type Words = Words<1>;
 }
 
 #[test]
