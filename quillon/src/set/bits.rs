@@ -219,12 +219,18 @@ pub(crate) fn compare(words: &[u64], other: &[u64]) -> Ordering {
             continue;
         }
         let bit = differ.trailing_zeros();
-        let (lacking_word, lacking_rest, order) = if word >> bit & 1 != 0 {
-            (other_word, &other[position + 1..], Ordering::Less)
+        let holds = word >> bit & 1 != 0;
+        let (lacking, order) = if holds {
+            (other_word, Ordering::Less)
         } else {
-            (word, &words[position + 1..], Ordering::Greater)
+            (word, Ordering::Greater)
         };
-        let continues = lacking_word >> bit >> 1 != 0 || lacking_rest.iter().any(|&w| w != 0);
+        // The words past this one are read only when this one says nothing,
+        // and there are none for a key of up to 64 values.
+        let continues = lacking >> bit >> 1 != 0 || {
+            let rest = if holds { other } else { words };
+            rest[position + 1..].iter().any(|&w| w != 0)
+        };
         return if continues { order } else { order.reverse() };
     }
     Ordering::Equal
