@@ -236,9 +236,8 @@ fn main() {
             row($name, &results, None);
         }};
     }
-    // The operators as folds; with the vectorisers on, a fold of 8-byte
-    // masks in a row combines several at a time, one of 32-byte sets one
-    // at a time.
+    // The operators as folds; with the vectorisers on, a fold over masks
+    // or sets in a row combines several at a time.
     fold!("a | b", Set::new(), 0, 0, |acc, x| acc | x, acc | x);
     fold!(
         "a & b",

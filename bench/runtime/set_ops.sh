@@ -2,10 +2,10 @@
 # Times the whole-set operations of `Set` and `HeapSet` against the same
 # work on a hand-written `u64` or `u128` mask (set_ops.rs), built as a
 # release program twice: as a user's crate builds it, and with LLVM's
-# vectorisers off, which compares the operations alone (with them on, a
-# loop over 8-byte masks in a row combines several per instruction, one
-# over 32-byte sets does not). Prints the figures side by side. Run from
-# anywhere; builds into build/set-ops.
+# vectorisers off, which compares the operations one set at a time (with
+# them on, a loop over sets or masks in a row combines several per
+# instruction). Prints the figures side by side. Run from anywhere; builds
+# into build/set-ops.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=build/set-ops

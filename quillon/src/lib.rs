@@ -69,11 +69,12 @@
 //!   satisfied"), and large tables, which it builds without putting them on
 //!   the stack. `heap_table!` writes one out as `table!` writes a `Table`.
 //! - [`Set<K>`] keeps one bit per value of a key type of up to 256 values
-//!   inline (`Copy`, its set operations `const fn`, convertible to and from
-//!   a `u64` or `u128` mask), with the set operations, operators and std's
-//!   set methods, at the cost of a mask of the words the key needs;
-//!   `HeapSet<K>` (feature `alloc`) does the same for any key type on the
-//!   heap.
+//!   inline, in the words the key type names ([`SetKey`]): a set of a
+//!   derived type of up to 64 values is a `u64` mask in size and in cost.
+//!   It is `Copy`, its set operations are `const fn`, it converts to and
+//!   from a `u64` or `u128` mask, and it has the set operations, operators
+//!   and std's set methods. `HeapSet<K>` (feature `alloc`) does the same
+//!   for any key type on the heap.
 //!
 //! ```
 //! # #[cfg(feature = "alloc")] {
@@ -96,10 +97,10 @@
 //!
 //! `bool`, `()`, `u8`, `i8`, `u16`, `i16`, `char`, `core::cmp::Ordering`,
 //! `core::convert::Infallible` and `core::marker::PhantomData<T>` (one
-//! value, whatever `T` is) implement both traits. `Option<T>`, tuples of
-//! up to six elements and arrays `[T; N]` implement `Enum` only: their
-//! length is computed from a type parameter, which stable Rust cannot use as
-//! an array length. They serve as field types of a derived key, and key a
+//! value, whatever `T` is) implement both traits, and [`SetKey`]. `Option<T>`, tuples of
+//! up to six elements and arrays `[T; N]` implement `Enum` only, and a
+//! `SetKey` of the most words: their length is computed from a type
+//! parameter, which stable Rust cannot use as an array length. They serve as field types of a derived key, and key a
 //! `HeapTable` or a set directly (see [Which table, which set](#which-table-which-set)).
 //!
 //! ```
@@ -151,7 +152,8 @@
 //!
 //! # Limits
 //!
-//! A generic type gets `Enum` but no `EnumArray` impl: its array length
+//! A generic type gets `Enum` but no `EnumArray` impl (and a `SetKey` impl
+//! of the most words): its array length
 //! would be a constant computed from a type parameter, which stable Rust
 //! cannot use as an array length; a non-generic derived type holding the
 //! instantiation gets its array, and a `HeapTable` takes it as a key as it
@@ -159,6 +161,8 @@
 //! are computed by the compiler as constants; a type with more values than
 //! `usize` can count fails to compile with an overflow.
 #![no_std]
+// The one exception, the reading of a set's words in its `const fn`s, is
+// in set/key.rs.
 #![deny(unsafe_code)]
 #![warn(missing_docs)]
 
@@ -198,8 +202,8 @@ pub use table::Table;
 pub use traits::{Enum, EnumArray};
 pub use values::Values;
 
-/// `#[derive(Enum)]`: implements [`Enum`] and [`EnumArray`] for a struct or
-/// an enum whose field types all implement [`Enum`].
+/// `#[derive(Enum)]`: implements [`Enum`], [`EnumArray`] and [`SetKey`] for
+/// a struct or an enum whose field types all implement [`Enum`].
 ///
 /// ```
 /// use quillon::Enum;

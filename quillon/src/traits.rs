@@ -31,7 +31,10 @@ use crate::{Array, Values};
 /// `Sized` is required because values move in and out by value.
 ///
 /// Only `LENGTH`, `from_usize` and `into_usize` are required; the other
-/// methods are built on them.
+/// methods are built on them. A key type written by hand implements
+/// [`EnumArray`] too to key a [`Table`](crate::Table), and
+/// [`SetKey`](crate::SetKey) to key a [`Set`](crate::Set); the derive
+/// implements all three.
 pub trait Enum: Sized {
     /// The number of values of the type.
     ///
