@@ -2,11 +2,11 @@
 //! `i` is bit `i % 64` of word `i / 64`, and no bit from the key type's
 //! `LENGTH` on is ever set, so that whole words compare, hash and count.
 //!
-//! Each function reads the first `used` words only: the number of words
-//! `LENGTH` needs, a constant of the key type, so that the optimiser sees a
-//! loop of one word for a key of up to 64 values, whatever the storage
-//! holds past them. The ones a `Set` calls in its `const fn`s loop with
-//! `while` and call no trait method, which a `const fn` may not on 1.63.
+//! Each set hands these functions the words `LENGTH` needs only, a number
+//! the optimiser knows for a key type, so that it sees a loop of one word
+//! for a key of up to 64 values, whatever the storage holds past them. A
+//! `Set`'s whole-set operations, `const fn`s, have their own loops (in
+//! `inline.rs`): a `const fn` may call no trait method on 1.63.
 
 use core::cmp::Ordering;
 
@@ -41,6 +41,7 @@ pub(crate) enum Op {
 }
 
 impl Op {
+    /// The operation on one word.
     #[inline]
     pub(crate) const fn apply(self, word: u64, other: u64) -> u64 {
         match self {
@@ -50,49 +51,48 @@ impl Op {
             Op::Xor => word ^ other,
         }
     }
+
+    /// The operation on two words at a time.
+    #[inline]
+    pub(crate) const fn apply_pair(self, pair: u128, other: u128) -> u128 {
+        match self {
+            Op::Or => pair | other,
+            Op::And => pair & other,
+            Op::AndNot => pair & !other,
+            Op::Xor => pair ^ other,
+        }
+    }
 }
 
 /// The number of bits set.
 #[inline]
-pub(crate) const fn count(words: &[u64], used: usize) -> usize {
-    let mut total = 0;
-    let mut position = 0;
-    while position < used {
-        total += words[position].count_ones() as usize;
-        position += 1;
-    }
-    total
+pub(crate) fn count(words: &[u64]) -> usize {
+    words.iter().map(|word| word.count_ones() as usize).sum()
 }
 
 // The queries gather the words into one before they test, rather than stop
-// at the first word that answers: no branch per word, as a `u128` mask's
-// test has none.
+// at the first word that answers: no branch per word, as a mask's test has
+// none.
 
 /// Whether `op` of every pair of words is zero.
+#[cfg(feature = "alloc")]
 #[inline]
-pub(crate) const fn none(words: &[u64], other: &[u64], used: usize, op: Op) -> bool {
-    let mut any = 0;
-    let mut position = 0;
-    while position < used {
-        any |= op.apply(words[position], other[position]);
-        position += 1;
-    }
+pub(crate) fn none(words: &[u64], other: &[u64], op: Op) -> bool {
+    let any = words.iter().zip(other).fold(0, |any, (&word, &other)| any | op.apply(word, other));
     any == 0
 }
 
 /// Whether every index in `0..length` is set.
+#[cfg(feature = "alloc")]
 #[inline]
-pub(crate) const fn is_full(words: &[u64], used: usize, length: usize) -> bool {
-    let mut missing = 0;
-    let mut position = 0;
-    while position < used {
-        missing |= words[position] ^ full_word(position, length);
-        position += 1;
-    }
+pub(crate) fn is_full(words: &[u64], length: usize) -> bool {
+    let missing = (words.iter().enumerate())
+        .fold(0, |missing, (position, &word)| missing | (word ^ full_word(position, length)));
     missing == 0
 }
 
 /// Applies `op` to each word of `words` and the word of `other` beside it.
+#[cfg(feature = "alloc")]
 #[inline]
 pub(crate) fn combine(words: &mut [u64], other: &[u64], op: Op) {
     for (word, other) in words.iter_mut().zip(other) {
@@ -100,12 +100,13 @@ pub(crate) fn combine(words: &mut [u64], other: &[u64], op: Op) {
     }
 }
 
-/// Complements the words of the set of `length` values in place.
+/// Complements the words of the set of `length` values in place: flips
+/// the bits below `length`, where all of them are.
 #[cfg(feature = "alloc")]
 #[inline]
 pub(crate) fn complement(words: &mut [u64], length: usize) {
     for (position, word) in words.iter_mut().enumerate() {
-        *word = !*word & full_word(position, length);
+        *word ^= full_word(position, length);
     }
 }
 

@@ -80,8 +80,14 @@ impl<K: Enum> HeapSet<K> {
     #[inline]
     fn combined(&self, other: &Self, op: Op) -> Self {
         let mut result = self.clone();
-        bits::combine(&mut result.words[..Self::USED], other.words(), op);
+        result.combine(other, op);
         result
+    }
+
+    /// `self` made into the set of `op` of its words and `other`'s.
+    #[inline]
+    fn combine(&mut self, other: &Self, op: Op) {
+        bits::combine(&mut self.words[..Self::USED], other.words(), op);
     }
 
     /// The set of the keys not in `self`.
@@ -90,6 +96,24 @@ impl<K: Enum> HeapSet<K> {
         let mut result = self.clone();
         bits::complement(&mut result.words[..Self::USED], K::LENGTH);
         result
+    }
+
+    /// Whether `op` of the words of `self` and `other` is none.
+    #[inline]
+    fn none(&self, other: &Self, op: Op) -> bool {
+        bits::none(self.words(), other.words(), op)
+    }
+
+    /// The number of members.
+    #[inline]
+    fn count(&self) -> usize {
+        bits::count(self.words())
+    }
+
+    /// Whether every value of `K` is a member.
+    #[inline]
+    fn has_all(&self) -> bool {
+        bits::is_full(self.words(), K::LENGTH)
     }
 }
 

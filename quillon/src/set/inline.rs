@@ -2,7 +2,7 @@
 //! allocating.
 
 use super::bits::{full_word, words_for, Op, WORD};
-use super::key::{narrow, widen, Storage, MAX_WORDS};
+use super::key::{narrow, narrow_pairs, pairs_of, widen, widen_pairs, Pairs, Storage, MAX_WORDS};
 use super::shared::bit_set;
 use super::{Members, SetKey};
 use core::marker::PhantomData;
@@ -144,7 +144,7 @@ impl<K: SetKey> Set<K> {
     #[must_use]
     pub const fn full() -> Self {
         let () = Self::FITS;
-        Set::from_words(Self::complement_words([0; MAX_WORDS]))
+        Set::from_pairs(Self::FULL)
     }
 
     /// The set whose members are the keys of the bits set in `bits`: bit
@@ -281,39 +281,146 @@ impl<K: SetKey> Set<K> {
         }
     }
 
-    /// The set of `op` of the words of `self` and `other`.
-    #[inline]
-    const fn combined(&self, other: &Self, op: Op) -> Self {
-        // The words past `USED` are zero in every set: writing them rather
-        // than copying them reads nothing of them.
-        let (mine, theirs) = (self.words(), other.words());
+    // The operations bit by bit read a key of up to 64 values's one word
+    // as a `u64` mask; past it they read the bits as `Pairs`, and only the
+    // pairs that hold the words `K` needs: one for up to 128 values, where
+    // the optimiser then treats a loop over sets as one over `u128` masks.
+    // On a `u128` a word's operations compile to worse loops.
+
+    /// Whether `K` needs one word.
+    const ONE_WORD: bool = Self::USED <= 1;
+
+    /// The pairs `K` needs, which those operations stop at.
+    const USED_PAIRS: usize = (Self::USED + 1) / 2;
+
+    /// The pairs of the set of every value of `K`.
+    const FULL: Pairs = {
         let mut words = [0; MAX_WORDS];
         let mut position = 0;
         while position < Self::USED {
-            words[position] = op.apply(mine[position], theirs[position]);
+            words[position] = full_word(position, K::LENGTH);
             position += 1;
         }
+        pairs_of(words)
+    };
+
+    /// The bits, two words at a time, followed by zeros.
+    #[inline]
+    const fn pairs(&self) -> Pairs {
+        widen_pairs(self.words)
+    }
+
+    /// The set of the keys of `pairs`.
+    #[inline]
+    const fn from_pairs(pairs: Pairs) -> Self {
+        Set {
+            words: narrow_pairs(pairs),
+            key: PhantomData,
+        }
+    }
+
+    /// The first word, for a key that needs one.
+    #[inline]
+    const fn word(&self) -> u64 {
+        self.words()[0]
+    }
+
+    /// The set of the keys of `word`, for a key that needs one word.
+    #[inline]
+    const fn from_word(word: u64) -> Self {
+        let mut words = [0; MAX_WORDS];
+        words[0] = word;
         Set::from_words(words)
     }
 
-    /// The set of the keys not in `self`.
+    /// The set of `op` of the bits of `self` and `other`.
     #[inline]
-    const fn complemented(&self) -> Self {
-        Set::from_words(Self::complement_words(self.words()))
-    }
-
-    /// The words of the keys not in the set of `words`. A `const fn` on
-    /// the words, as a `const fn` may not borrow a `Set` it builds: its
-    /// storage is `K`'s, which might hold a cell as far as it knows.
-    #[inline]
-    const fn complement_words(words: [u64; MAX_WORDS]) -> [u64; MAX_WORDS] {
-        let mut complement = [0; MAX_WORDS];
+    const fn combined(&self, other: &Self, op: Op) -> Self {
+        if Self::ONE_WORD {
+            return Set::from_word(op.apply(self.word(), other.word()));
+        }
+        let (mine, theirs) = (self.pairs(), other.pairs());
+        // The bits past `USED_PAIRS` are zero in every set: writing them
+        // rather than copying them reads nothing of them.
+        let mut pairs = [0; MAX_WORDS / 2];
         let mut position = 0;
-        while position < Self::USED {
-            complement[position] = !words[position] & full_word(position, K::LENGTH);
+        while position < Self::USED_PAIRS {
+            pairs[position] = op.apply_pair(mine[position], theirs[position]);
             position += 1;
         }
-        complement
+        Set::from_pairs(pairs)
+    }
+
+    /// `self` made into the set of `op` of its bits and `other`'s.
+    #[inline]
+    fn combine(&mut self, other: &Self, op: Op) {
+        *self = self.combined(other, op);
+    }
+
+    /// The set of the keys not in `self`: its bits flipped below `LENGTH`,
+    /// where all of them are.
+    #[inline]
+    const fn complemented(&self) -> Self {
+        if Self::ONE_WORD {
+            return Set::from_word(self.word() ^ full_word(0, K::LENGTH));
+        }
+        let mut pairs = self.pairs();
+        let mut position = 0;
+        while position < Self::USED_PAIRS {
+            pairs[position] ^= Self::FULL[position];
+            position += 1;
+        }
+        Set::from_pairs(pairs)
+    }
+
+    /// Whether `op` of the bits of `self` and `other` is none.
+    #[inline]
+    const fn none(&self, other: &Self, op: Op) -> bool {
+        if Self::ONE_WORD {
+            return op.apply(self.word(), other.word()) == 0;
+        }
+        let (mine, theirs) = (self.pairs(), other.pairs());
+        // Gathered into one before the test, without a branch per pair, as
+        // a `u128` mask's test has none.
+        let mut any = 0;
+        let mut position = 0;
+        while position < Self::USED_PAIRS {
+            any |= op.apply_pair(mine[position], theirs[position]);
+            position += 1;
+        }
+        any == 0
+    }
+
+    /// The number of members.
+    #[inline]
+    const fn count(&self) -> usize {
+        if Self::ONE_WORD {
+            return self.word().count_ones() as usize;
+        }
+        let pairs = self.pairs();
+        let mut total = 0;
+        let mut position = 0;
+        while position < Self::USED_PAIRS {
+            total += pairs[position].count_ones() as usize;
+            position += 1;
+        }
+        total
+    }
+
+    /// Whether every value of `K` is a member.
+    #[inline]
+    const fn has_all(&self) -> bool {
+        if Self::ONE_WORD {
+            return self.word() == full_word(0, K::LENGTH);
+        }
+        let pairs = self.pairs();
+        let mut missing = 0;
+        let mut position = 0;
+        while position < Self::USED_PAIRS {
+            missing |= pairs[position] ^ Self::FULL[position];
+            position += 1;
+        }
+        missing == 0
     }
 }
 

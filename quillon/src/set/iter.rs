@@ -56,7 +56,7 @@ impl<K: Enum, W: AsRef<[u64]>> Members<K, W> {
     /// is the loop over a mask's bits.
     pub(crate) fn new(words: W) -> Self {
         let used = &words.as_ref()[..words_for(K::LENGTH)];
-        let remaining = count(used, used.len());
+        let remaining = count(used);
         let front = used
             .first()
             .map_or(0, |&word| word & full_word(0, K::LENGTH));

@@ -105,11 +105,18 @@ storage!(1 2 3 4);
 
 /// A set's words beside [`MAX_WORDS`] of them, so that a `const fn`, which
 /// cannot call the storage's trait methods, reads and writes any storage
-/// as the one array.
+/// as the one array; and beside the same bits two words at a time.
 union Widened<W: Storage> {
     words: W,
     all: [u64; MAX_WORDS],
+    pairs: Pairs,
 }
+
+/// A set's bits as `u128`s of two words each, for the operations bit by
+/// bit: the same operation on each of the two words whatever order a
+/// target keeps them in, and one operation where a `u128` mask takes one,
+/// which the optimiser combines across a loop as it does the mask's.
+pub(crate) type Pairs = [u128; MAX_WORDS / 2];
 
 /// `words` followed by zeros, to [`MAX_WORDS`].
 #[inline]
@@ -136,5 +143,34 @@ pub(crate) const fn narrow<W: Storage>(all: [u64; MAX_WORDS]) -> W {
     #[allow(unsafe_code)]
     unsafe {
         widened.words
+    }
+}
+
+/// `words` followed by zeros, as pairs.
+#[inline]
+pub(crate) const fn widen_pairs<W: Storage>(words: W) -> Pairs {
+    pairs_of(widen(words))
+}
+
+/// The words of `pairs`, the first `W::LEN` of them.
+#[inline]
+pub(crate) const fn narrow_pairs<W: Storage>(pairs: Pairs) -> W {
+    let widened = Widened::<W> { pairs };
+    // SAFETY: as for `narrow`: `pairs` is 32 initialised bytes.
+    #[allow(unsafe_code)]
+    unsafe {
+        widened.words
+    }
+}
+
+/// The words of `all`, two at a time.
+#[inline]
+pub(crate) const fn pairs_of(all: [u64; MAX_WORDS]) -> Pairs {
+    let widened = Widened::<Words<1>> { all };
+    // SAFETY: `pairs` and `all` are the same 32 bytes, and any bits are a
+    // valid `u128`.
+    #[allow(unsafe_code)]
+    unsafe {
+        widened.pairs
     }
 }

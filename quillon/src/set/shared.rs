@@ -7,10 +7,11 @@
 /// key types `$key` that work on its words; `const` after them makes the
 /// whole-set operations `const fn`. The type provides `new`, `Clone`, a
 /// field `words` with `as_ref` and `as_mut` to `[u64]`, `USED` (the number
-/// of words `K` needs, which every loop stops at), `words()` (the words, or
-/// an array of them, as a `const fn` can read them), and `combined` and
-/// `complemented` (the new set of a word-wise operation); its doctests
-/// build it by `collect`.
+/// of words `K` needs, which every loop stops at), and the operations on
+/// whole sets: `combined` and `complemented` (the new set of a bitwise
+/// operation), `combine` (in place), `none` (whether a bitwise operation of
+/// two sets is empty), `count` and `has_all`. Its doctests build it by
+/// `collect`.
 macro_rules! bit_set {
     ($set:ident: $key:path $(, $const:tt)?) => {
         impl<K: $key> $set<K> {
@@ -101,7 +102,7 @@ macro_rules! bit_set {
             #[inline]
             #[must_use]
             pub $($const)? fn len(&self) -> usize {
-                $crate::set::bits::count(&self.words(), Self::USED)
+                self.count()
             }
 
             /// Whether the set has no members.
@@ -114,7 +115,7 @@ macro_rules! bit_set {
             #[inline]
             #[must_use]
             pub $($const)? fn is_empty(&self) -> bool {
-                $crate::set::bits::none(&self.words(), &self.words(), Self::USED, $crate::set::bits::Op::Or)
+                self.none(self, $crate::set::bits::Op::Or)
             }
 
             /// Whether every value of `K` is a member.
@@ -129,7 +130,7 @@ macro_rules! bit_set {
             #[inline]
             #[must_use]
             pub $($const)? fn is_full(&self) -> bool {
-                $crate::set::bits::is_full(&self.words(), Self::USED, K::LENGTH)
+                self.has_all()
             }
 
             /// Removes every member.
@@ -309,7 +310,7 @@ macro_rules! bit_set {
             #[inline]
             #[must_use]
             pub $($const)? fn is_subset(&self, other: &Self) -> bool {
-                $crate::set::bits::none(&self.words(), &other.words(), Self::USED, $crate::set::bits::Op::AndNot)
+                self.none(other, $crate::set::bits::Op::AndNot)
             }
 
             /// Whether every member of `other` is in `self`.
@@ -337,7 +338,7 @@ macro_rules! bit_set {
             #[inline]
             #[must_use]
             pub $($const)? fn is_disjoint(&self, other: &Self) -> bool {
-                $crate::set::bits::none(&self.words(), &other.words(), Self::USED, $crate::set::bits::Op::And)
+                self.none(other, $crate::set::bits::Op::And)
             }
         }
 
@@ -381,7 +382,7 @@ macro_rules! bit_set {
         impl<K: $key> PartialEq for $set<K> {
             #[inline]
             fn eq(&self, other: &Self) -> bool {
-                $crate::set::bits::none(&self.words(), &other.words(), Self::USED, $crate::set::bits::Op::Xor)
+                self.none(other, $crate::set::bits::Op::Xor)
             }
         }
 
@@ -540,11 +541,7 @@ macro_rules! set_operator {
         impl<K: $key> core::ops::$assign_trait<&$set<K>> for $set<K> {
             #[inline]
             fn $assign_fn(&mut self, other: &$set<K>) {
-                $crate::set::bits::combine(
-                    &mut self.words.as_mut()[..Self::USED],
-                    &other.words.as_ref()[..Self::USED],
-                    $crate::set::bits::Op::$word_op,
-                );
+                self.combine(other, $crate::set::bits::Op::$word_op);
             }
         }
     };
