@@ -12,7 +12,7 @@ out=build/set-ops
 cargo build --release -p quillon --features alloc --target-dir "$out" -q
 deps=$out/release/deps
 build() {
-  rustc --edition 2021 -C opt-level=3 -C debuginfo=0 "$@" -L "$deps" \
+  rustc --edition 2021 -C opt-level=3 -C debuginfo=0 -C llvm-args=-align-loops=64 "$@" -L "$deps" \
     --extern quillon="$(ls -t "$deps"/libquillon-*.rlib | head -1)" bench/runtime/set_ops.rs
 }
 build -o "$out/set_ops"

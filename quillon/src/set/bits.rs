@@ -78,7 +78,10 @@ pub(crate) fn count(words: &[u64]) -> usize {
 #[cfg(feature = "alloc")]
 #[inline]
 pub(crate) fn none(words: &[u64], other: &[u64], op: Op) -> bool {
-    let any = words.iter().zip(other).fold(0, |any, (&word, &other)| any | op.apply(word, other));
+    let any = words
+        .iter()
+        .zip(other)
+        .fold(0, |any, (&word, &other)| any | op.apply(word, other));
     any == 0
 }
 
@@ -86,8 +89,9 @@ pub(crate) fn none(words: &[u64], other: &[u64], op: Op) -> bool {
 #[cfg(feature = "alloc")]
 #[inline]
 pub(crate) fn is_full(words: &[u64], length: usize) -> bool {
-    let missing = (words.iter().enumerate())
-        .fold(0, |missing, (position, &word)| missing | (word ^ full_word(position, length)));
+    let missing = (words.iter().enumerate()).fold(0, |missing, (position, &word)| {
+        missing | (word ^ full_word(position, length))
+    });
     missing == 0
 }
 

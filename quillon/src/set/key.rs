@@ -27,8 +27,36 @@ pub const fn inline_words(length: usize) -> usize {
     }
 }
 
-/// `[u64; N]`, the words of a `Set`; `N` is from 1 to [`MAX_WORDS`].
-pub type Words<const N: usize> = [u64; N];
+/// The words of a `Set`, `N` of them, `N` from 1 to [`MAX_WORDS`]: `[u64;
+/// N]`, in a type aligned to 16 bytes when `N` is even, as a `u128` is
+/// since Rust 1.77, so that a loop over sets reads two words at a time as
+/// one over `u128` masks does.
+///
+/// ```
+/// use quillon::set::Words;
+/// assert_eq!(std::mem::size_of::<Words<3>>(), 24);
+/// assert_eq!(std::mem::align_of::<Words<2>>(), 16);
+/// ```
+pub type Words<const N: usize> = <Count<N> as WordCount>::Words;
+
+/// `N`, as a type, for [`Words<N>`](Words) to name its storage by.
+pub struct Count<const N: usize>;
+
+/// The storage of `N` words, for a [`Count<N>`](Count).
+pub trait WordCount {
+    /// The storage.
+    type Words: Storage;
+}
+
+/// Two words, aligned to 16 bytes.
+#[derive(Clone, Copy)]
+#[repr(C, align(16))]
+pub struct TwoWords([u64; 2]);
+
+/// Four words, aligned to 16 bytes.
+#[derive(Clone, Copy)]
+#[repr(C, align(16))]
+pub struct FourWords([u64; 4]);
 
 /// A key type of [`Set`](crate::Set): names the words a set of it is stored
 /// in, [`Words<N>`](Words) for an `N` from 1 to 4, enough for
@@ -77,8 +105,8 @@ pub trait SetKey: Enum {
     type Words: Storage;
 }
 
-/// The arrays a `Set` may be stored in, `Words<1>` to `Words<4>`: sealed,
-/// so that a set's storage is always whole `u64`s, and at most
+/// The storage types of a `Set`, `Words<1>` to `Words<4>`: sealed, so that
+/// a set's storage is always whole `u64`s without padding, and at most
 /// [`MAX_WORDS`] of them.
 pub trait Storage:
     Copy + Send + Sync + AsRef<[u64]> + AsMut<[u64]> + 'static + sealed::Sealed
@@ -92,16 +120,45 @@ mod sealed {
 }
 
 macro_rules! storage {
-    ($($words:literal)*) => {$(
-        impl sealed::Sealed for Words<$words> {}
+    ($($words:literal: $storage:ty,)*) => {$(
+        impl WordCount for Count<$words> {
+            type Words = $storage;
+        }
 
-        impl Storage for Words<$words> {
+        impl sealed::Sealed for $storage {}
+
+        impl Storage for $storage {
             const LEN: usize = $words;
         }
     )*};
 }
 
-storage!(1 2 3 4);
+storage! {
+    1: [u64; 1],
+    2: TwoWords,
+    3: [u64; 3],
+    4: FourWords,
+}
+
+macro_rules! aligned {
+    ($($storage:ident)*) => {$(
+        impl AsRef<[u64]> for $storage {
+            #[inline]
+            fn as_ref(&self) -> &[u64] {
+                &self.0
+            }
+        }
+
+        impl AsMut<[u64]> for $storage {
+            #[inline]
+            fn as_mut(&mut self) -> &mut [u64] {
+                &mut self.0
+            }
+        }
+    )*};
+}
+
+aligned!(TwoWords FourWords);
 
 /// A set's words beside [`MAX_WORDS`] of them, so that a `const fn`, which
 /// cannot call the storage's trait methods, reads and writes any storage
@@ -125,9 +182,9 @@ pub(crate) const fn widen<W: Storage>(words: W) -> [u64; MAX_WORDS] {
         all: [0; MAX_WORDS],
     };
     widened.words = words;
-    // SAFETY: every `Storage` is an array of at most `MAX_WORDS` `u64`s, so
-    // `words` overlays a prefix of `all`, which is initialised throughout,
-    // and any bits are a valid `u64`.
+    // SAFETY: every `Storage` is at most `MAX_WORDS` `u64`s and nothing else,
+    // no padding, so `words` overlays a prefix of `all`, which is
+    // initialised throughout, and any bits are a valid `u64`.
     #[allow(unsafe_code)]
     unsafe {
         widened.all
@@ -138,8 +195,8 @@ pub(crate) const fn widen<W: Storage>(words: W) -> [u64; MAX_WORDS] {
 #[inline]
 pub(crate) const fn narrow<W: Storage>(all: [u64; MAX_WORDS]) -> W {
     let widened = Widened { all };
-    // SAFETY: `W` is an array of at most `MAX_WORDS` `u64`s: its bytes are a
-    // prefix of `all`'s, all initialised.
+    // SAFETY: `W` is at most `MAX_WORDS` `u64`s and no padding: its bytes
+    // are a prefix of `all`'s, all initialised.
     #[allow(unsafe_code)]
     unsafe {
         widened.words
@@ -166,7 +223,7 @@ pub(crate) const fn narrow_pairs<W: Storage>(pairs: Pairs) -> W {
 /// The words of `all`, two at a time.
 #[inline]
 pub(crate) const fn pairs_of(all: [u64; MAX_WORDS]) -> Pairs {
-    let widened = Widened::<Words<1>> { all };
+    let widened = Widened::<[u64; 1]> { all };
     // SAFETY: `pairs` and `all` are the same 32 bytes, and any bits are a
     // valid `u128`.
     #[allow(unsafe_code)]

@@ -26,4 +26,6 @@ mod shared;
 pub use heap::{HeapIntoIter, HeapSet};
 pub use inline::{IntoIter, Set};
 pub use iter::{Iter, Members};
-pub use key::{inline_words, SetKey, Storage, Words, MAX_WORDS};
+pub use key::{
+    inline_words, Count, FourWords, SetKey, Storage, TwoWords, WordCount, Words, MAX_WORDS,
+};
