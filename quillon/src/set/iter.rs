@@ -33,7 +33,6 @@ pub struct Members<K, W> {
     /// other word.
     back: u64,
     back_position: usize,
-    remaining: usize,
     // Makes keys, holds none.
     key: PhantomData<fn() -> K>,
 }
@@ -53,10 +52,10 @@ pub type Iter<'a, K> = Members<K, &'a [u64]>;
 impl<K: Enum, W: AsRef<[u64]>> Members<K, W> {
     /// The members of the words `K` needs among `words`: a constant number,
     /// so that the optimiser sees one word for a small key, and iterating
-    /// is the loop over a mask's bits.
+    /// is the loop over a mask's bits. The members left are counted only
+    /// when asked for, so that a loop pays no population count.
     pub(crate) fn new(words: W) -> Self {
         let used = &words.as_ref()[..words_for(K::LENGTH)];
-        let remaining = count(used);
         let front = used
             .first()
             .map_or(0, |&word| word & full_word(0, K::LENGTH));
@@ -68,7 +67,6 @@ impl<K: Enum, W: AsRef<[u64]>> Members<K, W> {
             front_position: 0,
             back: 0,
             back_position: 0,
-            remaining,
             words,
             key: PhantomData,
         }
@@ -81,6 +79,12 @@ impl<K: Enum, W: AsRef<[u64]>> Members<K, W> {
     fn load(&self, position: usize) -> u64 {
         self.words.as_ref()[position] & full_word(position, K::LENGTH)
     }
+
+    /// The members not visited yet.
+    fn remaining(&self) -> usize {
+        let between = &self.words.as_ref()[self.start..self.end];
+        (self.front.count_ones() + self.back.count_ones()) as usize + count(between)
+    }
 }
 
 impl<K: Enum, W: AsRef<[u64]>> Iterator for Members<K, W> {
@@ -92,7 +96,6 @@ impl<K: Enum, W: AsRef<[u64]>> Iterator for Members<K, W> {
             if self.front != 0 {
                 let bit = self.front.trailing_zeros() as usize;
                 self.front &= self.front - 1;
-                self.remaining -= 1;
                 return Some(K::from_usize(self.front_position * WORD + bit));
             }
             if self.start < self.end {
@@ -107,14 +110,14 @@ impl<K: Enum, W: AsRef<[u64]>> Iterator for Members<K, W> {
             }
             let bit = self.back.trailing_zeros() as usize;
             self.back &= self.back - 1;
-            self.remaining -= 1;
             return Some(K::from_usize(self.back_position * WORD + bit));
         }
     }
 
     #[inline]
     fn size_hint(&self) -> (usize, Option<usize>) {
-        (self.remaining, Some(self.remaining))
+        let remaining = self.remaining();
+        (remaining, Some(remaining))
     }
 }
 
@@ -137,7 +140,6 @@ impl<K: Enum, W: AsRef<[u64]>> DoubleEndedIterator for Members<K, W> {
             if self.back != 0 {
                 let bit = highest(self.back);
                 self.back ^= 1 << bit;
-                self.remaining -= 1;
                 return Some(K::from_usize(self.back_position * WORD + bit));
             }
             if self.start < self.end {
@@ -151,7 +153,6 @@ impl<K: Enum, W: AsRef<[u64]>> DoubleEndedIterator for Members<K, W> {
             }
             let bit = highest(self.front);
             self.front ^= 1 << bit;
-            self.remaining -= 1;
             return Some(K::from_usize(self.front_position * WORD + bit));
         }
     }
@@ -186,7 +187,6 @@ impl<K, W: Clone> Clone for Members<K, W> {
             front_position: self.front_position,
             back: self.back,
             back_position: self.back_position,
-            remaining: self.remaining,
             key: PhantomData,
         }
     }
@@ -199,10 +199,10 @@ impl<K, W: Clone> Clone for Members<K, W> {
 /// let set: Set<bool> = [false, true].into_iter().collect();
 /// assert_eq!(format!("{:?}", set.iter()), "Members { remaining: 2, .. }");
 /// ```
-impl<K, W> fmt::Debug for Members<K, W> {
+impl<K: Enum, W: AsRef<[u64]>> fmt::Debug for Members<K, W> {
     fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
         f.debug_struct("Members")
-            .field("remaining", &self.remaining)
+            .field("remaining", &self.remaining())
             .finish_non_exhaustive()
     }
 }
