@@ -129,7 +129,7 @@ impl<K: SetKey> Set<K> {
         Set::from_words([0; MAX_WORDS])
     }
 
-    /// The set of every value of `K`, built a word at a time.
+    /// The set of every value of `K`.
     ///
     /// ```
     /// use quillon::{Enum, Set};

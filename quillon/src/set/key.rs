@@ -223,6 +223,7 @@ pub(crate) const fn narrow_pairs<W: Storage>(pairs: Pairs) -> W {
 /// The words of `all`, two at a time.
 #[inline]
 pub(crate) const fn pairs_of(all: [u64; MAX_WORDS]) -> Pairs {
+    // Any storage type will do: `words` is not read.
     let widened = Widened::<[u64; 1]> { all };
     // SAFETY: `pairs` and `all` are the same 32 bytes, and any bits are a
     // valid `u128`.
