@@ -89,9 +89,12 @@ pub(crate) fn none(words: &[u64], other: &[u64], op: Op) -> bool {
 #[cfg(feature = "alloc")]
 #[inline]
 pub(crate) fn is_full(words: &[u64], length: usize) -> bool {
-    let missing = (words.iter().enumerate()).fold(0, |missing, (position, &word)| {
-        missing | (word ^ full_word(position, length))
-    });
+    let missing = words
+        .iter()
+        .enumerate()
+        .fold(0, |missing, (position, &word)| {
+            missing | (word ^ full_word(position, length))
+        });
     missing == 0
 }
 

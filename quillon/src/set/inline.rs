@@ -281,11 +281,11 @@ impl<K: SetKey> Set<K> {
         }
     }
 
-    // The operations bit by bit read a key of up to 64 values's one word
-    // as a `u64` mask; past it they read the bits as `Pairs`, and only the
-    // pairs that hold the words `K` needs: one for up to 128 values, where
-    // the optimiser then treats a loop over sets as one over `u128` masks.
-    // On a `u128` a word's operations compile to worse loops.
+    // The operations bit by bit read the one word of a key of up to 64
+    // values as a `u64` mask, since on a `u128` its loops compile worse.
+    // Past it they read the bits as `Pairs`, and only the pairs that hold
+    // the words `K` needs: one for up to 128 values, where the optimiser
+    // then treats a loop over sets as one over `u128` masks.
 
     /// Whether `K` needs one word.
     const ONE_WORD: bool = Self::USED <= 1;
