@@ -426,7 +426,7 @@ impl<K: SetKey> Set<K> {
 
 bit_set!(Set: SetKey, const);
 
-/// Copies the bits, whatever `K` is.
+/// Copies the bits, whether or not `K` is `Clone`.
 impl<K: SetKey> Clone for Set<K> {
     #[inline]
     fn clone(&self) -> Self {
