@@ -1,9 +1,9 @@
 // The impls every derived type gets, `::quillon::Enum`,
 // `::quillon::EnumArray<V>` (a plain type only) and `::quillon::SetKey`;
 // enums and structs differ only in the length expression and in what the
-// two method bodies hold. The linear form puts
-// an enum's start indices in an impl of the runtime's `Starts` beside them.
-// Every impl header of the output is written in trait_impls.cpp.
+// two method bodies hold. The linear form puts an enum's start indices in
+// an impl of the runtime's `Starts` beside them. Every impl header of the
+// output is written in trait_impls.cpp.
 #pragma once
 
 #include "impls/derived_type.h"
