@@ -101,9 +101,11 @@ bool has_discriminants(const EnumData& data) {
 }
 
 // Without fields a variant's index is its position, which is its
-// discriminant when none is written: `self as usize`.
+// discriminant when none is written: `self as usize`, for a type known to
+// be `Copy`; a type that implements `Drop` cannot be cast, so any other
+// takes the `match`, which the optimiser turns into the same code.
 void unit_into_usize(TokenStream& body, const DerivedType& type, const EnumData& data) {
-  if (!data.variants.empty() && !has_discriminants(data)) {
+  if (!data.variants.empty() && !has_discriminants(data) && type.derives_copy) {
     body.code("self as ::quillon::usize");
     return;
   }

@@ -107,6 +107,7 @@ AllowedLints allowed_lints(const Definition& definition) {
 DerivedType derived_type(const Definition& definition, TokenRange input) {
   DerivedType type = DerivedType::plain(definition.name);
   type.allowed_lints = allowed_lints(definition);
+  type.derives_copy = definition.attributes.derives_copy;
   if (!definition.generics.empty()) {
     type.generics = definition.generics;
     type.field_types = bounded_field_types(definition.data, type.generics);

@@ -31,11 +31,14 @@ struct DerivedType {
   Vector<TypeTokens> field_types;  // the generic impl bounds these
   Token array_element = Token::ident("V");
   AllowedLints allowed_lints;
+  // The definition derives `Copy` where the derive sees it, so it has no
+  // `Drop` impl, which would forbid casting it to an integer.
+  bool derives_copy = false;
 
-  // A type without generics or fields whose definition does not use `V`
-  // and sets no lint.
+  // A type without generics or fields whose definition does not use `V`,
+  // sets no lint and derives no `Copy` that the derive sees.
   static DerivedType plain(Token name) {
-    return DerivedType{name, {}, {}, Token::ident("V"), {}};
+    return DerivedType{name, {}, {}, Token::ident("V"), {}, false};
   }
 };
 

@@ -127,8 +127,10 @@ TEST(LinearForm, GenericDefinitionsGiveTheStartsImplTheEnumImplsHeader) {
 
 // Without written discriminants the index of a variant is its discriminant;
 // with one, a `match` gives it.
+// A type that derives `Copy` has no `Drop`, which forbids the cast; any
+// other takes the `match`, as one with a written discriminant does.
 TEST(LinearForm, EnumsWithoutFieldsNumberByPosition) {
-  EXPECT_TOKENS(linear("enum E@1 { A@2, B@3(), C@4 }").tokens(),
+  EXPECT_TOKENS(linear("#[derive(Clone, Copy)] enum E@1 { A@2, B@3(), C@4 }").tokens(),
                 "#[automatically_derived] impl ::quillon::Enum for E@1 {"
                 " const LENGTH: ::quillon::usize = 3usize;"
                 " #[inline] fn from_usize(value: ::quillon::usize) -> Self {"
@@ -139,10 +141,14 @@ TEST(LinearForm, EnumsWithoutFieldsNumberByPosition) {
                 " #[automatically_derived] impl<V> ::quillon::EnumArray<V> for E@1 {"
                 " type Array = [V; 3usize]; }" +
                     testing::set_key_impl_text("E@1"));
-  EXPECT_NE(testing::describe(linear("enum E { A = 3, B }").tokens())
-                .find(testing::describe(
-                    tokens("match self { E::A => 0, E::B => 1, }").tokens())),
-            std::string::npos);
+  for (const char* source : {"enum E { A = 3, B }", "enum E { A, B }",
+                             "#[derive(Clone)] #[derive(my::Copy)] enum E { A, B }"}) {
+    EXPECT_NE(testing::describe(linear(source).tokens())
+                  .find(testing::describe(
+                      tokens("match self { E::A => 0, E::B => 1, }").tokens())),
+              std::string::npos)
+        << source;
+  }
 }
 
 // `describe` without the groups' sizes, so that a run of tokens can be found
@@ -155,7 +161,7 @@ std::string flat(Span<const Token> trees) {
 // number's) chunk of 256, then the number in it, so that no `match` has more
 // than 257 arms.
 TEST(LinearForm, ManyVariantsWithoutFieldsMatchByChunks) {
-  std::string source = "enum E {";
+  std::string source = "#[derive(Clone, Copy)] enum E {";
   for (int i = 0; i < 600; ++i) source += " V" + std::to_string(i) + ",";
   const std::string out = flat(linear(source + " }").tokens());
   for (const std::string_view piece :
