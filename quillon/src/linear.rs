@@ -49,6 +49,16 @@ pub trait Starts {
     const STARTS: Indices;
 }
 
+/// `starts[variant]`, the first index of `variant` (or for the number of
+/// variants, the `LENGTH`): read here rather than indexed in the generated
+/// code, where clippy's `missing_asserts_for_indexing` would take the
+/// indices of `into_usize`'s arms for unchecked reads of a slice.
+#[must_use]
+#[inline(always)]
+pub const fn start(starts: Indices, variant: usize) -> usize {
+    starts[variant]
+}
+
 /// Stops the compiler when a type's values cannot all be numbered.
 #[track_caller]
 const fn too_many_values() -> ! {
@@ -102,13 +112,6 @@ pub const fn starts<const N: usize>(sizes: &[&[usize]]) -> [usize; N] {
         chunks = later_chunks;
     }
     starts
-}
-
-/// A field's part of an index, to `index`: its value's index and its
-/// type's length.
-#[inline]
-pub fn digit<T: Enum>(value: T) -> (usize, usize) {
-    (value.into_usize(), T::LENGTH)
 }
 
 /// `start` plus the mixed-radix number of `digits` (index, length), the
@@ -247,12 +250,19 @@ impl Digits {
         }
     }
 
-    /// The next field's value.
+    /// The next field's index, for a field type of `length` values, which
+    /// the generated code spells as the type's own `LENGTH` so that a type
+    /// without `Enum` is reported at the field alone.
     #[inline]
-    pub fn field<T: Enum>(&mut self) -> T {
-        let length = T::LENGTH;
+    pub fn field(&mut self, length: usize) -> usize {
         let digit = self.rest % length;
         self.rest /= length;
-        T::from_usize(digit)
+        digit
+    }
+
+    /// The next field's value, for the runtime's tuples and arrays.
+    #[inline]
+    pub fn value<T: Enum>(&mut self) -> T {
+        T::from_usize(self.field(T::LENGTH))
     }
 }

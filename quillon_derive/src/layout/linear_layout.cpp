@@ -11,10 +11,11 @@ void starts_constant(TokenStream& out) {
 }
 
 void variant_start(TokenStream& out, std::uint32_t variant) {
+  linear_item(out, "start");
+  const std::size_t args = out.open_group(Delimiter::Parenthesis);
   starts_constant(out);
-  const std::size_t index = out.open_group(Delimiter::Bracket);
-  out.unsuffixed_literal(variant);
-  out.close_group(index);
+  out.punct(',').unsuffixed_literal(variant);
+  out.close_group(args);
 }
 
 std::uint32_t EnumStarts::add_variant(const TokenStream& size) {

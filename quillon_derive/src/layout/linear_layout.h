@@ -18,8 +18,9 @@ void linear_item(TokenStream& out, StringView item);
 // `<Self as ::quillon::__linear::Starts>::STARTS`, an enum's start indices.
 void starts_constant(TokenStream& out);
 
-// `«starts»[«variant»]`: the variant's first index, or for the number of
-// variants the number of values.
+// `::quillon::__linear::start(«starts», «variant»)`: the variant's first
+// index, or for the number of variants the number of values. The runtime
+// reads the slice, so that clippy finds no index of it in the user's crate.
 void variant_start(TokenStream& out, std::uint32_t variant);
 
 // The start indices of an enum's variants, computed by the compiler from

@@ -55,28 +55,39 @@ TEST(LinearForm, EnumStartsAndFlatArmsCallingTheRuntime) {
       "  <T@5 as ::quillon::Enum> ::LENGTH,]),"
       "  <U@8 as ::quillon::Enum> ::LENGTH, 1,],]); }"
       " #[automatically_derived] impl ::quillon::Enum for E@1 {"
-      "  const LENGTH: ::quillon::usize = <Self as "
-      "::quillon::__linear::Starts>::STARTS[4];"
+      "  const LENGTH: ::quillon::usize = "
+      "::quillon::__linear::start(<Self as ::quillon::__linear::Starts>::STARTS, 4);"
       "  #[inline(always)] fn from_usize(value: ::quillon::usize) -> Self {"
       "   let value = &mut ::quillon::__linear::Digits::locate("
       "<Self as ::quillon::__linear::Starts>::STARTS, value);"
       "   match value.variant {"
       "    0 => E@1::A@2,"
-      "    1 => E@1::B@3(value.field(), value.field(),),"
-      "    2 => E@1::C@6 { x@7: value.field(), },"
+      "    1 => E@1::B@3(<bool@4 as ::quillon::Enum> ::from_usize(value.field(<bool@4 as "
+      "::quillon::Enum> ::LENGTH)), "
+      "<T@5 as ::quillon::Enum> ::from_usize(value.field(<T@5 as ::quillon::Enum> "
+      "::LENGTH)),),"
+      "    2 => E@1::C@6 { x@7: <U@8 as ::quillon::Enum> ::from_usize(value.field(<U@8 "
+      "as ::quillon::Enum> ::LENGTH)), },"
       "    3 => E@1::D@9 {}, _ => ::quillon::out_of_bounds(), } }"
       "  #[inline] fn into_usize(self) -> ::quillon::usize {"
       "   match self {"
-      "    E@1::A@2 => <Self as ::quillon::__linear::Starts>::STARTS[0],"
+      "    E@1::A@2 => ::quillon::__linear::start(<Self as "
+      "::quillon::__linear::Starts>::STARTS, 0),"
       "    E@1::B@3(p0, p1,) => ::quillon::__linear::index("
-      "<Self as ::quillon::__linear::Starts>::STARTS[1], <Self as ::quillon::Enum> "
+      "::quillon::__linear::start(<Self as ::quillon::__linear::Starts>::STARTS, 1), "
+      "<Self as ::quillon::Enum> "
       "::LENGTH,"
-      "     &[::quillon::__linear::digit(p0), ::quillon::__linear::digit(p1),]),"
+      "     &[(<bool@4 as ::quillon::Enum> ::into_usize(p0), <bool@4 as ::quillon::Enum> "
+      "::LENGTH), "
+      "(<T@5 as ::quillon::Enum> ::into_usize(p1), <T@5 as ::quillon::Enum> ::LENGTH),]),"
       "    E@1::C@6 { x@7, } => ::quillon::__linear::index("
-      "<Self as ::quillon::__linear::Starts>::STARTS[2], <Self as ::quillon::Enum> "
+      "::quillon::__linear::start(<Self as ::quillon::__linear::Starts>::STARTS, 2), "
+      "<Self as ::quillon::Enum> "
       "::LENGTH,"
-      "     &[::quillon::__linear::digit(x@7),]),"
-      "    E@1::D@9 {} => <Self as ::quillon::__linear::Starts>::STARTS[3], } } }"
+      "     &[(<U@8 as ::quillon::Enum> ::into_usize(x@7), <U@8 as ::quillon::Enum> "
+      "::LENGTH),]),"
+      "    E@1::D@9 {} => ::quillon::__linear::start(<Self as "
+      "::quillon::__linear::Starts>::STARTS, 3), } } }"
       " #[automatically_derived] impl<V> ::quillon::EnumArray<V> for E@1 {"
       "  type Array = [V; <E@1 as ::quillon::Enum> ::LENGTH]; }" +
           testing::set_key_impl_text("E@1"));
@@ -91,10 +102,15 @@ TEST(LinearForm, StructMultipliesAndTakesDigitsThroughTheRuntime) {
       " #[inline] fn from_usize(value: ::quillon::usize) -> Self {"
       "  let value = &mut ::quillon::__linear::Digits::new(value,"
       "   <Self as ::quillon::Enum> ::LENGTH);"
-      "  Self(value.field(), value.field(),) }"
+      "  Self(<bool@2 as ::quillon::Enum> ::from_usize(value.field(<bool@2 as "
+      "::quillon::Enum> ::LENGTH)), <T@3 as ::quillon::Enum> "
+      "::from_usize(value.field(<T@3 as ::quillon::Enum> ::LENGTH)),) }"
       " #[inline] fn into_usize(self) -> ::quillon::usize {"
       "  ::quillon::__linear::index(0, <Self as ::quillon::Enum> ::LENGTH,"
-      "   &[::quillon::__linear::digit(self.0), ::quillon::__linear::digit(self.1),]) } }"
+      "   &[(<bool@2 as ::quillon::Enum> ::into_usize(self.0), <bool@2 as "
+      "::quillon::Enum> ::LENGTH), "
+      "(<T@3 as ::quillon::Enum> ::into_usize(self.1), <T@3 as ::quillon::Enum> "
+      "::LENGTH),]) } }"
       " #[automatically_derived] impl<V> ::quillon::EnumArray<V> for S@1 {"
       "  type Array = [V; <S@1 as ::quillon::Enum> ::LENGTH]; }" +
           testing::set_key_impl_text("S@1"));
@@ -180,8 +196,10 @@ TEST(LinearForm, ManyVariantsWithoutFieldsMatchByChunks) {
   for (const std::string_view piece :
        {"::quillon::__linear::index_chunks", "0, <Self as ::quillon::Enum> ::LENGTH, &",
         // the first chunk ends after field 511, the next begins
-        "::quillon::__linear::digit(self.f511),, &",
-        "::quillon::__linear::digit(self.f599),,"}) {
+        "(<T as ::quillon::Enum> ::into_usize(self.f511), <T as ::quillon::Enum> "
+        "::LENGTH),, &",
+        "(<T as ::quillon::Enum> ::into_usize(self.f599), <T as ::quillon::Enum> "
+        "::LENGTH),,"}) {
     EXPECT_NE(wide_out.find(flat(tokens(piece).tokens())), std::string::npos) << piece;
   }
 
@@ -190,9 +208,13 @@ TEST(LinearForm, ManyVariantsWithoutFieldsMatchByChunks) {
   const std::string fielded_out = flat(linear(fielded + " }").tokens());
   for (const std::string_view piece :
        {"match value.variant / 256", "0 => match value.variant % 256",
-        "255 => F::V255(value.field(),), _ => ::quillon::out_of_bounds(),",
-        "1 => match value.variant % 256", "0 => F::V256(value.field(),),",
-        "43 => F::V299(value.field(),), _ => ::quillon::out_of_bounds(),"}) {
+        "255 => F::V255(<bool as ::quillon::Enum> ::from_usize(value.field(<bool as "
+        "::quillon::Enum> ::LENGTH)),), _ => ::quillon::out_of_bounds(),",
+        "1 => match value.variant % 256",
+        "0 => F::V256(<bool as ::quillon::Enum> ::from_usize(value.field(<bool as "
+        "::quillon::Enum> ::LENGTH)),),",
+        "43 => F::V299(<bool as ::quillon::Enum> ::from_usize(value.field(<bool as "
+        "::quillon::Enum> ::LENGTH)),), _ => ::quillon::out_of_bounds(),"}) {
     EXPECT_NE(fielded_out.find(flat(tokens(piece).tokens())), std::string::npos) << piece;
   }
 }
@@ -252,7 +274,6 @@ TEST(LinearForm, IntroducesNoNameOfItsOwn) {
   }
   EXPECT_EQ(introduced, (std::set<std::string>{"as",
                                                "automatically_derived",
-                                               "digit",
                                                "Digits",
                                                "Enum",
                                                "EnumArray",
@@ -264,6 +285,7 @@ TEST(LinearForm, IntroducesNoNameOfItsOwn) {
                                                "for",
                                                "impl",
                                                "index",
+                                               "start",
                                                "Indices",
                                                "inline",
                                                "let",
