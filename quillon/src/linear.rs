@@ -114,6 +114,13 @@ pub const fn starts<const N: usize>(sizes: &[&[usize]]) -> [usize; N] {
     starts
 }
 
+/// A field's part of an index, to `index`: its value's index and its
+/// type's length.
+#[inline]
+pub fn digit<T: Enum>(value: T) -> (usize, usize) {
+    (value.into_usize(), T::LENGTH)
+}
+
 /// `start` plus the mixed-radix number of `digits` (index, length), the
 /// first least significant. `length` is the type's `LENGTH`:
 /// naming it where the index is built makes the compiler evaluate it, which
@@ -202,10 +209,15 @@ impl Digits {
         if length == 0 {
             out_of_bounds()
         }
-        Self {
-            variant: 0,
-            rest: value,
-        }
+        // The digits of `value` are those of `value % length`; taken only
+        // past the end, the remainder tells the optimiser that the rest is
+        // below `length`, so that the digits take narrow arithmetic.
+        let rest = if value < length {
+            value
+        } else {
+            value % length
+        };
+        Self { variant: 0, rest }
     }
 
     /// The variant of an enum's `value` and the offset of `value` in it:
@@ -250,19 +262,12 @@ impl Digits {
         }
     }
 
-    /// The next field's index, for a field type of `length` values, which
-    /// the generated code spells as the type's own `LENGTH` so that a type
-    /// without `Enum` is reported at the field alone.
+    /// The next field's value.
     #[inline]
-    pub fn field(&mut self, length: usize) -> usize {
+    pub fn field<T: Enum>(&mut self) -> T {
+        let length = T::LENGTH;
         let digit = self.rest % length;
         self.rest /= length;
-        digit
-    }
-
-    /// The next field's value, for the runtime's tuples and arrays.
-    #[inline]
-    pub fn value<T: Enum>(&mut self) -> T {
-        T::from_usize(self.field(T::LENGTH))
+        T::from_usize(digit)
     }
 }

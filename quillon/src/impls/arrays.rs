@@ -46,7 +46,7 @@ impl<T: Enum, const N: usize> Enum for [T; N] {
             out_of_range::<Self>(value)
         }
         let digits = &mut Digits::new(value, Self::LENGTH);
-        core::array::from_fn(|_| digits.value::<T>())
+        core::array::from_fn(|_| digits.field::<T>())
     }
 
     #[inline]

@@ -17,7 +17,7 @@ macro_rules! tuple {
                     out_of_range::<Self>(value)
                 }
                 let digits = &mut Digits::new(value, Self::LENGTH);
-                ($(digits.value::<$element>(),)+)
+                ($(digits.field::<$element>(),)+)
             }
 
             #[inline]

@@ -45,24 +45,14 @@ void SmallFormRadix::add_field(Span<const Token> read, const Field& field) {
 
 void LinearRadix::add_field(Span<const Token> read, const Field& field) {
   ++count_;
-  const TokenStream length = type_length(field.type);
-  lengths_.append(length).punct(',');
-  // `(<«type» as ::quillon::Enum> ::into_usize(«read»), «length»)`
-  const std::size_t digit = digits_.open_group(Delimiter::Parenthesis);
-  digits_.punct('<').append(field.type).code("as ::quillon::Enum> ::into_usize");
-  digits_.group(Delimiter::Parenthesis, read);
-  digits_.punct(',').append(length);
-  digits_.close_group(digit);
+  lengths_.append(type_length(field.type)).punct(',');
+  reads_.group(Delimiter::Parenthesis, read);
 }
 
 void append_linear_inits(TokenStream& out, const Fields& fields) {
   for (const Field& field : fields.list) {
     if (field.is_named()) out.append(field.member).punct(':');
-    out.punct('<').append(field.type).code("as ::quillon::Enum> ::from_usize");
-    out.group(Delimiter::Parenthesis, [&](TokenStream& digit) {
-      digit.code("value.field").group(Delimiter::Parenthesis, type_length(field.type));
-    });
-    out.punct(',');
+    out.code("value.field(),");
   }
 }
 
@@ -83,7 +73,7 @@ TokenStream LinearRadix::size() const {
 
 TokenStream LinearRadix::index(const TokenStream& start) const {
   TokenStream out;
-  out.reserve(digits_.size() + 2 * count_ + start.size() + 32);
+  out.reserve(reads_.size() + 6 * count_ + start.size() + 32);
   const bool chunked = count_ > digit_chunk;
   linear_item(out, chunked ? "index_chunks" : "index");
   const std::size_t args = out.open_group(Delimiter::Parenthesis);
@@ -91,10 +81,11 @@ TokenStream LinearRadix::index(const TokenStream& start) const {
   const std::size_t list = out.open_group(Delimiter::Bracket);
   std::uint32_t in_chunk = 0;
   std::size_t chunk = 0;
-  for (const Token* digit = digits_.tokens().data();
-       digit != digits_.tokens().data() + digits_.size(); digit += digit->tree_size()) {
+  for (const Token* read = reads_.tokens().data();
+       read != reads_.tokens().data() + reads_.size(); read += read->tree_size()) {
     if (chunked && in_chunk == 0) chunk = out.punct('&').open_group(Delimiter::Bracket);
-    out.append(Span<const Token>{digit, digit->tree_size()}).punct(',');
+    linear_item(out, "digit");
+    out.append(Span<const Token>{read, read->tree_size()}).punct(',');
     if (chunked && ++in_chunk == digit_chunk) {
       out.close_group(chunk);
       out.punct(',');

@@ -55,11 +55,8 @@ class LinearRadix {
   // one, `::quillon::__linear::product(&[«lengths»])` for more.
   TokenStream size() const;
   // `::quillon::__linear::index(«start», <Self as ::quillon::Enum> ::LENGTH,
-  // &[(<«type» as ::quillon::Enum> ::into_usize(«read»), «length»), ...])`,
-  // `LENGTH` named so that the compiler evaluates it where the index is
-  // built. Every use of a field's type is spelled with its own tokens, so
-  // that a type without `Enum` is one error, at the field, which the
-  // compiler reports once for all of them. Past `digit_chunk`
+  // &[::quillon::__linear::digit(«read»), ...])`, `LENGTH` named so that the
+  // compiler evaluates it where the index is built. Past `digit_chunk`
   // fields, `index_chunks` with the digits in arrays of `digit_chunk`
   // (`&[&[...], ...]`), so that no array of them takes more than 8 KiB on the
   // stack (clippy's `large_stack_arrays` takes 16 KiB).
@@ -70,13 +67,12 @@ class LinearRadix {
  private:
   std::uint32_t count_ = 0;
   TokenStream lengths_;  // `«length»,` per field
-  // `(<«type» as ::quillon::Enum> ::into_usize(«read»), «length»)` per field
-  TokenStream digits_;
+  TokenStream reads_;    // `«read»` per field, each in a parenthesised group
 };
 
 // The linear form's constructor content for `fields`: one `«label»:
-// <«type» as ::quillon::Enum> ::from_usize(value.field(«length»)),` per
-// field, each taking the next digit of the `Digits` bound to `value`.
+// value.field(),` per field, each taking the next digit of the `Digits`
+// bound to `value`.
 void append_linear_inits(TokenStream& out, const Fields& fields);
 
 }  // namespace quillon

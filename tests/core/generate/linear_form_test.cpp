@@ -62,12 +62,8 @@ TEST(LinearForm, EnumStartsAndFlatArmsCallingTheRuntime) {
       "<Self as ::quillon::__linear::Starts>::STARTS, value);"
       "   match value.variant {"
       "    0 => E@1::A@2,"
-      "    1 => E@1::B@3(<bool@4 as ::quillon::Enum> ::from_usize(value.field(<bool@4 as "
-      "::quillon::Enum> ::LENGTH)), "
-      "<T@5 as ::quillon::Enum> ::from_usize(value.field(<T@5 as ::quillon::Enum> "
-      "::LENGTH)),),"
-      "    2 => E@1::C@6 { x@7: <U@8 as ::quillon::Enum> ::from_usize(value.field(<U@8 "
-      "as ::quillon::Enum> ::LENGTH)), },"
+      "    1 => E@1::B@3(value.field(), value.field(),),"
+      "    2 => E@1::C@6 { x@7: value.field(), },"
       "    3 => E@1::D@9 {}, _ => ::quillon::out_of_bounds(), } }"
       "  #[inline] fn into_usize(self) -> ::quillon::usize {"
       "   match self {"
@@ -77,15 +73,12 @@ TEST(LinearForm, EnumStartsAndFlatArmsCallingTheRuntime) {
       "::quillon::__linear::start(<Self as ::quillon::__linear::Starts>::STARTS, 1), "
       "<Self as ::quillon::Enum> "
       "::LENGTH,"
-      "     &[(<bool@4 as ::quillon::Enum> ::into_usize(p0), <bool@4 as ::quillon::Enum> "
-      "::LENGTH), "
-      "(<T@5 as ::quillon::Enum> ::into_usize(p1), <T@5 as ::quillon::Enum> ::LENGTH),]),"
+      "     &[::quillon::__linear::digit(p0), ::quillon::__linear::digit(p1),]),"
       "    E@1::C@6 { x@7, } => ::quillon::__linear::index("
       "::quillon::__linear::start(<Self as ::quillon::__linear::Starts>::STARTS, 2), "
       "<Self as ::quillon::Enum> "
       "::LENGTH,"
-      "     &[(<U@8 as ::quillon::Enum> ::into_usize(x@7), <U@8 as ::quillon::Enum> "
-      "::LENGTH),]),"
+      "     &[::quillon::__linear::digit(x@7),]),"
       "    E@1::D@9 {} => ::quillon::__linear::start(<Self as "
       "::quillon::__linear::Starts>::STARTS, 3), } } }"
       " #[automatically_derived] impl<V> ::quillon::EnumArray<V> for E@1 {"
@@ -102,15 +95,10 @@ TEST(LinearForm, StructMultipliesAndTakesDigitsThroughTheRuntime) {
       " #[inline] fn from_usize(value: ::quillon::usize) -> Self {"
       "  let value = &mut ::quillon::__linear::Digits::new(value,"
       "   <Self as ::quillon::Enum> ::LENGTH);"
-      "  Self(<bool@2 as ::quillon::Enum> ::from_usize(value.field(<bool@2 as "
-      "::quillon::Enum> ::LENGTH)), <T@3 as ::quillon::Enum> "
-      "::from_usize(value.field(<T@3 as ::quillon::Enum> ::LENGTH)),) }"
+      "  Self(value.field(), value.field(),) }"
       " #[inline] fn into_usize(self) -> ::quillon::usize {"
       "  ::quillon::__linear::index(0, <Self as ::quillon::Enum> ::LENGTH,"
-      "   &[(<bool@2 as ::quillon::Enum> ::into_usize(self.0), <bool@2 as "
-      "::quillon::Enum> ::LENGTH), "
-      "(<T@3 as ::quillon::Enum> ::into_usize(self.1), <T@3 as ::quillon::Enum> "
-      "::LENGTH),]) } }"
+      "   &[::quillon::__linear::digit(self.0), ::quillon::__linear::digit(self.1),]) } }"
       " #[automatically_derived] impl<V> ::quillon::EnumArray<V> for S@1 {"
       "  type Array = [V; <S@1 as ::quillon::Enum> ::LENGTH]; }" +
           testing::set_key_impl_text("S@1"));
@@ -196,10 +184,8 @@ TEST(LinearForm, ManyVariantsWithoutFieldsMatchByChunks) {
   for (const std::string_view piece :
        {"::quillon::__linear::index_chunks", "0, <Self as ::quillon::Enum> ::LENGTH, &",
         // the first chunk ends after field 511, the next begins
-        "(<T as ::quillon::Enum> ::into_usize(self.f511), <T as ::quillon::Enum> "
-        "::LENGTH),, &",
-        "(<T as ::quillon::Enum> ::into_usize(self.f599), <T as ::quillon::Enum> "
-        "::LENGTH),,"}) {
+        "::quillon::__linear::digit(self.f511),, &",
+        "::quillon::__linear::digit(self.f599),,"}) {
     EXPECT_NE(wide_out.find(flat(tokens(piece).tokens())), std::string::npos) << piece;
   }
 
@@ -208,13 +194,9 @@ TEST(LinearForm, ManyVariantsWithoutFieldsMatchByChunks) {
   const std::string fielded_out = flat(linear(fielded + " }").tokens());
   for (const std::string_view piece :
        {"match value.variant / 256", "0 => match value.variant % 256",
-        "255 => F::V255(<bool as ::quillon::Enum> ::from_usize(value.field(<bool as "
-        "::quillon::Enum> ::LENGTH)),), _ => ::quillon::out_of_bounds(),",
-        "1 => match value.variant % 256",
-        "0 => F::V256(<bool as ::quillon::Enum> ::from_usize(value.field(<bool as "
-        "::quillon::Enum> ::LENGTH)),),",
-        "43 => F::V299(<bool as ::quillon::Enum> ::from_usize(value.field(<bool as "
-        "::quillon::Enum> ::LENGTH)),), _ => ::quillon::out_of_bounds(),"}) {
+        "255 => F::V255(value.field(),), _ => ::quillon::out_of_bounds(),",
+        "1 => match value.variant % 256", "0 => F::V256(value.field(),),",
+        "43 => F::V299(value.field(),), _ => ::quillon::out_of_bounds(),"}) {
     EXPECT_NE(fielded_out.find(flat(tokens(piece).tokens())), std::string::npos) << piece;
   }
 }
@@ -272,51 +254,29 @@ TEST(LinearForm, IntroducesNoNameOfItsOwn) {
         introduced.insert(testing::token_text(token));
     }
   }
-  EXPECT_EQ(introduced, (std::set<std::string>{"as",
-                                               "automatically_derived",
-                                               "Digits",
-                                               "Enum",
-                                               "EnumArray",
-                                               "SetKey",
-                                               "set",
-                                               "Words",
-                                               "inline_words",
-                                               "fn",
-                                               "for",
-                                               "impl",
-                                               "index",
-                                               "start",
-                                               "Indices",
-                                               "inline",
-                                               "let",
-                                               "LENGTH",
-                                               "locate",
-                                               "always",
-                                               "out_of_bounds",
-                                               "match",
-                                               "mut",
-                                               "new",
-                                               "field",
-                                               "p0",
-                                               "p1",
-                                               "product",
-                                               "quillon",
-                                               "Self",
-                                               "self",
-                                               "starts",
-                                               "Starts",
-                                               "STARTS",
-                                               "type",
-                                               "Array",
-                                               "usize",
-                                               "V",
-                                               "value",
-                                               "variant",
-                                               "const",
-                                               "from_usize",
-                                               "into_usize",
-                                               "__linear",
-                                               "_"}));
+  EXPECT_EQ(introduced, (std::set<std::string>{"as",         "automatically_derived",
+                                               "digit",      "Digits",
+                                               "Enum",       "EnumArray",
+                                               "SetKey",     "set",
+                                               "Words",      "inline_words",
+                                               "fn",         "for",
+                                               "impl",       "index",
+                                               "start",      "Indices",
+                                               "inline",     "let",
+                                               "LENGTH",     "locate",
+                                               "always",     "out_of_bounds",
+                                               "match",      "mut",
+                                               "new",        "field",
+                                               "p0",         "p1",
+                                               "product",    "quillon",
+                                               "Self",       "self",
+                                               "starts",     "Starts",
+                                               "STARTS",     "type",
+                                               "Array",      "usize",
+                                               "V",          "value",
+                                               "variant",    "const",
+                                               "from_usize", "into_usize",
+                                               "__linear",   "_"}));
 }
 
 }  // namespace
