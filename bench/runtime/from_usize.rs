@@ -16,14 +16,15 @@ use std::time::Instant;
 
 include!(env!("QUILLON_FROM_USIZE_SHAPES"));
 
-/// Indices per sample of the shuffled lookups.
-const LOOKUPS: usize = 4096;
+/// Indices per sample of the shuffled lookups: more than a branch
+/// predictor learns, few enough to stay in the L2 cache.
+const LOOKUPS: usize = 1 << 16;
 
 /// `K::from_usize` of every index of `indices`.
 #[inline(never)]
-fn from_indices<K: Enum>(indices: &[usize]) {
+fn from_indices<K: Enum>(indices: &[u32]) {
     for &index in indices {
-        black_box(K::from_usize(index));
+        black_box(K::from_usize(index as usize));
     }
 }
 
@@ -119,8 +120,8 @@ fn main() {
         ($name:expr, $ty:ident, $keys:ident) => {{
             let length = <derived::$ty as Enum>::LENGTH;
             assert_eq!(length, <hand::$ty as Enum>::LENGTH);
-            let indices: Vec<usize> = (0..LOOKUPS)
-                .map(|_| steps.next() as usize % length)
+            let indices: Vec<u32> = (0..LOOKUPS)
+                .map(|_| (steps.next() % length as u64) as u32)
                 .collect();
             let figures = measure(
                 samples,

@@ -170,7 +170,7 @@ void from_usize_by_variant(TokenStream& body, const DerivedType& type,
   linear_item(body, "Digits::locate");
   body.group(Delimiter::Parenthesis, [](TokenStream& args) {
     starts_constant(args);
-    args.code(", value");
+    args.code(", <Self as ::quillon::__linear::Starts>::PLACES, value");
   });
   body.punct(';');
   match_variant(body, type, data, "value.variant", fielded_arm);

@@ -53,13 +53,17 @@ TEST(LinearForm, EnumStartsAndFlatArmsCallingTheRuntime) {
       "&::quillon::__linear::starts::<5>(&[&["
       "  1, ::quillon::__linear::product(&[<bool@4 as ::quillon::Enum> ::LENGTH,"
       "  <T@5 as ::quillon::Enum> ::LENGTH,]),"
-      "  <U@8 as ::quillon::Enum> ::LENGTH, 1,],]); }"
+      "  <U@8 as ::quillon::Enum> ::LENGTH, 1,],]);"
+      " const PLACES: ::quillon::__linear::Places = &::quillon::__linear::places::<{"
+      "  ::quillon::__linear::places_length(<E@1 as ::quillon::__linear::Starts>::STARTS)"
+      " }>(<Self as ::quillon::__linear::Starts>::STARTS); }"
       " #[automatically_derived] impl ::quillon::Enum for E@1 {"
       "  const LENGTH: ::quillon::usize = "
       "::quillon::__linear::start(<Self as ::quillon::__linear::Starts>::STARTS, 4);"
       "  #[inline(always)] fn from_usize(value: ::quillon::usize) -> Self {"
       "   let value = &mut ::quillon::__linear::Digits::locate("
-      "<Self as ::quillon::__linear::Starts>::STARTS, value);"
+      "<Self as ::quillon::__linear::Starts>::STARTS,"
+      " <Self as ::quillon::__linear::Starts>::PLACES, value);"
       "   match value.variant {"
       "    0 => E@1::A@2,"
       "    1 => E@1::B@3(value.field(), value.field(),),"
@@ -269,6 +273,8 @@ TEST(LinearForm, IntroducesNoNameOfItsOwn) {
                                                "new",        "field",
                                                "p0",         "p1",
                                                "product",    "quillon",
+                                               "places",     "places_length",
+                                               "Places",     "PLACES",
                                                "Self",       "self",
                                                "starts",     "Starts",
                                                "STARTS",     "type",

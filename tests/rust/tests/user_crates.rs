@@ -491,18 +491,23 @@ fn user_crates_build_without_warnings_and_run() {
 }
 
 /// Past 1,024 variants with fields or fields, the linear form's arrays would
-/// be taken by clippy's `large_stack_arrays` for locals of more than 16 KiB.
+/// be taken by clippy's `large_stack_arrays` for locals of more than 16 KiB;
+/// an enum of 4,096 values keeps the largest table of places, 16 KiB.
 #[test]
 fn large_definitions_add_no_clippy_finding() {
     let variants: Vec<String> = (0..2100).map(|i| format!("V{i}(bool)")).collect();
+    let placed: Vec<String> = (0..2048).map(|i| format!("V{i}(bool)")).collect();
     let fields: Vec<String> = (0..1100).map(|i| format!("f{i}: ()")).collect();
     let source = format!(
         "#![deny(clippy::pedantic)]\nuse quillon::Enum;\n\
          #[derive(Enum, Clone, Copy)]\npub enum Wide {{ {} }}\n\
+         #[derive(Enum, Clone, Copy, Debug, PartialEq)]\npub enum Placed {{ {} }}\n\
          #[derive(Enum, Clone, Copy)]\npub struct Long {{ {} }}\n\
          fn main() {{\n    assert_eq!(Wide::V2099(true).into_usize(), 4199);\n\
+         \x20   assert_eq!(Placed::from_usize(4095), Placed::V2047(true));\n\
          \x20   assert_eq!(Long::LENGTH, 1);\n}}\n",
         variants.join(", "),
+        placed.join(", "),
         fields.join(", ")
     );
     let case = Case {
