@@ -175,6 +175,8 @@ pub mod __linear;
 mod array;
 mod impls;
 mod out_of_bounds;
+#[cfg(feature = "serde")]
+pub mod serde;
 pub mod set;
 pub mod table;
 mod traits;
