@@ -34,7 +34,7 @@
 
 use super::any_table::{no_slot, AnyTable};
 use crate::Enum;
-use ::serde::de::{Error, Expected, IgnoredAny, SeqAccess, Visitor};
+use ::serde::de::{Error, Expected, SeqAccess, Visitor};
 use ::serde::{Deserialize, Deserializer, Serialize, Serializer};
 use core::fmt;
 use core::marker::PhantomData;
@@ -97,7 +97,10 @@ where
                 None => return Err(no_slot::<T::Key, A::Error>(index)),
             }
         }
-        if seq.next_element::<IgnoredAny>()?.is_some() {
+        // One more value, read as a value: a format that does not describe
+        // its data (a binary one) cannot skip what it does not know the
+        // type of.
+        if seq.next_element::<T::Value>()?.is_some() {
             return Err(A::Error::custom(format_args!(
                 "invalid length, more than {} values, expected {}",
                 T::Key::LENGTH,
