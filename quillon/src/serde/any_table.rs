@@ -19,10 +19,11 @@ pub trait AnyTable: Sized + sealed::Sealed {
     /// The value type, `V`.
     type Value;
 
-    /// An optional value for each key, all `None`.
+    /// An optional value for each key.
     #[doc(hidden)]
     type Slots;
 
+    /// The slots, every one `None`.
     #[doc(hidden)]
     fn empty_slots() -> Self::Slots;
 
