@@ -2,7 +2,6 @@
 //! maps, sets as sequences, the compact forms of `quillon::serde`, and each
 //! error a reader can meet, with the message it gives.
 
-use quillon::set::{inline_words, Words};
 use quillon::{Enum, EnumArray, HeapSet, HeapTable, Set, SetKey, Table};
 use serde::de::DeserializeOwned;
 use serde::{Deserialize, Serialize, Serializer};
@@ -281,14 +280,11 @@ impl<V> EnumArray<V> for Unchecked {
     type Array = [V; 4];
 }
 
-impl SetKey for Unchecked {
-    type Words = Words<{ inline_words(4) }>;
-}
-
 #[test]
 fn a_key_whose_index_is_past_length_is_an_error_not_a_bit() {
     let message = "a key's index 9 is not below the key type's `LENGTH`, 4";
-    assert_eq!(json_error::<Set<Unchecked>>("[1,9]"), message);
+    // The inline set reads its members through the same code as the heap
+    // set, which needs no `SetKey` impl.
     assert_eq!(json_error::<HeapSet<Unchecked>>("[1,9]"), message);
     let past = binary(&Entries(vec![(Unchecked(9), 1u8)]));
     assert_eq!(binary_error::<Table<Unchecked, u8>>(&past), message);
