@@ -117,10 +117,12 @@ def shapes(smoke):
     if smoke:
         return small
     return small + [
+        Shape("E40", variants=many(40)),
         Shape("E200", variants=many(200)),
         Shape("S7", fields=[cycle[k % 3] for k in range(7)]),
         Shape("E232", variants=many(232)),
         Shape("E400", variants=many(400)),
+        Shape("E1000", variants=many(1000)),
         Shape("S9", fields=[cycle[k % 3] for k in range(9)]),
     ]
 

@@ -68,10 +68,12 @@ pub struct Place {
 #[doc(hidden)]
 pub type Places = &'static [Place];
 
-/// The largest number of values whose places an enum keeps, 16 KiB of
-/// them: one load in `from_usize` in place of a search, past which the
-/// table would cost more memory than the search costs time.
-pub const PLACES_LIMIT: usize = 4096;
+/// The largest number of values whose places an enum keeps, 64 KiB of
+/// them, about what a hand-written `match` of every value compiles to: one
+/// load in `from_usize` in place of a search. The compiler computes them
+/// only for an enum whose `from_usize` is used; for 9,000 values that took
+/// no time measurable beside the enum's other code.
+pub const PLACES_LIMIT: usize = 16384;
 
 /// The length of the places of an enum with `starts` (`places::<N>`): its
 /// number of values, or 0 past `PLACES_LIMIT`.

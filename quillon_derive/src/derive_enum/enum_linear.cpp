@@ -195,8 +195,13 @@ TokenStream fielded_variants(const DerivedType& type, const EnumData& data) {
   const FromUsizeInlining inlining = data.variants.size() <= match_chunk
                                          ? FromUsizeInlining::Always
                                          : FromUsizeInlining::Hint;
+  // A generic enum's length cannot size the table.
+  const TokenStream places =
+      type.generics.empty() && data.variants.size() >= places_min_variants
+          ? places_value(type.name)
+          : TokenStream{};
   return linear_trait_impls(
-      type, starts.value(), length, inlining,
+      type, starts.value(), places, length, inlining,
       [&](TokenStream& body) { from_usize_by_variant(body, type, data); },
       [&](TokenStream& body) {
         body.code("match self").group(Delimiter::Brace, into_arms);

@@ -88,22 +88,6 @@ void set_key_impl(TokenStream& out, const DerivedType& type) {
   out.close_group(body);
 }
 
-// `const PLACES: ::quillon::__linear::Places = &::quillon::__linear::places::<{
-// ::quillon::__linear::places_length(<«Name» as ::quillon::__linear::Starts>
-// ::STARTS) }>(<Self as ::quillon::__linear::Starts>::STARTS);`: the array's
-// length names the type, as `Self` cannot stand in a constant argument.
-void places_constant(TokenStream& out, const DerivedType& type) {
-  out.code("const PLACES: ::quillon::__linear::Places = &::quillon::__linear::places::<");
-  out.group(Delimiter::Brace, [&](TokenStream& length) {
-    length.code("::quillon::__linear::places_length")
-        .group(Delimiter::Parenthesis, [&](TokenStream& starts) {
-          starts.punct('<').append(type.name);
-          starts.code("as ::quillon::__linear::Starts>::STARTS");
-        });
-  });
-  out.code(">(<Self as ::quillon::__linear::Starts>::STARTS);");
-}
-
 }  // namespace
 
 TokenStream trait_impls(const DerivedType& type, const TokenStream& length,
@@ -118,8 +102,9 @@ TokenStream trait_impls(const DerivedType& type, const TokenStream& length,
 }
 
 TokenStream linear_trait_impls(const DerivedType& type, const TokenStream& starts,
-                               const TokenStream& length, FromUsizeInlining inlining,
-                               TokenFill fill_from_usize, TokenFill fill_into_usize) {
+                               const TokenStream& places, const TokenStream& length,
+                               FromUsizeInlining inlining, TokenFill fill_from_usize,
+                               TokenFill fill_into_usize) {
   TokenStream out;
   out.reserve(starts.size() + 96);
   if (!starts.empty()) {
@@ -127,7 +112,9 @@ TokenStream linear_trait_impls(const DerivedType& type, const TokenStream& start
     impl_header(out, type, "::quillon::__linear::Starts");
     const std::size_t body = out.open_group(Delimiter::Brace);
     out.code("const STARTS: ::quillon::__linear::Indices =").append(starts).punct(';');
-    if (type.generics.empty()) places_constant(out, type);
+    if (!places.empty()) {
+      out.code("const PLACES: ::quillon::__linear::Places =").append(places).punct(';');
+    }
     out.close_group(body);
   }
   enum_impl(out, type, false, length,

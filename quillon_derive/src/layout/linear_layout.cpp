@@ -18,6 +18,20 @@ void variant_start(TokenStream& out, std::uint32_t variant) {
   out.close_group(args);
 }
 
+TokenStream places_value(const Token& name) {
+  TokenStream out;
+  out.punct('&');
+  linear_item(out, "places::<");
+  out.group(Delimiter::Brace, [&](TokenStream& length) {
+    linear_item(length, "places_length");
+    length.group(Delimiter::Parenthesis, [&](TokenStream& starts) {
+      starts.punct('<').append(name).code("as ::quillon::__linear::Starts>::STARTS");
+    });
+  });
+  out.code(">(<Self as ::quillon::__linear::Starts>::STARTS)");
+  return out;
+}
+
 std::uint32_t EnumStarts::add_variant(const TokenStream& size) {
   if (count_ == UINT32_MAX - 1) internal_error("too many variants");
   if (count_ % chunk_size == 0) {

@@ -23,6 +23,18 @@ void starts_constant(TokenStream& out);
 // reads the slice, so that clippy finds no index of it in the user's crate.
 void variant_start(TokenStream& out, std::uint32_t variant);
 
+// `&::quillon::__linear::places::<{ ::quillon::__linear::places_length(<«name»
+// as ::quillon::__linear::Starts>::STARTS) }>(<Self as
+// ::quillon::__linear::Starts>::STARTS)`: the variant and offset of every
+// value, for an enum of `name` (a plain one: `Self` cannot stand in the
+// array's length).
+TokenStream places_value(const Token& name);
+
+// From this many variants on, a plain enum gets a table of places: up to 16,
+// `Digits::locate` scans the starts about as fast as it reads the table,
+// which costs the compiler about a millisecond per enum (bench/README.md).
+constexpr std::size_t places_min_variants = 17;
+
 // The start indices of an enum's variants, computed by the compiler from
 // the variants' sizes: `&::quillon::__linear::starts::<«count + 1»>(&[&[«size»,
 // ...], ...])`, the sizes in chunks of `chunk_size`. The array's length is a

@@ -53,10 +53,7 @@ TEST(LinearForm, EnumStartsAndFlatArmsCallingTheRuntime) {
       "&::quillon::__linear::starts::<5>(&[&["
       "  1, ::quillon::__linear::product(&[<bool@4 as ::quillon::Enum> ::LENGTH,"
       "  <T@5 as ::quillon::Enum> ::LENGTH,]),"
-      "  <U@8 as ::quillon::Enum> ::LENGTH, 1,],]);"
-      " const PLACES: ::quillon::__linear::Places = &::quillon::__linear::places::<{"
-      "  ::quillon::__linear::places_length(<E@1 as ::quillon::__linear::Starts>::STARTS)"
-      " }>(<Self as ::quillon::__linear::Starts>::STARTS); }"
+      "  <U@8 as ::quillon::Enum> ::LENGTH, 1,],]); }"
       " #[automatically_derived] impl ::quillon::Enum for E@1 {"
       "  const LENGTH: ::quillon::usize = "
       "::quillon::__linear::start(<Self as ::quillon::__linear::Starts>::STARTS, 4);"
@@ -244,14 +241,45 @@ TEST(LinearForm, KeepsTheInvariantsOfEveryExpansion) {
   }
 }
 
+// From 17 variants on, a plain enum reads its variant and offset from a
+// table of places that the compiler computes; a smaller or generic one, and
+// a struct, search or have no variants.
+TEST(LinearForm, PlacesFromSeventeenVariantsOfAPlainEnum) {
+  const std::string places = flat(
+      tokens(
+          "const PLACES: ::quillon::__linear::Places = &::quillon::__linear::places::<{"
+          " ::quillon::__linear::places_length(<E as "
+          "::quillon::__linear::Starts>::STARTS)"
+          " }>(<Self as ::quillon::__linear::Starts>::STARTS);")
+          .tokens());
+  const auto fielded = [](int count, const std::string& generics) {
+    std::string source = "enum E" + generics + " {";
+    for (int i = 0; i < count; ++i) source += " V" + std::to_string(i) + "(bool),";
+    return flat(linear(source + " }").tokens());
+  };
+  EXPECT_NE(fielded(17, "").find(places), std::string::npos);
+  const std::string declared = flat(tokens("const PLACES:").tokens());
+  EXPECT_EQ(fielded(16, "").find(declared), std::string::npos);
+  EXPECT_EQ(fielded(17, "<T>").find(declared), std::string::npos);
+  const std::string locate = flat(
+      tokens("::quillon::__linear::Digits::locate(<Self as ::quillon::__linear::Starts>"
+             "::STARTS, <Self as ::quillon::__linear::Starts>::PLACES, value)")
+          .tokens());
+  EXPECT_NE(fielded(16, "").find(locate), std::string::npos);
+}
+
 // Whatever the definition's names, the output adds only fixed ones: paths
 // into the runtime, its items' names, and the small form's `value`, `p0`, ...
 // and `self`, so that no name of the user's can capture one of its locals.
 TEST(LinearForm, IntroducesNoNameOfItsOwn) {
   std::set<std::string> introduced;
+  std::string placed = "enum P@1 {";  // enough variants for a table of places
+  for (int i = 0; i < 17; ++i) placed += " V" + std::to_string(i) + "@2(bool@3),";
+  placed += " }";
   for (const std::string_view source :
-       {"enum E@1 { A@2(bool@3, T@4), B@5 { index@6: S@7 }, C@8 }",
-        "struct S@1 { value@2: T@3, starts@4: T@5 }"}) {
+       {std::string_view("enum E@1 { A@2(bool@3, T@4), B@5 { index@6: S@7 }, C@8 }"),
+        std::string_view("struct S@1 { value@2: T@3, starts@4: T@5 }"),
+        std::string_view(placed)}) {
     const TokenStream out = linear(source);
     for (const Token& token : out.tokens()) {
       if (token.is_ident() && token.span() == 0)

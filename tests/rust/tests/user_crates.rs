@@ -492,7 +492,7 @@ fn user_crates_build_without_warnings_and_run() {
 
 /// Past 1,024 variants with fields or fields, the linear form's arrays would
 /// be taken by clippy's `large_stack_arrays` for locals of more than 16 KiB;
-/// an enum of 4,096 values keeps the largest table of places, 16 KiB.
+/// the tables of places of `Wide` and `Placed` take 16 KiB and more.
 #[test]
 fn large_definitions_add_no_clippy_finding() {
     let variants: Vec<String> = (0..2100).map(|i| format!("V{i}(bool)")).collect();
