@@ -47,10 +47,10 @@ pub type Indices = &'static [usize];
 pub trait Starts {
     /// One more element than the enum has variants.
     const STARTS: Indices;
-    /// The place of every value, `PLACES[value]`, for an enum of at most
-    /// `PLACES_LIMIT` values; empty for a larger one and for a generic one,
-    /// whose length cannot size an array. `Digits::locate` reads it in
-    /// place of searching `STARTS`.
+    /// The place of every value, `PLACES[value]`, for an enum of more than
+    /// 16 variants and at most `PLACES_LIMIT` values; empty for a smaller or
+    /// larger one and for a generic one, whose length cannot size an array.
+    /// `Digits::locate` reads it in place of searching `STARTS`.
     const PLACES: Places = &[];
 }
 
