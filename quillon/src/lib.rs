@@ -191,6 +191,11 @@ mod values;
 /// ```
 pub use core::primitive::usize;
 
+// The integers a derived key's set is stored in (`SetKey::Bits`), under
+// paths the generated code names whatever the caller has in scope.
+#[doc(hidden)]
+pub use core::primitive::{u128, u16, u32, u64, u8};
+
 pub use array::Array;
 pub use out_of_bounds::{out_of_bounds, out_of_range};
 #[cfg(feature = "alloc")]

@@ -2,7 +2,6 @@
 //! element at position 0 is the least significant digit.
 
 use crate::__linear::{Digits, Index};
-use crate::set::{Words, MAX_WORDS};
 use crate::{out_of_range, Enum, SetKey};
 
 /// `base` to the power `exponent`, failing the constant's evaluation (and
@@ -60,5 +59,5 @@ impl<T: Enum, const N: usize> Enum for [T; N] {
 }
 
 impl<T: Enum, const N: usize> SetKey for [T; N] {
-    type Words = Words<MAX_WORDS>;
+    type Bits = [u64; 4];
 }

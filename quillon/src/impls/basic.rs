@@ -1,6 +1,5 @@
 //! `bool`, `()`, `PhantomData<T>`, `Ordering` and `Infallible`.
 
-use crate::set::Words;
 use crate::{out_of_range, Enum, EnumArray, SetKey};
 use core::cmp::Ordering;
 use core::convert::Infallible;
@@ -36,7 +35,7 @@ impl<V> EnumArray<V> for bool {
 }
 
 impl SetKey for bool {
-    type Words = Words<1>;
+    type Bits = u8;
 }
 
 /// One value, index 0. Like a derived unit struct, `from_usize` accepts any
@@ -64,7 +63,7 @@ impl<V> EnumArray<V> for () {
 }
 
 impl SetKey for () {
-    type Words = Words<1>;
+    type Bits = u8;
 }
 
 /// One value, index 0, whatever `T` is, like `()`: a `PhantomData<T>`
@@ -104,7 +103,7 @@ impl<T: ?Sized, V> EnumArray<V> for PhantomData<T> {
 }
 
 impl<T: ?Sized> SetKey for PhantomData<T> {
-    type Words = Words<1>;
+    type Bits = u8;
 }
 
 /// `Less` is 0, `Equal` 1 and `Greater` 2.
@@ -140,7 +139,7 @@ impl<V> EnumArray<V> for Ordering {
 }
 
 impl SetKey for Ordering {
-    type Words = Words<1>;
+    type Bits = u8;
 }
 
 /// No values: every `from_usize` is out of range. A field of this type makes
@@ -170,5 +169,5 @@ impl<V> EnumArray<V> for Infallible {
 }
 
 impl SetKey for Infallible {
-    type Words = Words<1>;
+    type Bits = u8;
 }

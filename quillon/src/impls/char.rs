@@ -1,6 +1,5 @@
 //! `char`: the Unicode scalar values, numbered without the surrogate gap.
 
-use crate::set::{Words, MAX_WORDS};
 use crate::{out_of_range, Enum, EnumArray, SetKey};
 
 /// The first surrogate code point, `U+D800`; no `char` lies in
@@ -63,5 +62,5 @@ impl<V> EnumArray<V> for char {
 /// Only for its error: a `Set` of `char` fails the build, as a `HeapSet`
 /// holds one.
 impl SetKey for char {
-    type Words = Words<MAX_WORDS>;
+    type Bits = [u64; 4];
 }

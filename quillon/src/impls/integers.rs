@@ -1,6 +1,5 @@
 //! The integers small enough to key an array: `u8`, `i8`, `u16` and `i16`.
 
-use crate::set::{inline_words, Words};
 use crate::{out_of_range, Enum, EnumArray, SetKey};
 
 /// Unsigned integers: each value is its own index.
@@ -29,7 +28,7 @@ macro_rules! unsigned {
         }
 
         impl SetKey for $int {
-            type Words = Words<{ inline_words($length) }>;
+            type Bits = [u64; 4];
         }
     )*};
 }
@@ -62,7 +61,7 @@ macro_rules! signed {
         }
 
         impl SetKey for $int {
-            type Words = Words<{ inline_words($length) }>;
+            type Bits = [u64; 4];
         }
     )*};
 }

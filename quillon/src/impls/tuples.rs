@@ -2,7 +2,6 @@
 //! fields: the first element is the least significant digit.
 
 use crate::__linear::{Digits, Index};
-use crate::set::{Words, MAX_WORDS};
 use crate::{out_of_range, Enum, SetKey};
 
 macro_rules! tuple {
@@ -29,7 +28,7 @@ macro_rules! tuple {
         }
 
         impl<$($element: Enum),+> SetKey for ($($element,)+) {
-            type Words = Words<MAX_WORDS>;
+            type Bits = [u64; 4];
         }
     };
 }

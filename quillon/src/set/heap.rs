@@ -2,7 +2,7 @@
 
 use super::bits::{self, full_word, words_for, Op};
 use super::shared::bit_set;
-use super::{Members, Set, SetKey};
+use super::{Iter, Members, Set, SetKey};
 use crate::Enum;
 use alloc::boxed::Box;
 use alloc::vec;
@@ -71,9 +71,65 @@ impl<K: Enum> HeapSet<K> {
         set
     }
 
+    /// Whether every value of `K` is a member: no bit past `LENGTH` is
+    /// ever set, so the members are every key when they are as many.
+    ///
+    /// ```
+    /// use quillon::HeapSet;
+    /// let mut set = HeapSet::<Option<bool>>::full();
+    /// assert!(set.is_full());
+    /// set.remove(&None);
+    /// assert!(!set.is_full());
+    /// ```
+    #[inline]
+    #[must_use]
+    pub fn is_full(&self) -> bool {
+        self.count() == K::LENGTH
+    }
+
+    /// Every key that is not in `self`: the full set less `self`.
+    ///
+    /// ```
+    /// use quillon::HeapSet;
+    /// let set: HeapSet<Option<bool>> = [None].into_iter().collect();
+    /// assert!(set.complement().iter().eq([Some(false), Some(true)]));
+    /// ```
+    #[inline]
+    #[must_use]
+    pub fn complement(&self) -> Self {
+        let mut all = HeapSet::full();
+        all.combine(self, Op::AndNot);
+        all
+    }
+
+    /// The members, in index order.
+    ///
+    /// ```
+    /// use quillon::HeapSet;
+    /// let set: HeapSet<i8> = [5, -3, 0].into_iter().collect();
+    /// assert_eq!(set.iter().collect::<Vec<_>>(), [-3, 0, 5]);
+    /// ```
+    #[inline]
+    pub fn iter(&self) -> Iter<'_, K> {
+        Members::new(&*self.words)
+    }
+
+    /// The words `K` needs: all of them, as a slice of the constant length.
     #[inline]
     fn words(&self) -> &[u64] {
         &self.words[..Self::USED]
+    }
+
+    /// `f` of the words, for the operations of `bit_set!`.
+    #[inline]
+    fn read<R>(&self, f: impl FnOnce(&[u64]) -> R) -> R {
+        f(self.words())
+    }
+
+    /// `f` of the words, to change them.
+    #[inline]
+    fn update<R>(&mut self, f: impl FnOnce(&mut [u64]) -> R) -> R {
+        f(&mut self.words[..Self::USED])
     }
 
     /// The set of `op` of the words of `self` and `other`.
@@ -90,14 +146,6 @@ impl<K: Enum> HeapSet<K> {
         bits::combine(&mut self.words[..Self::USED], other.words(), op);
     }
 
-    /// The set of the keys not in `self`.
-    #[inline]
-    fn complemented(&self) -> Self {
-        let mut result = self.clone();
-        bits::complement(&mut result.words[..Self::USED], K::LENGTH);
-        result
-    }
-
     /// Whether `op` of the words of `self` and `other` is none.
     #[inline]
     fn none(&self, other: &Self, op: Op) -> bool {
@@ -109,15 +157,28 @@ impl<K: Enum> HeapSet<K> {
     fn count(&self) -> usize {
         bits::count(self.words())
     }
-
-    /// Whether every value of `K` is a member.
-    #[inline]
-    fn has_all(&self) -> bool {
-        bits::is_full(self.words(), K::LENGTH)
-    }
 }
 
-bit_set!(HeapSet: Enum);
+bit_set!(HeapSet, [Enum]);
+
+/// The members, in index order.
+///
+/// ```
+/// use quillon::HeapSet;
+/// let set: HeapSet<bool> = [true].into_iter().collect();
+/// for member in &set {
+///     assert!(member);
+/// }
+/// ```
+impl<'a, K: Enum> IntoIterator for &'a HeapSet<K> {
+    type Item = K;
+    type IntoIter = Iter<'a, K>;
+
+    #[inline]
+    fn into_iter(self) -> Iter<'a, K> {
+        self.iter()
+    }
+}
 
 /// Copies the bits into a new allocation, whatever `K` is.
 impl<K> Clone for HeapSet<K> {
@@ -156,8 +217,7 @@ impl<K: Enum> IntoIterator for HeapSet<K> {
 impl<K: SetKey> From<Set<K>> for HeapSet<K> {
     fn from(set: Set<K>) -> Self {
         let mut heap = HeapSet::new();
-        heap.words
-            .copy_from_slice(&set.words.as_ref()[..Self::USED]);
+        set.read(|words| heap.words.copy_from_slice(words));
         heap
     }
 }
@@ -173,7 +233,7 @@ impl<K: SetKey> From<Set<K>> for HeapSet<K> {
 impl<K: SetKey> From<HeapSet<K>> for Set<K> {
     fn from(heap: HeapSet<K>) -> Self {
         let mut set = Set::<K>::new();
-        set.words.as_mut()[..heap.words.len()].copy_from_slice(&heap.words);
+        set.update(|words| words.copy_from_slice(&heap.words));
         set
     }
 }

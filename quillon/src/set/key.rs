@@ -1,79 +1,76 @@
 //! What a [`Set`](crate::Set) of a key type is stored in: the key type's
-//! [`SetKey::Words`], one to four `u64`s, so that a set of a key of up to 64
-//! values is the size of a `u64` mask.
+//! [`SetKey::Bits`], the smallest unsigned integer that holds a bit per value
+//! (`u8` to `u128`), or three or four `u64` words past 128 values, so that a
+//! set of a key of up to 8 values is the size of a `u8` mask.
 
 use crate::Enum;
 
 /// The most words a `Set` is stored in: 256 bits.
-pub const MAX_WORDS: usize = 4;
+pub(crate) const MAX_WORDS: usize = 4;
 
-/// The words a `Set` of a key type of `length` values is stored in:
-/// `length / 64` rounded up, at least 1, and [`MAX_WORDS`] past 256 values,
-/// whose set fails the build.
+/// The width in bits of the storage of a `Set` of a key type of `length`
+/// values: 8, 16, 32, 64 or 128, the smallest that holds `length` bits, then
+/// 192 or 256, and 256 past 256 values, whose set fails the build.
 ///
 /// ```
-/// use quillon::set::inline_words;
-/// assert_eq!([0, 1, 64, 65, 256, 300].map(inline_words), [1, 1, 1, 2, 4, 4]);
+/// use quillon::set::width_for;
+/// assert_eq!([0, 8, 9, 33, 65, 129, 256, 300].map(width_for), [8, 8, 16, 64, 128, 192, 256, 256]);
 /// ```
 #[must_use]
-pub const fn inline_words(length: usize) -> usize {
-    let words = super::bits::words_for(length);
-    if words == 0 {
-        1
-    } else if words > MAX_WORDS {
-        MAX_WORDS
+pub const fn width_for(length: usize) -> usize {
+    let mut width = 8;
+    while width < length && width < 128 {
+        width *= 2;
+    }
+    if length <= width {
+        width
+    } else if length <= 192 {
+        192
     } else {
-        words
+        256
     }
 }
 
-/// The words of a `Set`, `N` of them, `N` from 1 to [`MAX_WORDS`]: `[u64;
-/// N]`, in a type aligned to 16 bytes when `N` is even, as a `u128` is
-/// since Rust 1.77, so that a loop over sets reads two words at a time as
-/// one over `u128` masks does.
+/// The storage of `WIDTH` bits, for a width [`width_for`] gives: `u8`,
+/// `u16`, `u32`, `u64`, `u128`, `[u64; 3]` or `[u64; 4]`. A key type whose
+/// length is a constant the derive cannot compute names its storage as
+/// `Bits<{ width_for(LENGTH) }>`.
 ///
 /// ```
-/// use quillon::set::Words;
-/// assert_eq!(std::mem::size_of::<Words<3>>(), 24);
-/// assert_eq!(std::mem::align_of::<Words<2>>(), 16);
+/// use quillon::set::Bits;
+/// let bits: Bits<16> = 0xffff_u16;
+/// assert_eq!(std::mem::size_of::<Bits<192>>(), 24);
+/// # let _ = bits;
 /// ```
-pub type Words<const N: usize> = <Count<N> as WordCount>::Words;
+pub type Bits<const WIDTH: usize> = <Width<WIDTH> as WidthBits>::Bits;
 
-/// `N`, as a type, for [`Words<N>`](Words) to name its storage by.
-pub struct Count<const N: usize>;
+/// `WIDTH`, as a type, for [`Bits`] to name its storage by.
+#[doc(hidden)]
+pub struct Width<const WIDTH: usize>;
 
-/// The storage of `N` words, for a [`Count<N>`](Count).
-pub trait WordCount {
+/// The storage of a [`Width`].
+#[doc(hidden)]
+pub trait WidthBits {
     /// The storage.
-    type Words: Storage;
+    type Bits: SetBits;
 }
 
-/// Two words, aligned to 16 bytes.
-#[derive(Clone, Copy)]
-#[repr(C, align(16))]
-pub struct TwoWords([u64; 2]);
-
-/// Four words, aligned to 16 bytes.
-#[derive(Clone, Copy)]
-#[repr(C, align(16))]
-pub struct FourWords([u64; 4]);
-
-/// A key type of [`Set`](crate::Set): names the words a set of it is stored
-/// in, [`Words<N>`](Words) for an `N` from 1 to 4, enough for
-/// `K::LENGTH` bits.
+/// A key type of [`Set`](crate::Set): names what a set of it is stored in,
+/// an unsigned integer of at least `LENGTH` bits, or three or four `u64`
+/// words ([`SetBits`]).
 ///
-/// `#[derive(Enum)]` implements it, with the fewest words: a set of a
-/// derived type of up to 64 values is 8 bytes, as are sets of `bool`, `()`,
-/// `Ordering`; `u8`'s and `i8`'s are 32 bytes. The sets of a type whose
-/// length depends on a type parameter (`Option<T>`, tuples, arrays, generic
-/// derived types) are stored in [`MAX_WORDS`], as stable Rust cannot size
-/// an array by a parameter's constant.
+/// `#[derive(Enum)]` implements it with the smallest: a set of a derived
+/// type of up to 8 values is a `u8`, up to 16 a `u16`, and so on to `u128`
+/// for 128; then 24 bytes up to 192 values and 32 up to 256. The sets of
+/// `bool`, `()`, `Ordering` are `u8`s, of `u8` and `i8` `[u64; 4]`. A type
+/// whose length depends on a type parameter (`Option<T>`, tuples, arrays,
+/// generic derived types with fields) is stored in `[u64; 4]`, as stable
+/// Rust cannot choose a type by a parameter's constant.
 ///
-/// A key type whose `Enum` impl is written by hand names its words with
-/// [`inline_words`]:
+/// A key type whose `Enum` impl is written by hand names its storage, an
+/// integer wide enough or [`Bits`] of its length:
 ///
 /// ```
-/// use quillon::set::{inline_words, Words};
 /// use quillon::{Enum, Set, SetKey};
 ///
 /// #[derive(Clone, Copy, Debug)]
@@ -90,29 +87,28 @@ pub struct FourWords([u64; 4]);
 /// }
 ///
 /// impl SetKey for Digit {
-///     type Words = Words<{ inline_words(Digit::LENGTH) }>;
+///     type Bits = u16; // or `quillon::set::Bits<{ quillon::set::width_for(Digit::LENGTH) }>`
 /// }
 ///
 /// let odd: Set<Digit> = (1..10).step_by(2).map(Digit).collect();
 /// assert_eq!(odd.to_u64(), 0b10_1010_1010);
-/// assert_eq!(std::mem::size_of::<Set<Digit>>(), 8);
+/// assert_eq!(std::mem::size_of::<Set<Digit>>(), 2);
 /// ```
 ///
-/// Words too few for `LENGTH` fail the build of the set, as a key type of
+/// Bits too few for `LENGTH` fail the build of the set, as a key type of
 /// more than 256 values does.
 pub trait SetKey: Enum {
-    /// `Words<N>`, `N` from 1 to 4: the storage of a `Set<Self>`.
-    type Words: Storage;
+    /// The storage of a `Set<Self>`: `u8`, `u16`, `u32`, `u64`, `u128`,
+    /// `[u64; 3]` or `[u64; 4]`.
+    type Bits: SetBits;
 }
 
-/// The storage types of a `Set`, `Words<1>` to `Words<4>`: sealed, so that
-/// a set's storage is always whole `u64`s without padding, and at most
-/// [`MAX_WORDS`] of them.
-pub trait Storage:
-    Copy + Send + Sync + AsRef<[u64]> + AsMut<[u64]> + 'static + sealed::Sealed
-{
-    /// The number of words.
-    const LEN: usize;
+/// The storage types of a `Set`: `u8`, `u16`, `u32`, `u64`, `u128`,
+/// `[u64; 3]` and `[u64; 4]`. Sealed, so that a set's storage is always
+/// whole bits without padding, at most 256 of them.
+pub trait SetBits: Copy + Send + Sync + 'static + sealed::Sealed {
+    /// The number of bits.
+    const BITS: usize;
 }
 
 mod sealed {
@@ -120,115 +116,138 @@ mod sealed {
 }
 
 macro_rules! storage {
-    ($($words:literal: $storage:ty,)*) => {$(
-        impl WordCount for Count<$words> {
-            type Words = $storage;
+    ($($width:literal: $bits:ty,)*) => {$(
+        impl WidthBits for Width<$width> {
+            type Bits = $bits;
         }
 
-        impl sealed::Sealed for $storage {}
+        impl sealed::Sealed for $bits {}
 
-        impl Storage for $storage {
-            const LEN: usize = $words;
+        impl SetBits for $bits {
+            const BITS: usize = $width;
         }
     )*};
 }
 
 storage! {
-    1: [u64; 1],
-    2: TwoWords,
-    3: [u64; 3],
-    4: FourWords,
+    8: u8,
+    16: u16,
+    32: u32,
+    64: u64,
+    128: u128,
+    192: [u64; 3],
+    256: [u64; 4],
 }
 
-macro_rules! aligned {
-    ($($storage:ident)*) => {$(
-        impl AsRef<[u64]> for $storage {
-            #[inline]
-            fn as_ref(&self) -> &[u64] {
-                &self.0
-            }
-        }
-
-        impl AsMut<[u64]> for $storage {
-            #[inline]
-            fn as_mut(&mut self) -> &mut [u64] {
-                &mut self.0
-            }
-        }
-    )*};
-}
-
-aligned!(TwoWords FourWords);
-
-/// A set's words beside [`MAX_WORDS`] of them, so that a `const fn`, which
-/// cannot call the storage's trait methods, reads and writes any storage
-/// as the one array; and beside the same bits two words at a time.
-union Widened<W: Storage> {
-    words: W,
-    all: [u64; MAX_WORDS],
+/// A set's storage beside every form the `const fn`s read it as: as the one
+/// array of [`MAX_WORDS`] words, as two `u128` pairs of words, and as each
+/// integer, since a `const fn` can call no method of the storage's trait.
+/// The storage is only ever read back as its own type, or as the words
+/// after zeros were written throughout.
+union Raw<B: SetBits> {
+    bits: B,
+    b8: u8,
+    b16: u16,
+    b32: u32,
+    b64: u64,
+    b128: u128,
+    words: [u64; MAX_WORDS],
     pairs: Pairs,
 }
 
 /// A set's bits as `u128`s of two words each, for the operations bit by
-/// bit: the same operation on each of the two words whatever order a
-/// target keeps them in, and one operation where a `u128` mask takes one,
-/// which the optimiser combines across a loop as it does the mask's.
+/// bit past 64 values: one operation where a `u128` mask takes one, which
+/// the optimiser combines across a loop as it does the mask's.
 pub(crate) type Pairs = [u128; MAX_WORDS / 2];
 
-/// `words` followed by zeros, to [`MAX_WORDS`].
+// SAFETY, for the reads below: `Raw` is first written with zeros throughout
+// (`words`), then the storage or the integer of the storage's width is
+// written over it. A `SetBits` type of `BITS` 8 to 128 is the integer of
+// that width (the trait is sealed), so reading the integer field of
+// `B::BITS` reads the value written as `bits`, and reading `bits` the value
+// written as that integer. `[u64; 3]` and `[u64; 4]` are words without
+// padding: they overlay a prefix of `words` and of `pairs`, whose bytes are
+// all initialised, and any bits are a valid `u64` or `u128`.
+
+/// The words of `bits`, the least significant first, followed by zeros.
 #[inline]
-pub(crate) const fn widen<W: Storage>(words: W) -> [u64; MAX_WORDS] {
-    let mut widened = Widened {
-        all: [0; MAX_WORDS],
+pub(crate) const fn widen<B: SetBits>(bits: B) -> [u64; MAX_WORDS] {
+    let mut raw = Raw::<B> {
+        words: [0; MAX_WORDS],
     };
-    widened.words = words;
-    // SAFETY: every `Storage` is at most `MAX_WORDS` `u64`s and nothing else,
-    // no padding, so `words` overlays a prefix of `all`, which is
-    // initialised throughout, and any bits are a valid `u64`.
+    raw.bits = bits;
     #[allow(unsafe_code)]
     unsafe {
-        widened.all
+        match B::BITS {
+            8 => [raw.b8 as u64, 0, 0, 0],
+            16 => [raw.b16 as u64, 0, 0, 0],
+            32 => [raw.b32 as u64, 0, 0, 0],
+            64 => [raw.b64, 0, 0, 0],
+            128 => [raw.b128 as u64, (raw.b128 >> 64) as u64, 0, 0],
+            _ => raw.words,
+        }
     }
 }
 
-/// The first `W::LEN` words of `all`.
+/// The storage of the first `B::BITS` bits of `words`.
 #[inline]
-pub(crate) const fn narrow<W: Storage>(all: [u64; MAX_WORDS]) -> W {
-    let widened = Widened { all };
-    // SAFETY: `W` is at most `MAX_WORDS` `u64`s and no padding: its bytes
-    // are a prefix of `all`'s, all initialised.
+pub(crate) const fn narrow<B: SetBits>(words: [u64; MAX_WORDS]) -> B {
+    let mut raw = Raw::<B> {
+        words: [0; MAX_WORDS],
+    };
+    match B::BITS {
+        8 => raw.b8 = words[0] as u8,
+        16 => raw.b16 = words[0] as u16,
+        32 => raw.b32 = words[0] as u32,
+        64 => raw.b64 = words[0],
+        128 => raw.b128 = words[0] as u128 | (words[1] as u128) << 64,
+        _ => raw.words = words,
+    }
     #[allow(unsafe_code)]
     unsafe {
-        widened.words
+        raw.bits
     }
 }
 
-/// `words` followed by zeros, as pairs.
+/// The bits of `bits` as pairs, followed by zeros: an integer storage's
+/// value in the first, the words of `[u64; 3]` and `[u64; 4]` two by two
+/// (in the order the target keeps a `u128`'s halves, which the operations
+/// bit by bit do not see).
 #[inline]
-pub(crate) const fn widen_pairs<W: Storage>(words: W) -> Pairs {
-    pairs_of(widen(words))
-}
-
-/// The words of `pairs`, the first `W::LEN` of them.
-#[inline]
-pub(crate) const fn narrow_pairs<W: Storage>(pairs: Pairs) -> W {
-    let widened = Widened::<W> { pairs };
-    // SAFETY: as for `narrow`: `pairs` is 32 initialised bytes.
+pub(crate) const fn widen_pairs<B: SetBits>(bits: B) -> Pairs {
+    let mut raw = Raw::<B> {
+        words: [0; MAX_WORDS],
+    };
+    raw.bits = bits;
     #[allow(unsafe_code)]
     unsafe {
-        widened.words
+        match B::BITS {
+            8 => [raw.b8 as u128, 0],
+            16 => [raw.b16 as u128, 0],
+            32 => [raw.b32 as u128, 0],
+            64 => [raw.b64 as u128, 0],
+            128 => [raw.b128, 0],
+            _ => raw.pairs,
+        }
     }
 }
 
-/// The words of `all`, two at a time.
+/// The storage of `pairs`, as [`widen_pairs`] reads it.
 #[inline]
-pub(crate) const fn pairs_of(all: [u64; MAX_WORDS]) -> Pairs {
-    // Any storage type will do: `words` is not read.
-    let widened = Widened::<[u64; 1]> { all };
-    // SAFETY: `pairs` and `all` are the same 32 bytes, and any bits are a
-    // valid `u128`.
+pub(crate) const fn narrow_pairs<B: SetBits>(pairs: Pairs) -> B {
+    let mut raw = Raw::<B> {
+        words: [0; MAX_WORDS],
+    };
+    match B::BITS {
+        8 => raw.b8 = pairs[0] as u8,
+        16 => raw.b16 = pairs[0] as u16,
+        32 => raw.b32 = pairs[0] as u32,
+        64 => raw.b64 = pairs[0] as u64,
+        128 => raw.b128 = pairs[0],
+        _ => raw.pairs = pairs,
+    }
     #[allow(unsafe_code)]
     unsafe {
-        widened.pairs
+        raw.bits
     }
 }

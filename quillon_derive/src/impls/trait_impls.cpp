@@ -67,24 +67,48 @@ void array_impl(TokenStream& out, const DerivedType& type, const TokenStream& le
   out.close_group(body);
 }
 
-// A plain type's set takes the words its length needs; a generic type's the
-// most, as the length of a generic type cannot size an array either.
+// The storage of the type's set, `SetKey::Bits`. Where the definition gives
+// the length, the integer (or words) is named outright: the compiler then
+// has no constant to evaluate per type. Otherwise the width is computed from
+// `LENGTH`, except for a generic type, whose length cannot choose a type on
+// stable Rust: it takes the widest.
+void append_set_bits(TokenStream& out, const DerivedType& type) {
+  if (type.length.known) {
+    const std::uint64_t values = type.length.values;
+    if (values <= 8) {
+      out.code("::quillon::u8");
+    } else if (values <= 16) {
+      out.code("::quillon::u16");
+    } else if (values <= 32) {
+      out.code("::quillon::u32");
+    } else if (values <= 64) {
+      out.code("::quillon::u64");
+    } else if (values <= 128) {
+      out.code("::quillon::u128");
+    } else {
+      out.code(values <= 192 ? "[::quillon::u64; 3]" : "[::quillon::u64; 4]");
+    }
+  } else if (type.generics.empty()) {
+    out.code("::quillon::set::Bits<");
+    const std::size_t width = out.open_group(Delimiter::Brace);
+    out.code("::quillon::set::width_for")
+        .group(Delimiter::Parenthesis, [&](TokenStream& length) {
+          length.punct('<').append(type.name).code("as ::quillon::Enum> ::LENGTH");
+        });
+    out.close_group(width);
+    out.punct('>');
+  } else {
+    out.code("[::quillon::u64; 4]");
+  }
+}
+
 void set_key_impl(TokenStream& out, const DerivedType& type) {
   automatically_derived(out, type, false);
   impl_header(out, type, "::quillon::SetKey");
   const std::size_t body = out.open_group(Delimiter::Brace);
-  out.code("type Words = ::quillon::set::Words<");
-  const std::size_t words = out.open_group(Delimiter::Brace);
-  if (type.generics.empty()) {
-    out.code("::quillon::set::inline_words")
-        .group(Delimiter::Parenthesis, [&](TokenStream& length) {
-          length.punct('<').append(type.name).code("as ::quillon::Enum> ::LENGTH");
-        });
-  } else {
-    out.code("::quillon::set::MAX_WORDS");
-  }
-  out.close_group(words);
-  out.code(">;");
+  out.code("type Bits =");
+  append_set_bits(out, type);
+  out.punct(';');
   out.close_group(body);
 }
 

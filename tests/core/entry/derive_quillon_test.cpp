@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "support/set_key_text.h"
@@ -119,10 +121,12 @@ TEST(DeriveQuillon, AttributesVisibilityAndDocsChangeNothing) {
 TEST(DeriveQuillon, GenericDefinitionsCarryTheirGenericsAndBoundTheirFieldTypes) {
   // Defaults are dropped, bounds and the where clause kept with their spans,
   // the field types bounded; no array impl follows, and the `SetKey` impl
-  // has the same header and the most words.
+  // has the same header and the widest storage, but for a type whose
+  // definition gives its length.
   const struct {
     std::string_view definition;
     std::string_view header;
+    std::string_view bits = "[::quillon::u64; 4]";
   } cases[] = {
       {"enum E@1<T@2> { A@3(T@4), B@5 }",
        "impl<T@2,> ::quillon::Enum for E@1<T@2,> where T@4: ::quillon::Enum,"},
@@ -146,7 +150,8 @@ TEST(DeriveQuillon, GenericDefinitionsCarryTheirGenericsAndBoundTheirFieldTypes)
       {"struct S@1<F@2>(F@3) where F@4: Fn@5(u8@6,);",
        "impl<F@2,> ::quillon::Enum for S@1<F@2,>"
        " where F@4: Fn@5(u8@6,), F@3: ::quillon::Enum,"},
-      {"struct S@1<'~a@2>;", "impl<'~a@2,> ::quillon::Enum for S@1<'~a@2,>"},
+      {"struct S@1<'~a@2>;", "impl<'~a@2,> ::quillon::Enum for S@1<'~a@2,>",
+       "::quillon::u8"},
   };
   for (const auto& c : cases) {
     const TokenStream out = expand(c.definition);
@@ -161,7 +166,7 @@ TEST(DeriveQuillon, GenericDefinitionsCarryTheirGenericsAndBoundTheirFieldTypes)
     ASSERT_EQ(impls.size(), 2u) << c.definition;
     std::string set_key(c.header);
     set_key.replace(set_key.find("::quillon::Enum for"), 15, "::quillon::SetKey");
-    set_key += " { type Words = ::quillon::set::Words<{ ::quillon::set::MAX_WORDS }>; }";
+    set_key += " { type Bits = " + std::string(c.bits) + "; }";
     EXPECT_EQ(describe(without_attributes(impls[1])), describe(tokens(set_key).tokens()))
         << c.definition;
   }
@@ -183,6 +188,58 @@ TEST(DeriveQuillon, WhereClauseWithoutParametersKeepsThePlainImpls) {
                    .tokens()));
   EXPECT_EQ(describe(impls[2]),
             describe(tokens(testing::set_key_impl_text("S@1")).tokens()));
+}
+
+// A set of the type is stored in the integer its values fit, named outright
+// where the definition gives their number; otherwise in the width its
+// `LENGTH` computes.
+TEST(DeriveQuillon, SetKeyNamesTheStorageTheLengthNeeds) {
+  const auto unit_enum = [](int variants) {
+    std::string definition = "enum E {";
+    for (int v = 0; v < variants; ++v) definition += " V" + std::to_string(v) + ",";
+    return definition + " }";
+  };
+  const struct {
+    std::string definition;
+    std::string_view bits;
+  } cases[] = {
+      {"enum E {}", "::quillon::u8"},
+      {"enum E { A, B(), C {} }", "::quillon::u8"},
+      {unit_enum(8), "::quillon::u8"},
+      {unit_enum(9), "::quillon::u16"},
+      {unit_enum(16), "::quillon::u16"},
+      {unit_enum(17), "::quillon::u32"},
+      {unit_enum(33), "::quillon::u64"},
+      {unit_enum(64), "::quillon::u64"},
+      {unit_enum(65), "::quillon::u128"},
+      {unit_enum(128), "::quillon::u128"},
+      {unit_enum(129), "[::quillon::u64; 3]"},
+      {unit_enum(192), "[::quillon::u64; 3]"},
+      {unit_enum(193), "[::quillon::u64; 4]"},
+      {unit_enum(300), "[::quillon::u64; 4]"},
+      {"struct S;", "::quillon::u8"},
+      {"struct S {}", "::quillon::u8"},
+      {"struct S();", "::quillon::u8"},
+      {"enum E<const N: usize> { A }", "::quillon::u8"},
+      {"struct S(bool);",
+       "::quillon::set::Bits<{ ::quillon::set::width_for(<S as ::quillon::Enum> "
+       "::LENGTH) }>"},
+      {"enum E { A, B(bool) }",
+       "::quillon::set::Bits<{ ::quillon::set::width_for(<E as ::quillon::Enum> "
+       "::LENGTH) }>"},
+      {"enum E<T> { A(T) }", "[::quillon::u64; 4]"},
+  };
+  for (const auto& c : cases) {
+    const TokenStream out = expand(c.definition);
+    const std::vector<std::span<const Token>> impls = impls_of(out);
+    ASSERT_FALSE(impls.empty()) << c.definition;
+    const std::string impl = describe(without_attributes(impls.back()));
+    const std::string body =
+        describe(tokens("{ type Bits = " + std::string(c.bits) + "; }").tokens());
+    EXPECT_NE(impl.find("ident SetKey"), std::string::npos) << c.definition;
+    EXPECT_EQ(impl.substr(impl.size() - std::min(impl.size(), body.size())), body)
+        << c.definition;
+  }
 }
 
 TEST(DeriveQuillon, ArrayParameterAvoidsTheDefinitionsNames) {

@@ -138,7 +138,7 @@ TEST(LinearForm, EnumsWithoutFieldsNumberByPosition) {
                 "  self as ::quillon::usize } }"
                 " #[automatically_derived] impl<V> ::quillon::EnumArray<V> for E@1 {"
                 " type Array = [V; 3usize]; }" +
-                    testing::set_key_impl_text("E@1"));
+                    testing::set_key_impl_text("E@1", "::quillon::u8"));
   EXPECT_NE(testing::describe(linear("enum E { A = 3, B }").tokens())
                 .find(testing::describe(
                     tokens("match self { E::A => 0, E::B => 1, }").tokens())),
@@ -252,8 +252,8 @@ TEST(LinearForm, IntroducesNoNameOfItsOwn) {
                                                "EnumArray",
                                                "SetKey",
                                                "set",
-                                               "Words",
-                                               "inline_words",
+                                               "Bits",
+                                               "width_for",
                                                "fn",
                                                "for",
                                                "impl",

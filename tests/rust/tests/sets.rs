@@ -9,7 +9,6 @@ mod collections;
 mod rustc;
 
 use collections::{hash_of, Hand, Light};
-use quillon::set::Words;
 use quillon::{Enum, HeapSet, Set, SetKey};
 use std::fs;
 use std::path::Path;
@@ -35,7 +34,7 @@ fn inline_sets_are_copy_const_and_take_operators_by_value() {
     changed ^= ALL;
     assert_eq!(changed, red);
     assert_eq!(Set::<Light>::CAPACITY, 256);
-    assert_eq!(std::mem::size_of::<Set<Light>>(), 8);
+    assert_eq!(std::mem::size_of::<Set<Light>>(), 1);
     assert_eq!(format!("{ALL:?}"), "{Red, Amber, Green}");
     assert_eq!(format!("{NONE:?}"), "{}");
 }
@@ -64,14 +63,14 @@ const TOO_LARGE: [(&str, &str, &str, &str); 4] = [
     (
         "quillon::Set::<Wide>::new()",
         "quillon::Set::<Wide>::FITS",
-        "the key type's `SetKey::Words` hold fewer bits than it has values",
+        "the key type's `SetKey::Bits` hold fewer bits than it has values",
         "pub struct Wide;\n\
          impl quillon::Enum for Wide {\n    \
          const LENGTH: usize = 65;\n    \
          fn from_usize(_: usize) -> Self { Wide }\n    \
          fn into_usize(self) -> usize { 0 }\n}\n\
          impl quillon::SetKey for Wide {\n    \
-         type Words = quillon::set::Words<1>;\n}\n",
+         type Bits = u64;\n}\n",
     ),
     (
         "quillon::Set::<[bool; 7]>::new().to_u64()",
@@ -178,7 +177,7 @@ impl Enum for PastTheEnd {
 }
 
 impl SetKey for PastTheEnd {
-    type Words = Words<1>;
+    type Bits = u8;
 }
 
 #[test]
