@@ -462,7 +462,10 @@ impl<K: SetKey> Set<K> {
     #[inline]
     const fn none(&self, other: &Self, op: Op) -> bool {
         if Self::ONE_WORD {
-            return op.apply(self.word(), other.word()) == 0;
+            // Through the storage, so that the optimiser sees the test of
+            // an integer narrower than a word at its own width: `AndNot`
+            // sets the bits past it.
+            return Set::<K>::from_word(op.apply(self.word(), other.word())).word() == 0;
         }
         let (mine, theirs) = (self.pairs(), other.pairs());
         // Gathered into one before the test, without a branch per pair, as
