@@ -1,18 +1,24 @@
 #!/usr/bin/env python3
-"""User crates built with #[derive(quillon::Enum)] against a syn-based derive
-that emits two impls.
+"""User crates built with #[derive(quillon::Enum)] against syn-based derives
+that emit two impls.
 
-The syn-based derive (`syn_two_impls`, on Debian's packaged syn 1, quote and
-proc-macro2, as the cold build benchmark uses them) parses the definition with
-`syn::DeriveInput` and quotes what a derive of the two traits minimally
-writes for a unit-only enum: `Enum` with `LENGTH`, a `match` in `from_usize`
-and a cast in `into_usize`, and `EnumArray<V>`. It has no `SetKey` impl, so
-the crates do not use sets. Each shape is built as:
+The syn-based derives (crate `syn_two_impls`, on Debian's packaged syn 1,
+quote and proc-macro2, as the cold build benchmark uses them) parse the
+definition with `syn::DeriveInput` and quote, for a unit-only enum, `Enum` and
+`EnumArray<V>`, but no `SetKey`, so the crates do not use sets:
+
+  syn          the two impls token for token as quillon's small form writes
+               them (`LENGTH` as `(5usize + 0)`, an `if` chain in
+               `from_usize`, a `match` in `into_usize`): what quillon cost
+               with two impls, through the syn stack;
+  syn-minimal  the least a derive of the two traits writes: a `match` in
+               `from_usize`, a cast in `into_usize`.
+
+Each shape is built as those two, and as:
 
   derive:NAME  #[derive(quillon::Enum)] from the checkout NAME (`--quillon
                NAME=PATH`, the repository's own by default), in a workspace
                of its own;
-  syn          #[derive(syn_two_impls::Enum)], with the repository's runtime;
   none         the bare definitions, without the derive and without the uses.
 
 Derived crates get the same use per type as bench/compiler/run.py's:
@@ -59,19 +65,59 @@ quote = "1"
 syn = { version = "1", default-features = false, features = ["derive", "parsing", "printing", "proc-macro"] }
 """
 
-# The two impls, for unit-only enums, as a syn-based derive writes them.
+# The two impls, for unit-only enums, as the small form writes them and at
+# their least.
 SYN_LIB = """\
 use proc_macro::TokenStream;
+use proc_macro2::Literal;
 use quote::quote;
+
+fn unit_variants(input: &syn::DeriveInput) -> Vec<&syn::Ident> {
+    match &input.data {
+        syn::Data::Enum(data) => data.variants.iter().map(|v| &v.ident).collect(),
+        _ => panic!("unit-only enums only"),
+    }
+}
 
 #[proc_macro_derive(Enum)]
 pub fn derive_enum(input: TokenStream) -> TokenStream {
     let input = syn::parse_macro_input!(input as syn::DeriveInput);
     let name = &input.ident;
-    let variants: Vec<&syn::Ident> = match &input.data {
-        syn::Data::Enum(data) => data.variants.iter().map(|v| &v.ident).collect(),
-        _ => panic!("unit-only enums only"),
-    };
+    let variants = unit_variants(&input);
+    let length = Literal::usize_suffixed(variants.len());
+    let indices: Vec<Literal> = (0..variants.len()).map(Literal::usize_suffixed).collect();
+    let (first, rest) = variants.split_first().expect("a variant");
+    let (first_index, rest_indices) = indices.split_first().unwrap();
+    quote!(
+        #[automatically_derived]
+        impl ::quillon::Enum for #name {
+            const LENGTH: ::quillon::usize = (#length + 0);
+            #[inline]
+            fn from_usize(value: ::quillon::usize) -> Self {
+                if value == (#first_index + 0) { Self::#first }
+                #(else if value == (#rest_indices + 0) { Self::#rest })*
+                else { ::quillon::out_of_bounds() }
+            }
+            #[inline]
+            fn into_usize(self) -> ::quillon::usize {
+                match self {
+                    #(Self::#variants => (#indices + 0),)*
+                }
+            }
+        }
+        #[automatically_derived]
+        impl<V> ::quillon::EnumArray<V> for #name {
+            type Array = [V; (#length + 0)];
+        }
+    )
+    .into()
+}
+
+#[proc_macro_derive(Minimal)]
+pub fn derive_minimal(input: TokenStream) -> TokenStream {
+    let input = syn::parse_macro_input!(input as syn::DeriveInput);
+    let name = &input.ident;
+    let variants = unit_variants(&input);
     let length = variants.len();
     let indices = 0..length;
     quote!(
@@ -136,8 +182,11 @@ def write_workspace(root, quillon, with_syn):
             write_package(root, f"{shape}_syn",
                           dependency + 'syn_two_impls = { path = "../syn_two_impls" }\n',
                           crate_source(shape, "syn_two_impls::Enum"))
+            write_package(root, f"{shape}_syn-minimal",
+                          dependency + 'syn_two_impls = { path = "../syn_two_impls" }\n',
+                          crate_source(shape, "syn_two_impls::Minimal"))
             write_package(root, f"{shape}_none", dependency, crate_source(shape, None))
-            members += [f"{shape}_syn", f"{shape}_none"]
+            members += [f"{shape}_syn", f"{shape}_syn-minimal", f"{shape}_none"]
     if with_syn:
         write(root / "syn_two_impls" / "Cargo.toml", SYN_MANIFEST)
         write(root / "syn_two_impls" / "src" / "lib.rs", SYN_LIB)
@@ -193,7 +242,8 @@ def main():
         variants.append((f"derive:{name}", root, "derive"))
         if index == 0:
             syn_root = root
-    variants += [("syn", syn_root, "syn"), ("none", syn_root, "none")]
+    variants += [("syn", syn_root, "syn"), ("syn-minimal", syn_root, "syn-minimal"),
+                 ("none", syn_root, "none")]
 
     samples = {}
     for shape in shapes:

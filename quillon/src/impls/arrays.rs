@@ -1,5 +1,6 @@
 //! Arrays `[T; N]`, numbered like a struct with `N` fields of type `T`: the
-//! element at position 0 is the least significant digit.
+//! element at position 0 is the least significant digit. Unlike a struct's,
+//! whose index wraps, its `from_usize` panics from `LENGTH` on.
 
 use crate::__linear::{Digits, Index};
 use crate::{out_of_range, Enum, SetKey};

@@ -42,6 +42,9 @@ impl<K: Enum> HeapSet<K> {
     /// reads as a slice of this constant length.
     const USED: usize = words_for(K::LENGTH);
 
+    /// A heap set holds any key type: nothing to check.
+    const FITS: () = ();
+
     /// The empty set, in zeroed memory.
     ///
     /// ```
@@ -84,7 +87,7 @@ impl<K: Enum> HeapSet<K> {
     #[inline]
     #[must_use]
     pub fn is_full(&self) -> bool {
-        self.count() == K::LENGTH
+        self.count_members() == K::LENGTH
     }
 
     /// Every key that is not in `self`: the full set less `self`.
@@ -154,7 +157,7 @@ impl<K: Enum> HeapSet<K> {
 
     /// The number of members.
     #[inline]
-    fn count(&self) -> usize {
+    fn count_members(&self) -> usize {
         bits::count(self.words())
     }
 }
@@ -232,6 +235,7 @@ impl<K: SetKey> From<Set<K>> for HeapSet<K> {
 /// ```
 impl<K: SetKey> From<HeapSet<K>> for Set<K> {
     fn from(heap: HeapSet<K>) -> Self {
+        let () = Set::<K>::FITS;
         let mut set = Set::<K>::new();
         set.update(|words| words.copy_from_slice(&heap.words));
         set

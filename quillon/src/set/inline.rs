@@ -377,16 +377,13 @@ impl<K: SetKey> Set<K> {
     /// `f` of the words `K` needs, for the operations of `bit_set!`.
     #[inline]
     pub(super) fn read<R>(&self, f: impl FnOnce(&[u64]) -> R) -> R {
-        f(&self.words()[..Self::USED])
+        self.bits.read(|words| f(&words[..Self::USED]))
     }
 
     /// `f` of the words `K` needs, written back.
     #[inline]
     pub(super) fn update<R>(&mut self, f: impl FnOnce(&mut [u64]) -> R) -> R {
-        let mut words = self.words();
-        let result = f(&mut words[..Self::USED]);
-        *self = Set::from_words(words);
-        result
+        self.bits.update(|words| f(&mut words[..Self::USED]))
     }
 
     // The operations bit by bit read a key of up to 64 values as a `u64`
@@ -481,7 +478,7 @@ impl<K: SetKey> Set<K> {
 
     /// The number of members.
     #[inline]
-    const fn count(&self) -> usize {
+    const fn count_members(&self) -> usize {
         if Self::ONE_WORD {
             return self.word().count_ones() as usize;
         }

@@ -109,6 +109,16 @@ pub trait SetKey: Enum {
 pub trait SetBits: Copy + Send + Sync + 'static + sealed::Sealed {
     /// The number of bits.
     const BITS: usize;
+
+    /// `f` of the bits as `u64` words, the least significant first: an
+    /// integer's in a copy, the words of `[u64; 3]` and `[u64; 4]` in
+    /// place, so that a key's word is reached without copying the others.
+    #[doc(hidden)]
+    fn read<R, F: FnOnce(&[u64]) -> R>(&self, f: F) -> R;
+
+    /// `f` of the bits as `u64` words, written back.
+    #[doc(hidden)]
+    fn update<R, F: FnOnce(&mut [u64]) -> R>(&mut self, f: F) -> R;
 }
 
 mod sealed {
@@ -122,10 +132,6 @@ macro_rules! storage {
         }
 
         impl sealed::Sealed for $bits {}
-
-        impl SetBits for $bits {
-            const BITS: usize = $width;
-        }
     )*};
 }
 
@@ -138,6 +144,69 @@ storage! {
     192: [u64; 3],
     256: [u64; 4],
 }
+
+/// The integers of up to 64 bits: one word.
+macro_rules! one_word {
+    ($($bits:ty,)*) => {$(
+        impl SetBits for $bits {
+            const BITS: usize = <$bits>::BITS as usize;
+
+            #[inline]
+            fn read<R, F: FnOnce(&[u64]) -> R>(&self, f: F) -> R {
+                f(&[u64::from(*self)])
+            }
+
+            #[inline]
+            fn update<R, F: FnOnce(&mut [u64]) -> R>(&mut self, f: F) -> R {
+                let mut words = [u64::from(*self)];
+                let result = f(&mut words);
+                // The bits past the integer's are those of no key.
+                *self = words[0] as $bits;
+                result
+            }
+        }
+    )*};
+}
+
+one_word!(u8, u16, u32, u64,);
+
+impl SetBits for u128 {
+    const BITS: usize = 128;
+
+    #[inline]
+    fn read<R, F: FnOnce(&[u64]) -> R>(&self, f: F) -> R {
+        f(&[*self as u64, (*self >> 64) as u64])
+    }
+
+    #[inline]
+    fn update<R, F: FnOnce(&mut [u64]) -> R>(&mut self, f: F) -> R {
+        let mut words = [*self as u64, (*self >> 64) as u64];
+        let result = f(&mut words);
+        *self = u128::from(words[0]) | u128::from(words[1]) << 64;
+        result
+    }
+}
+
+/// Three and four words, read in place.
+macro_rules! words {
+    ($($count:literal,)*) => {$(
+        impl SetBits for [u64; $count] {
+            const BITS: usize = 64 * $count;
+
+            #[inline]
+            fn read<R, F: FnOnce(&[u64]) -> R>(&self, f: F) -> R {
+                f(self)
+            }
+
+            #[inline]
+            fn update<R, F: FnOnce(&mut [u64]) -> R>(&mut self, f: F) -> R {
+                f(self)
+            }
+        }
+    )*};
+}
+
+words!(3, 4,);
 
 /// A set's storage beside every form the `const fn`s read it as: as the one
 /// array of [`MAX_WORDS`] words, as two `u128` pairs of words, and as each

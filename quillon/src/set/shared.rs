@@ -5,7 +5,10 @@
 
 /// The methods and trait impls of `$set<K>` (`Set` or `HeapSet`) for
 /// `K: $key` that work on its words; `const` after them makes the whole-set
-/// operations `const fn`. The type provides `new`, `iter`, `is_full`,
+/// operations `const fn`. The type provides `FITS` (a constant `()` whose
+/// evaluation fails the build for a key type the set cannot hold, which
+/// the constructors here name themselves, so that the error's note points
+/// at their caller), `new`, `iter`, `is_full`,
 /// `complement`, `Clone`, `read` and `update` (a closure given the words `K`
 /// needs, to read or to change), and the operations on whole sets:
 /// `combined` (the new set of a bitwise operation), `combine` (in place),
@@ -104,7 +107,7 @@ macro_rules! bit_set {
             #[inline]
             #[must_use]
             pub $($const)? fn len(&self) -> usize {
-                self.count()
+                self.count_members()
             }
 
             /// Whether the set has no members.
@@ -325,6 +328,7 @@ macro_rules! bit_set {
         impl<K: $key> Default for $set<K> {
             #[inline]
             fn default() -> Self {
+                let () = Self::FITS;
                 $set::new()
             }
         }
@@ -395,6 +399,7 @@ macro_rules! bit_set {
         /// The set of the keys of an iterator.
         impl<K: $key> FromIterator<K> for $set<K> {
             fn from_iter<I: IntoIterator<Item = K>>(keys: I) -> Self {
+                let () = Self::FITS;
                 let mut set = $set::new();
                 set.extend(keys);
                 set
@@ -454,6 +459,7 @@ macro_rules! bit_set {
         /// ```
         impl<K: $key, const N: usize> From<[K; N]> for $set<K> {
             fn from(keys: [K; N]) -> Self {
+                let () = Self::FITS;
                 keys.into_iter().collect()
             }
         }
