@@ -328,7 +328,7 @@ impl<K: SetKey> Set<K> {
     #[inline]
     #[must_use]
     pub const fn is_full(&self) -> bool {
-        self.none(&Self::ALL, Op::Xor)
+        Self::none_of(self.bits, Self::ALL.bits, Op::Xor)
     }
 
     /// Every key that is not in `self`.
@@ -341,7 +341,7 @@ impl<K: SetKey> Set<K> {
     #[inline]
     #[must_use]
     pub const fn complement(&self) -> Self {
-        self.combined(&Self::ALL, Op::Xor)
+        Self::combine_bits(self.bits, Self::ALL.bits, Op::Xor)
     }
 
     /// The members, in index order.
@@ -415,28 +415,38 @@ impl<K: SetKey> Set<K> {
         }
     }
 
-    /// The first word, for a key that needs one.
-    #[inline]
-    const fn word(&self) -> u64 {
-        self.words()[0]
-    }
-
-    /// The set of the keys of `word`, for a key that needs one word.
-    #[inline]
-    const fn from_word(word: u64) -> Self {
-        let mut words = [0; MAX_WORDS];
-        words[0] = word;
-        Set::from_words(words)
-    }
-
-    /// The set of `op` of the bits of `self` and `other`; the complement is
-    /// the set's bits `Xor` those of every key.
+    /// The set of `op` of the bits of `self` and `other`.
     #[inline]
     const fn combined(&self, other: &Self, op: Op) -> Self {
+        Self::combine_bits(self.bits, other.bits, op)
+    }
+
+    /// `self` made into the set of `op` of its bits and `other`'s.
+    #[inline]
+    fn combine(&mut self, other: &Self, op: Op) {
+        *self = self.combined(other, op);
+    }
+
+    /// Whether `op` of the bits of `self` and `other` is none.
+    #[inline]
+    const fn none(&self, other: &Self, op: Op) -> bool {
+        Self::none_of(self.bits, other.bits, op)
+    }
+
+    // The kernels take the storage by value: a `const fn` on 1.63 may not
+    // borrow a value of a generic type, such as `ALL`, which the
+    // complement and the full test combine with.
+
+    /// The set of `op` of `mine` and `theirs`; the complement is the bits
+    /// `Xor` those of every key.
+    #[inline]
+    const fn combine_bits(mine: K::Bits, theirs: K::Bits, op: Op) -> Self {
         if Self::ONE_WORD {
-            return Set::from_word(op.apply(self.word(), other.word()));
+            let mut words = [0; MAX_WORDS];
+            words[0] = op.apply(widen(mine)[0], widen(theirs)[0]);
+            return Set::from_words(words);
         }
-        let (mine, theirs) = (self.pairs(), other.pairs());
+        let (mine, theirs) = (widen_pairs(mine), widen_pairs(theirs));
         // The bits past `USED_PAIRS` are zero in every set: writing them
         // rather than copying them reads nothing of them.
         let mut pairs = [0; MAX_WORDS / 2];
@@ -448,23 +458,20 @@ impl<K: SetKey> Set<K> {
         Set::from_pairs(pairs)
     }
 
-    /// `self` made into the set of `op` of its bits and `other`'s.
+    /// Whether `op` of `mine` and `theirs` is none; the set is full when its
+    /// bits `Xor` those of every key are.
     #[inline]
-    fn combine(&mut self, other: &Self, op: Op) {
-        *self = self.combined(other, op);
-    }
-
-    /// Whether `op` of the bits of `self` and `other` is none; the set is
-    /// full when its bits `Xor` those of every key are.
-    #[inline]
-    const fn none(&self, other: &Self, op: Op) -> bool {
+    const fn none_of(mine: K::Bits, theirs: K::Bits, op: Op) -> bool {
         if Self::ONE_WORD {
             // Through the storage, so that the optimiser sees the test of
             // an integer narrower than a word at its own width: `AndNot`
             // sets the bits past it.
-            return Set::<K>::from_word(op.apply(self.word(), other.word())).word() == 0;
+            let mut words = [0; MAX_WORDS];
+            words[0] = op.apply(widen(mine)[0], widen(theirs)[0]);
+            let through: K::Bits = narrow(words);
+            return widen(through)[0] == 0;
         }
-        let (mine, theirs) = (self.pairs(), other.pairs());
+        let (mine, theirs) = (widen_pairs(mine), widen_pairs(theirs));
         // Gathered into one before the test, without a branch per pair, as
         // a `u128` mask's test has none.
         let mut any = 0;
@@ -480,7 +487,7 @@ impl<K: SetKey> Set<K> {
     #[inline]
     const fn count_members(&self) -> usize {
         if Self::ONE_WORD {
-            return self.word().count_ones() as usize;
+            return self.words()[0].count_ones() as usize;
         }
         let pairs = self.pairs();
         let mut total = 0;
