@@ -98,7 +98,7 @@
 //!
 //! `bool`, `()`, `u8`, `i8`, `u16`, `i16`, `char`, `core::cmp::Ordering`,
 //! `core::convert::Infallible` and `core::marker::PhantomData<T>` (one
-//! value, whatever `T` is) implement both traits, and [`SetKey`]. `Option<T>`, tuples of
+//! value, whatever `T` is) implement both traits, and so [`SetKey`]. `Option<T>`, tuples of
 //! up to six elements and arrays `[T; N]` implement `Enum` only, and a
 //! `SetKey` of the widest storage, `[u64; 4]`: their length is computed from
 //! a type parameter, which stable Rust can use neither as an array length
@@ -161,7 +161,7 @@
 //! # Limits
 //!
 //! A generic type gets `Enum` but no `EnumArray` impl (and a `SetKey` impl
-//! of the widest storage, unless its definition gives its length): its array length
+//! of the widest storage): its array length
 //! would be a constant computed from a type parameter, which stable Rust
 //! cannot use as an array length; a non-generic derived type holding the
 //! instantiation gets its array, and a `HeapTable` takes it as a key as it
@@ -199,10 +199,10 @@ mod values;
 /// ```
 pub use core::primitive::usize;
 
-// The integers a derived key's set is stored in (`SetKey::Bits`), under
-// paths the generated code names whatever the caller has in scope.
+// The words a generic derived key's set is stored in (`SetKey::Bits`), under
+// a path the generated code names whatever the caller has in scope.
 #[doc(hidden)]
-pub use core::primitive::{u128, u16, u32, u64, u8};
+pub use core::primitive::u64;
 
 pub use array::Array;
 pub use out_of_bounds::{out_of_bounds, out_of_range};
@@ -215,7 +215,7 @@ pub use table::Table;
 pub use traits::{Enum, EnumArray};
 pub use values::Values;
 
-/// `#[derive(Enum)]`: implements [`Enum`], [`EnumArray`] and [`SetKey`] for
+/// `#[derive(Enum)]`: implements [`Enum`] and [`EnumArray`], and so [`SetKey`], for
 /// a struct or an enum whose field types all implement [`Enum`].
 ///
 /// ```

@@ -26,10 +26,6 @@ macro_rules! unsigned {
         impl<V> EnumArray<V> for $int {
             type Array = [V; $length];
         }
-
-        impl SetKey for $int {
-            type Bits = [u64; 4];
-        }
     )*};
 }
 
@@ -58,10 +54,6 @@ macro_rules! signed {
 
         impl<V> EnumArray<V> for $int {
             type Array = [V; $length];
-        }
-
-        impl SetKey for $int {
-            type Bits = [u64; 4];
         }
     )*};
 }
@@ -107,4 +99,15 @@ signed! {
     /// assert_eq!(i16::from_usize(0), i16::MIN);
     /// ```
     i16 as u16: 65536,
+}
+
+// `u16` and `i16` have an array but more values than a `Set` holds, so no
+// storage through it: their own impls make a set of them fail its build
+// with `Set::FITS`'s message, "use a `HeapSet`", rather than lack the trait.
+impl SetKey for u16 {
+    type Bits = [u64; 4];
+}
+
+impl SetKey for i16 {
+    type Bits = [u64; 4];
 }

@@ -3,72 +3,31 @@
 //! (`u8` to `u128`), or three or four `u64` words past 128 values, so that a
 //! set of a key of up to 8 values is the size of a `u8` mask.
 
-use crate::Enum;
+use crate::{Enum, EnumArray};
 
 /// The most words a `Set` is stored in: 256 bits.
 pub(crate) const MAX_WORDS: usize = 4;
-
-/// The width in bits of the storage of a `Set` of a key type of `length`
-/// values: 8, 16, 32, 64 or 128, the smallest that holds `length` bits, then
-/// 192 or 256, and 256 past 256 values, whose set fails the build.
-///
-/// ```
-/// use quillon::set::width_for;
-/// assert_eq!([0, 8, 9, 33, 65, 129, 256, 300].map(width_for), [8, 8, 16, 64, 128, 192, 256, 256]);
-/// ```
-#[must_use]
-pub const fn width_for(length: usize) -> usize {
-    let mut width = 8;
-    while width < length && width < 128 {
-        width *= 2;
-    }
-    if length <= width {
-        width
-    } else if length <= 192 {
-        192
-    } else {
-        256
-    }
-}
-
-/// The storage of `WIDTH` bits, for a width [`width_for`] gives: `u8`,
-/// `u16`, `u32`, `u64`, `u128`, `[u64; 3]` or `[u64; 4]`. A key type whose
-/// length is a constant the derive cannot compute names its storage as
-/// `Bits<{ width_for(LENGTH) }>`.
-///
-/// ```
-/// use quillon::set::Bits;
-/// let bits: Bits<16> = 0xffff_u16;
-/// assert_eq!(std::mem::size_of::<Bits<192>>(), 24);
-/// # let _ = bits;
-/// ```
-pub type Bits<const WIDTH: usize> = <Width<WIDTH> as WidthBits>::Bits;
-
-/// `WIDTH`, as a type, for [`Bits`] to name its storage by.
-#[doc(hidden)]
-pub struct Width<const WIDTH: usize>;
-
-/// The storage of a [`Width`].
-#[doc(hidden)]
-pub trait WidthBits {
-    /// The storage.
-    type Bits: SetBits;
-}
 
 /// A key type of [`Set`](crate::Set): names what a set of it is stored in,
 /// an unsigned integer of at least `LENGTH` bits, or three or four `u64`
 /// words ([`SetBits`]).
 ///
-/// `#[derive(Enum)]` implements it with the smallest: a set of a derived
-/// type of up to 8 values is a `u8`, up to 16 a `u16`, and so on to `u128`
-/// for 128; then 24 bytes up to 192 values and 32 up to 256. The sets of
-/// `bool`, `()`, `Ordering` are `u8`s, of `u8` and `i8` `[u64; 4]`. A type
-/// whose length depends on a type parameter (`Option<T>`, tuples, arrays,
-/// generic derived types with fields) is stored in `[u64; 4]`, as stable
-/// Rust cannot choose a type by a parameter's constant.
+/// Every key type with an array, `EnumArray<()>`, has it through the
+/// array's length: a set of a derived type of up to 8 values is a `u8`, up
+/// to 16 a `u16`, and so on to `u128` for 128; then 24 bytes up to 192
+/// values and 32 up to 256 ([`SetLength`]). So have `bool`, `()`,
+/// `Ordering` (a `u8`) and `u8`, `i8` (`[u64; 4]`). A key type of more
+/// than 256 values with an array has none: `Set<K>` is an error where it
+/// is named, "the trait bound `[(); 300]: SetLength` is not satisfied".
 ///
-/// A key type whose `Enum` impl is written by hand names its storage, an
-/// integer wide enough or [`Bits`] of its length:
+/// `u16`, `i16` and `char`, and the types whose length depends on a type
+/// parameter (`Option<T>`, tuples, arrays, generic derived types), which
+/// have no array, implement it themselves with `[u64; 4]`: stable Rust
+/// cannot choose a type by a parameter's constant. A set of a key of more
+/// than 256 values fails its build, naming `Set::FITS`.
+///
+/// A key type whose `Enum` impl is written by hand, without `EnumArray`,
+/// names its storage, an integer wide enough:
 ///
 /// ```
 /// use quillon::{Enum, Set, SetKey};
@@ -87,7 +46,7 @@ pub trait WidthBits {
 /// }
 ///
 /// impl SetKey for Digit {
-///     type Bits = u16; // or `quillon::set::Bits<{ quillon::set::width_for(Digit::LENGTH) }>`
+///     type Bits = u16;
 /// }
 ///
 /// let odd: Set<Digit> = (1..10).step_by(2).map(Digit).collect();
@@ -95,8 +54,7 @@ pub trait WidthBits {
 /// assert_eq!(std::mem::size_of::<Set<Digit>>(), 2);
 /// ```
 ///
-/// Bits too few for `LENGTH` fail the build of the set, as a key type of
-/// more than 256 values does.
+/// Bits too few for `LENGTH` fail the build of the set.
 pub trait SetKey: Enum {
     /// The storage of a `Set<Self>`: `u8`, `u16`, `u32`, `u64`, `u128`,
     /// `[u64; 3]` or `[u64; 4]`.
@@ -125,25 +83,58 @@ mod sealed {
     pub trait Sealed {}
 }
 
-macro_rules! storage {
-    ($($width:literal: $bits:ty,)*) => {$(
-        impl WidthBits for Width<$width> {
+/// The storage of a set of a key type with an array, through the array's
+/// length: the key's `[(); N]`, whose storage is this trait's `Bits`.
+impl<K: EnumArray<()>> SetKey for K
+where
+    K::Array: SetLength,
+{
+    type Bits = <K::Array as SetLength>::Bits;
+}
+
+/// The lengths a `Set` holds, as types: implemented by `[(); N]` for each
+/// `N` from 0 to 256, its `Bits` the smallest storage of `N` bits. A key
+/// type's array of `()`s, `<K as EnumArray<()>>::Array`, is its length as a
+/// type, which chooses its set's storage without a constant to evaluate.
+///
+/// ```
+/// use quillon::set::SetLength;
+/// use quillon::EnumArray;
+/// let _: <[(); 9] as SetLength>::Bits = 0u16;
+/// let _: <<bool as EnumArray<()>>::Array as SetLength>::Bits = 0u8;
+/// ```
+pub trait SetLength: sealed::Sealed {
+    /// The storage.
+    type Bits: SetBits;
+}
+
+macro_rules! lengths {
+    ($($bits:ty: $($length:literal)*;)*) => {$($(
+        impl sealed::Sealed for [(); $length] {}
+
+        impl SetLength for [(); $length] {
             type Bits = $bits;
         }
+    )*)*};
+}
 
+lengths! {
+    u8: 0 1 2 3 4 5 6 7 8;
+    u16: 9 10 11 12 13 14 15 16;
+    u32: 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 32;
+    u64: 33 34 35 36 37 38 39 40 41 42 43 44 45 46 47 48 49 50 51 52 53 54 55 56 57 58 59 60 61 62 63 64;
+    u128: 65 66 67 68 69 70 71 72 73 74 75 76 77 78 79 80 81 82 83 84 85 86 87 88 89 90 91 92 93 94 95 96 97 98 99 100 101 102 103 104 105 106 107 108 109 110 111 112 113 114 115 116 117 118 119 120 121 122 123 124 125 126 127 128;
+    [u64; 3]: 129 130 131 132 133 134 135 136 137 138 139 140 141 142 143 144 145 146 147 148 149 150 151 152 153 154 155 156 157 158 159 160 161 162 163 164 165 166 167 168 169 170 171 172 173 174 175 176 177 178 179 180 181 182 183 184 185 186 187 188 189 190 191 192;
+    [u64; 4]: 193 194 195 196 197 198 199 200 201 202 203 204 205 206 207 208 209 210 211 212 213 214 215 216 217 218 219 220 221 222 223 224 225 226 227 228 229 230 231 232 233 234 235 236 237 238 239 240 241 242 243 244 245 246 247 248 249 250 251 252 253 254 255 256;
+}
+
+macro_rules! sealed {
+    ($($bits:ty,)*) => {$(
         impl sealed::Sealed for $bits {}
     )*};
 }
 
-storage! {
-    8: u8,
-    16: u16,
-    32: u32,
-    64: u64,
-    128: u128,
-    192: [u64; 3],
-    256: [u64; 4],
-}
+sealed!(u8, u16, u32, u64, u128, [u64; 3], [u64; 4],);
 
 /// The integers of up to 64 bits: one word.
 macro_rules! one_word {

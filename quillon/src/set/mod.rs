@@ -26,6 +26,4 @@ mod shared;
 pub use heap::{HeapIntoIter, HeapSet};
 pub use inline::Set;
 pub use iter::{IntoIter, Iter, Members};
-pub use key::{width_for, Bits, SetBits, SetKey};
-#[doc(hidden)]
-pub use key::{Width, WidthBits};
+pub use key::{SetBits, SetKey, SetLength};

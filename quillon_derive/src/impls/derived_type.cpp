@@ -102,27 +102,11 @@ AllowedLints allowed_lints(const Definition& definition) {
   return allowed;
 }
 
-// Every variant without fields is one value, and so is a struct without
-// fields, whatever the brackets (`A`, `A {}`, `A()`).
-KnownLength known_length(const Data& data) {
-  if (const auto* struct_data = get_if<StructData>(&data)) {
-    return {struct_data->fields.list.empty(), 1};
-  }
-  if (const auto* enum_data = get_if<EnumData>(&data)) {
-    for (const Variant& variant : enum_data->variants) {
-      if (!variant.fields.list.empty()) return {};
-    }
-    return {true, enum_data->variants.size()};
-  }
-  return {};
-}
-
 }  // namespace
 
 DerivedType derived_type(const Definition& definition, TokenRange input) {
   DerivedType type = DerivedType::plain(definition.name);
   type.allowed_lints = allowed_lints(definition);
-  type.length = known_length(definition.data);
   if (!definition.generics.empty()) {
     type.generics = definition.generics;
     type.field_types = bounded_field_types(definition.data, type.generics);

@@ -3,8 +3,6 @@
 // the array impl's element type.
 #pragma once
 
-#include <cstdint>
-
 #include "base/vocabulary.h"
 #include "parse/definition.h"
 #include "tokens/token_stream.h"
@@ -27,26 +25,17 @@ struct AllowedLints {
   bool modulo_one = false;
 };
 
-// The number of values where the definition alone gives it: an enum whose
-// variants have no fields, a struct without fields. The others' length is a
-// constant over their field types, which only the compiler evaluates.
-struct KnownLength {
-  bool known = false;
-  std::uint64_t values = 0;
-};
-
 struct DerivedType {
   Token name;
   Generics generics;               // empty for a plain definition
   Vector<TypeTokens> field_types;  // the generic impl bounds these
   Token array_element = Token::ident("V");
   AllowedLints allowed_lints;
-  KnownLength length;
 
   // A type without generics or fields whose definition does not use `V`
-  // and sets no lint, of a length the definition does not give.
+  // and sets no lint.
   static DerivedType plain(Token name) {
-    return DerivedType{name, {}, {}, Token::ident("V"), {}, {}};
+    return DerivedType{name, {}, {}, Token::ident("V"), {}};
   }
 };
 

@@ -67,49 +67,16 @@ void array_impl(TokenStream& out, const DerivedType& type, const TokenStream& le
   out.close_group(body);
 }
 
-// The storage of the type's set, `SetKey::Bits`. Where the definition gives
-// the length, the integer (or words) is named outright: the compiler then
-// has no constant to evaluate per type. Otherwise the width is computed from
-// `LENGTH`, except for a generic type, whose length cannot choose a type on
-// stable Rust: it takes the widest.
-void append_set_bits(TokenStream& out, const DerivedType& type) {
-  if (type.length.known) {
-    const std::uint64_t values = type.length.values;
-    if (values <= 8) {
-      out.code("::quillon::u8");
-    } else if (values <= 16) {
-      out.code("::quillon::u16");
-    } else if (values <= 32) {
-      out.code("::quillon::u32");
-    } else if (values <= 64) {
-      out.code("::quillon::u64");
-    } else if (values <= 128) {
-      out.code("::quillon::u128");
-    } else {
-      out.code(values <= 192 ? "[::quillon::u64; 3]" : "[::quillon::u64; 4]");
-    }
-  } else if (type.generics.empty()) {
-    out.code("::quillon::set::Bits<");
-    const std::size_t width = out.open_group(Delimiter::Brace);
-    out.code("::quillon::set::width_for")
-        .group(Delimiter::Parenthesis, [&](TokenStream& length) {
-          length.punct('<').append(type.name).code("as ::quillon::Enum> ::LENGTH");
-        });
-    out.close_group(width);
-    out.punct('>');
-  } else {
-    out.code("[::quillon::u64; 4]");
-  }
-}
-
+// A generic type's set takes the widest storage, as its length cannot
+// choose a type on stable Rust. A plain type needs no impl: its array
+// impl's `[(); LENGTH]` chooses its set's storage through the runtime's
+// impl of `SetKey` for every type with an array, without a third impl to
+// check per definition.
 void set_key_impl(TokenStream& out, const DerivedType& type) {
+  if (type.generics.empty()) return;
   automatically_derived(out, type, false);
   impl_header(out, type, "::quillon::SetKey");
-  const std::size_t body = out.open_group(Delimiter::Brace);
-  out.code("type Bits =");
-  append_set_bits(out, type);
-  out.punct(';');
-  out.close_group(body);
+  out.code("{ type Bits = [::quillon::u64; 4]; }");
 }
 
 }  // namespace

@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "support/set_key_text.h"
 #include "support/token_text.h"
 
 namespace quillon {
@@ -121,12 +119,10 @@ TEST(DeriveQuillon, AttributesVisibilityAndDocsChangeNothing) {
 TEST(DeriveQuillon, GenericDefinitionsCarryTheirGenericsAndBoundTheirFieldTypes) {
   // Defaults are dropped, bounds and the where clause kept with their spans,
   // the field types bounded; no array impl follows, and the `SetKey` impl
-  // has the same header and the widest storage, but for a type whose
-  // definition gives its length.
+  // has the same header and the widest storage.
   const struct {
     std::string_view definition;
     std::string_view header;
-    std::string_view bits = "[::quillon::u64; 4]";
   } cases[] = {
       {"enum E@1<T@2> { A@3(T@4), B@5 }",
        "impl<T@2,> ::quillon::Enum for E@1<T@2,> where T@4: ::quillon::Enum,"},
@@ -150,8 +146,7 @@ TEST(DeriveQuillon, GenericDefinitionsCarryTheirGenericsAndBoundTheirFieldTypes)
       {"struct S@1<F@2>(F@3) where F@4: Fn@5(u8@6,);",
        "impl<F@2,> ::quillon::Enum for S@1<F@2,>"
        " where F@4: Fn@5(u8@6,), F@3: ::quillon::Enum,"},
-      {"struct S@1<'~a@2>;", "impl<'~a@2,> ::quillon::Enum for S@1<'~a@2,>",
-       "::quillon::u8"},
+      {"struct S@1<'~a@2>;", "impl<'~a@2,> ::quillon::Enum for S@1<'~a@2,>"},
   };
   for (const auto& c : cases) {
     const TokenStream out = expand(c.definition);
@@ -166,7 +161,7 @@ TEST(DeriveQuillon, GenericDefinitionsCarryTheirGenericsAndBoundTheirFieldTypes)
     ASSERT_EQ(impls.size(), 2u) << c.definition;
     std::string set_key(c.header);
     set_key.replace(set_key.find("::quillon::Enum for"), 15, "::quillon::SetKey");
-    set_key += " { type Bits = " + std::string(c.bits) + "; }";
+    set_key += " { type Bits = [::quillon::u64; 4]; }";
     EXPECT_EQ(describe(without_attributes(impls[1])), describe(tokens(set_key).tokens()))
         << c.definition;
   }
@@ -179,66 +174,30 @@ TEST(DeriveQuillon, WhereClauseWithoutParametersKeepsThePlainImpls) {
                             " impl ::quillon::Enum for S@1")
                          .tokens()));
   const std::vector<std::span<const Token>> impls = impls_of(out);
-  ASSERT_EQ(impls.size(), 3u);
+  ASSERT_EQ(impls.size(), 2u);
   EXPECT_EQ(
       describe(impls[1]),
       describe(tokens("#[automatically_derived] impl<V> ::quillon::EnumArray<V> for "
                       "S@1 { type Array = [V; (<bool@3 as ::quillon::Enum> "
                       "::LENGTH * 1usize)]; }")
                    .tokens()));
-  EXPECT_EQ(describe(impls[2]),
-            describe(tokens(testing::set_key_impl_text("S@1")).tokens()));
 }
 
-// A set of the type is stored in the integer its values fit, named outright
-// where the definition gives their number; otherwise in the width its
-// `LENGTH` computes.
-TEST(DeriveQuillon, SetKeyNamesTheStorageTheLengthNeeds) {
-  const auto unit_enum = [](int variants) {
-    std::string definition = "enum E {";
-    for (int v = 0; v < variants; ++v) definition += " V" + std::to_string(v) + ",";
-    return definition + " }";
-  };
-  const struct {
-    std::string definition;
-    std::string_view bits;
-  } cases[] = {
-      {"enum E {}", "::quillon::u8"},
-      {"enum E { A, B(), C {} }", "::quillon::u8"},
-      {unit_enum(8), "::quillon::u8"},
-      {unit_enum(9), "::quillon::u16"},
-      {unit_enum(16), "::quillon::u16"},
-      {unit_enum(17), "::quillon::u32"},
-      {unit_enum(33), "::quillon::u64"},
-      {unit_enum(64), "::quillon::u64"},
-      {unit_enum(65), "::quillon::u128"},
-      {unit_enum(128), "::quillon::u128"},
-      {unit_enum(129), "[::quillon::u64; 3]"},
-      {unit_enum(192), "[::quillon::u64; 3]"},
-      {unit_enum(193), "[::quillon::u64; 4]"},
-      {unit_enum(300), "[::quillon::u64; 4]"},
-      {"struct S;", "::quillon::u8"},
-      {"struct S {}", "::quillon::u8"},
-      {"struct S();", "::quillon::u8"},
-      {"enum E<const N: usize> { A }", "::quillon::u8"},
-      {"struct S(bool);",
-       "::quillon::set::Bits<{ ::quillon::set::width_for(<S as ::quillon::Enum> "
-       "::LENGTH) }>"},
-      {"enum E { A, B(bool) }",
-       "::quillon::set::Bits<{ ::quillon::set::width_for(<E as ::quillon::Enum> "
-       "::LENGTH) }>"},
-      {"enum E<T> { A(T) }", "[::quillon::u64; 4]"},
-  };
-  for (const auto& c : cases) {
-    const TokenStream out = expand(c.definition);
-    const std::vector<std::span<const Token>> impls = impls_of(out);
-    ASSERT_FALSE(impls.empty()) << c.definition;
-    const std::string impl = describe(without_attributes(impls.back()));
-    const std::string body =
-        describe(tokens("{ type Bits = " + std::string(c.bits) + "; }").tokens());
-    EXPECT_NE(impl.find("ident SetKey"), std::string::npos) << c.definition;
-    EXPECT_EQ(impl.substr(impl.size() - std::min(impl.size(), body.size())), body)
-        << c.definition;
+// A plain type's set takes its storage through the array impl, in either
+// form: the output has no `SetKey` impl of its own. A generic type, which
+// has no array, gets one (GenericDefinitionsCarryTheirGenerics...).
+TEST(DeriveQuillon, PlainTypesGetNoSetKeyImpl) {
+  std::string wide = "enum E {";
+  for (int v = 0; v < 300; ++v) wide += " V" + std::to_string(v) + ",";
+  wide += " }";
+  for (const std::string& definition :
+       {std::string("enum E { A, B(), C {} }"), std::string("struct S;"),
+        std::string("struct S(bool);"),
+        std::string("struct S { a: bool, b: T, c: T, d: T, e: T }"),
+        std::string("enum E { A(bool, T), B { x: S }, C }"), wide}) {
+    const std::string out = describe(expand(definition).tokens());
+    EXPECT_EQ(out.find("SetKey"), std::string::npos) << definition;
+    EXPECT_NE(out.find("EnumArray"), std::string::npos) << definition;
   }
 }
 
@@ -303,6 +262,8 @@ TEST(DeriveQuillon, ImplsAllowOnlyTheLintsTheDefinitionCanRaiseThere) {
        "}",
        "#[allow(deprecated, unused_braces, clippy::modulo_one)]",
        "#[allow(deprecated, unused_braces)]"},
+      {"enum E@1<T@2> { #[allow(unused_parens)] A@3((T@4)) }",
+       "#[allow(unused_parens, clippy::modulo_one)]", "#[allow(unused_parens)]"},
   };
   for (const auto& c : cases) {
     const TokenStream out = expand(c.definition);
@@ -315,15 +276,15 @@ TEST(DeriveQuillon, ImplsAllowOnlyTheLintsTheDefinitionCanRaiseThere) {
               describe(enum_expected.tokens()))
         << c.definition;
     EXPECT_TRUE(header[derived + enum_expected.size()].is_ident("impl")) << c.definition;
-    // The array impl and the `SetKey` impl allow the same lints.
-    ASSERT_EQ(impls.size(), 3u) << c.definition;
-    for (const std::span<const Token> impl : {impls[1], impls[2]}) {
-      ASSERT_GT(impl.size(), derived + array_expected.size()) << c.definition;
-      EXPECT_EQ(describe(impl.subspan(derived, array_expected.size())),
-                describe(array_expected.tokens()))
-          << c.definition;
-      EXPECT_TRUE(impl[derived + array_expected.size()].is_ident("impl")) << c.definition;
-    }
+    // The second impl, the array impl or a generic type's `SetKey` impl,
+    // allows the same lints but the numbering's.
+    ASSERT_EQ(impls.size(), 2u) << c.definition;
+    ASSERT_GT(impls[1].size(), derived + array_expected.size()) << c.definition;
+    EXPECT_EQ(describe(impls[1].subspan(derived, array_expected.size())),
+              describe(array_expected.tokens()))
+        << c.definition;
+    EXPECT_TRUE(impls[1][derived + array_expected.size()].is_ident("impl"))
+        << c.definition;
   }
 }
 
