@@ -22,7 +22,11 @@ Each shape is built as those two, and as:
   none         the bare definitions, without the derive and without the uses.
 
 Derived crates get the same use per type as bench/compiler/run.py's:
-`<T as Enum>::LENGTH + <T as Enum>::from_usize(0).into_usize()`. Each sample
+`<T as Enum>::LENGTH + <T as Enum>::from_usize(0).into_usize()`. With
+--with-sets, each checkout's crate is also built with `+
+quillon::Set::<T>::full().len()` in each use (`sets:NAME`), which the syn
+derives, without `SetKey`, cannot take: it shows what naming a set of every
+type costs. Each sample
 touches the crate's source and runs `cargo build` of it alone (dev profile,
 CARGO_INCREMENTAL=0), recording the CPU time (user + sys of cargo and rustc)
 and the wall time. The variants alternate in a rotating order. The table
@@ -157,7 +161,7 @@ offline = true
 """
 
 
-def crate_source(shape, derive):
+def crate_source(shape, derive, with_sets=False):
     count, variants = SHAPES[shape]
     lines = ["#![allow(dead_code)]", "use quillon::Enum;" if derive else "use quillon as _;"]
     for i in range(count):
@@ -166,8 +170,9 @@ def crate_source(shape, derive):
             lines.append(f"#[derive({derive})]")
         lines.append(unit_enum(name, variants))
         if derive:
+            use_set = f" + quillon::Set::<{name}>::full().len()" if with_sets else ""
             lines.append(f"pub fn use_{name.lower()}() -> usize {{ <{name} as Enum>::LENGTH"
-                         f" + <{name} as Enum>::from_usize(0).into_usize() }}")
+                         f" + <{name} as Enum>::from_usize(0).into_usize(){use_set} }}")
     return "\n".join(lines) + "\n"
 
 
@@ -177,7 +182,9 @@ def write_workspace(root, quillon, with_syn):
     dependency = f'quillon = {{ path = "{quillon}" }}\n'
     for shape in SHAPES:
         write_package(root, f"{shape}_derive", dependency, crate_source(shape, "quillon::Enum"))
-        members.append(f"{shape}_derive")
+        write_package(root, f"{shape}_sets", dependency,
+                      crate_source(shape, "quillon::Enum", with_sets=True))
+        members += [f"{shape}_derive", f"{shape}_sets"]
         if with_syn:
             write_package(root, f"{shape}_syn",
                           dependency + 'syn_two_impls = { path = "../syn_two_impls" }\n',
@@ -227,6 +234,8 @@ def main():
     parser.add_argument("--shape", action="append", choices=sorted(SHAPES))
     parser.add_argument("--build-dir", type=Path, default=REPO / "build" / "bench-against-syn")
     parser.add_argument("--smoke", action="store_true", help="one run of the smallest shape")
+    parser.add_argument("--with-sets", action="store_true",
+                        help="also each checkout's crate with a `Set` of every type in its use")
     args = parser.parse_args()
     if not all(REGISTRY.glob(p + "*") for p in ("syn-1", "quote-1", "proc-macro2-1")):
         sys.exit(f"needs syn 1, quote 1 and proc-macro2 1 under {REGISTRY} (scripts/ensure-tools)")
@@ -240,6 +249,8 @@ def main():
         root = args.build_dir / name
         write_workspace(root, Path(path).resolve(), with_syn=index == 0)
         variants.append((f"derive:{name}", root, "derive"))
+        if args.with_sets:
+            variants.append((f"sets:{name}", root, "sets"))
         if index == 0:
             syn_root = root
     variants += [("syn", syn_root, "syn"), ("syn-minimal", syn_root, "syn-minimal"),
