@@ -1,6 +1,6 @@
 //! The integers small enough to key an array: `u8`, `i8`, `u16` and `i16`.
 
-use crate::{out_of_range, Enum, EnumArray, SetKey};
+use crate::{out_of_range, Enum, EnumArray};
 
 /// Unsigned integers: each value is its own index.
 macro_rules! unsigned {
@@ -99,15 +99,4 @@ signed! {
     /// assert_eq!(i16::from_usize(0), i16::MIN);
     /// ```
     i16 as u16: 65536,
-}
-
-// `u16` and `i16` have an array but more values than a `Set` holds, so no
-// storage through it: their own impls make a set of them fail its build
-// with `Set::FITS`'s message, "use a `HeapSet`", rather than lack the trait.
-impl SetKey for u16 {
-    type Bits = [u64; 4];
-}
-
-impl SetKey for i16 {
-    type Bits = [u64; 4];
 }

@@ -65,12 +65,12 @@ use core::ops::{
 /// ```
 ///
 /// `K` may have up to [`CAPACITY`](Set::CAPACITY) (256) values. A larger
-/// derived key type has no `SetKey` ([`SetLength`](crate::set::SetLength)
-/// has no storage for it); another is an error when the crate is built
-/// (`cargo build`, not `cargo check`): "evaluation of
-/// `quillon::Set::<u16>::FITS` failed", with the message "the key type has
-/// more than 256 values: use a `HeapSet`". A [`HeapSet`](crate::set)
-/// (feature `alloc`) takes any key type.
+/// key type with an array (a derived type, `u16`, `char`) has no `SetKey`
+/// ([`SetLength`](crate::set::SetLength) has no storage for it); another
+/// is an error when the crate is built (`cargo build`, not `cargo check`):
+/// "evaluation of `quillon::Set::<std::option::Option<u8>>::FITS` failed", with the
+/// message "the key type has more than 256 values: use a `HeapSet`". A
+/// [`HeapSet`](crate::set) (feature `alloc`) takes any key type.
 pub struct Set<K: SetKey> {
     bits: K::Bits,
     // Makes keys, holds none: a set is `Copy`, `Send` and `Sync` whatever

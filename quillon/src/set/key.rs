@@ -17,14 +17,16 @@ pub(crate) const MAX_WORDS: usize = 4;
 /// to 16 a `u16`, and so on to `u128` for 128; then 24 bytes up to 192
 /// values and 32 up to 256 ([`SetLength`]). So have `bool`, `()`,
 /// `Ordering` (a `u8`) and `u8`, `i8` (`[u64; 4]`). A key type of more
-/// than 256 values with an array has none: `Set<K>` is an error where it
-/// is named, "the trait bound `[(); 300]: SetLength` is not satisfied".
+/// than 256 values with an array (`u16`, `i16`, `char`) has none: `Set<K>`
+/// is an error where it is named, "the trait bound `[(); 65536]: SetLength`
+/// is not satisfied". No other impl can stand beside that one for such a
+/// type: Rust 1.63 sees them overlap.
 ///
-/// `u16`, `i16` and `char`, and the types whose length depends on a type
-/// parameter (`Option<T>`, tuples, arrays, generic derived types), which
-/// have no array, implement it themselves with `[u64; 4]`: stable Rust
-/// cannot choose a type by a parameter's constant. A set of a key of more
-/// than 256 values fails its build, naming `Set::FITS`.
+/// The types whose length depends on a type parameter (`Option<T>`,
+/// tuples, arrays, generic derived types), which have no array, implement
+/// it themselves with `[u64; 4]`: stable Rust cannot choose a type by a
+/// parameter's constant. A set of such a key of more than 256 values fails
+/// its build, naming `Set::FITS`.
 ///
 /// A key type whose `Enum` impl is written by hand, without `EnumArray`,
 /// names its storage, an integer wide enough:
