@@ -75,26 +75,35 @@ pub(crate) fn count(words: &[u64]) -> usize {
     words.iter().map(|word| word.count_ones() as usize).sum()
 }
 
-/// Whether `op` of every pair of words is zero: gathered into one before
-/// the test rather than stopped at the first word that answers, without a
-/// branch per word, as a mask's test has none.
+/// Whether `op` of every word and the word of `other` beside it is zero:
+/// gathered into one before the test rather than stopped at the first word
+/// that answers, without a branch per word, as a mask's test has none.
+/// `other` is another set's words, or [`full_words`] for the full test.
 #[cfg(feature = "alloc")]
 #[inline]
-pub(crate) fn none(words: &[u64], other: &[u64], op: Op) -> bool {
+pub(crate) fn none(words: &[u64], other: impl Iterator<Item = u64>, op: Op) -> bool {
     let any = words
         .iter()
         .zip(other)
-        .fold(0, |any, (&word, &other)| any | op.apply(word, other));
+        .fold(0, |any, (&word, other)| any | op.apply(word, other));
     any == 0
 }
 
-/// Applies `op` to each word of `words` and the word of `other` beside it.
+/// Applies `op` to each word of `words` and the word of `other` beside it;
+/// with [`full_words`] under `Xor`, complements the set.
 #[cfg(feature = "alloc")]
 #[inline]
-pub(crate) fn combine(words: &mut [u64], other: &[u64], op: Op) {
+pub(crate) fn combine(words: &mut [u64], other: impl Iterator<Item = u64>, op: Op) {
     for (word, other) in words.iter_mut().zip(other) {
-        *word = op.apply(*word, *other);
+        *word = op.apply(*word, other);
     }
+}
+
+/// The words of the set of every index in `0..length`.
+#[cfg(feature = "alloc")]
+#[inline]
+pub(crate) fn full_words(length: usize) -> impl Iterator<Item = u64> {
+    (0..words_for(length)).map(move |position| full_word(position, length))
 }
 
 /// The position of the lowest bit set in `word`, which is not zero, and

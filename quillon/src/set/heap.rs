@@ -74,8 +74,7 @@ impl<K: Enum> HeapSet<K> {
         set
     }
 
-    /// Whether every value of `K` is a member: no bit past `LENGTH` is
-    /// ever set, so the members are every key when they are as many.
+    /// Whether every value of `K` is a member.
     ///
     /// ```
     /// use quillon::HeapSet;
@@ -87,10 +86,10 @@ impl<K: Enum> HeapSet<K> {
     #[inline]
     #[must_use]
     pub fn is_full(&self) -> bool {
-        self.count_members() == K::LENGTH
+        bits::none(self.words(), bits::full_words(K::LENGTH), Op::Xor)
     }
 
-    /// Every key that is not in `self`: the full set less `self`.
+    /// Every key that is not in `self`.
     ///
     /// ```
     /// use quillon::HeapSet;
@@ -100,9 +99,9 @@ impl<K: Enum> HeapSet<K> {
     #[inline]
     #[must_use]
     pub fn complement(&self) -> Self {
-        let mut all = HeapSet::full();
-        all.combine(self, Op::AndNot);
-        all
+        let mut result = self.clone();
+        bits::combine(result.update_words(), bits::full_words(K::LENGTH), Op::Xor);
+        result
     }
 
     /// The members, in index order.
@@ -132,7 +131,13 @@ impl<K: Enum> HeapSet<K> {
     /// `f` of the words, to change them.
     #[inline]
     fn update<R>(&mut self, f: impl FnOnce(&mut [u64]) -> R) -> R {
-        f(&mut self.words[..Self::USED])
+        f(self.update_words())
+    }
+
+    /// The words, to change them.
+    #[inline]
+    fn update_words(&mut self) -> &mut [u64] {
+        &mut self.words[..Self::USED]
     }
 
     /// The set of `op` of the words of `self` and `other`.
@@ -146,13 +151,13 @@ impl<K: Enum> HeapSet<K> {
     /// `self` made into the set of `op` of its words and `other`'s.
     #[inline]
     fn combine(&mut self, other: &Self, op: Op) {
-        bits::combine(&mut self.words[..Self::USED], other.words(), op);
+        bits::combine(self.update_words(), other.words().iter().copied(), op);
     }
 
     /// Whether `op` of the words of `self` and `other` is none.
     #[inline]
     fn none(&self, other: &Self, op: Op) -> bool {
-        bits::none(self.words(), other.words(), op)
+        bits::none(self.words(), other.words().iter().copied(), op)
     }
 
     /// The number of members.
