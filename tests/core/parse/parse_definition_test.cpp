@@ -247,6 +247,10 @@ TEST(ParseDefinition, Discriminants) {
       {"enum E { A = x.f::<A, B>(1, 2), B }", "enum E { A | B }"},
       {"enum E { A = <T as Tr<A, B>>::N, B }", "enum E { A | B }"},
       {"enum E { A = x as Foo<A, B>, B }", "enum E { A | B }"},
+      // A pointer or reference before the cast's path: its `<` opens generics.
+      {"enum E { A = 0 as *const Pair<u8, u8> as isize, B }", "enum E { A | B }"},
+      {"enum E { A = x as *mut Foo<A, B>, B = y as &'a mut Foo<A, B> }",
+       "enum E { A | B }"},
       {"enum E { A = 1 as u8 > 0, B }", "enum E { A | B }"},
       // Without `::` the `<` is a comparison: `a < b`, then the variant `c`.
       {"enum E { A = a < b, c }", "enum E { A | c }"},
