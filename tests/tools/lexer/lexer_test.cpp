@@ -204,6 +204,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a\n\xff", "error 2:1 stream did not contain valid UTF-8"},
         // A three-byte lead whose third byte is no continuation.
         Case{"/* \xE2\x82\x41 */", "error 1:4 stream did not contain valid UTF-8"},
+        // Each bound of a lead byte's second byte, on both sides: the first
+        // and last character of a range, then the sequence just past it.
+        Case{"/* \xC2\x80 \xDF\xBF */", ""},
+        Case{"/* \xC1\xBF */", "error 1:4 stream did not contain valid UTF-8"},
+        Case{"/* \xE0\xA0\x80 \xED\x9F\xBF \xEE\x80\x80 */", ""},
+        Case{"/* \xE0\x9F\xBF */", "error 1:4 stream did not contain valid UTF-8"},
+        Case{"/* \xED\xA0\x80 */", "error 1:4 stream did not contain valid UTF-8"},
+        Case{"/* \xF0\x90\x80\x80 \xF4\x8F\xBF\xBF */", ""},
+        Case{"/* \xF0\x8F\xBF\xBF */", "error 1:4 stream did not contain valid UTF-8"},
+        Case{"/* \xF4\x90\x80\x80 */", "error 1:4 stream did not contain valid UTF-8"},
+        Case{"/* \xF5\x80\x80\x80 */", "error 1:4 stream did not contain valid UTF-8"},
         Case{"x\r y", "x y"}));
 
 TEST(Lexer, GroupsRecordTheirContentSize) {
