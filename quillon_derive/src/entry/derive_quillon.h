@@ -19,6 +19,11 @@ using DeriveResult = OneOf<TokenStream, DeriveFailure>;
 // forms of the same definitions to set the budget); the bridge never does.
 enum class OutputForm { ByBudget, Linear, Small };
 
+// The message of the `compile_error!` a union expands to, as the literal's
+// source text.
+inline constexpr StringView union_error_literal =
+    "\"#[derive(Enum)] is only defined for enums and structs\"";
+
 // Parses `input` and dispatches to the generator for its kind. A union gets a
 // `compile_error!` as its normal result; only an input that does not parse
 // fails. The output refers into `input`'s text.

@@ -80,9 +80,8 @@ std::span<const Token> length_of(const TokenStream& out) {
 TEST(DeriveQuillon, UnionGetsACompileErrorAndNothingOfItsOwn) {
   // The error's tokens are all the call site's: the union's name and fields
   // (spans 1 to 5) appear nowhere.
-  EXPECT_TOKENS(
-      expand("union U@1 { a@2: u32@3, b@4: f32@5 }").tokens(),
-      R"(compile_error! { "#[derive(Enum)] is only defined for enums and structs" })");
+  EXPECT_TOKENS(expand("union U@1 { a@2: u32@3, b@4: f32@5 }").tokens(),
+                "compile_error! { " + std::string(union_error_literal) + " }");
 }
 
 TEST(DeriveQuillon, DispatchesByKindOfDefinition) {
