@@ -48,7 +48,7 @@ struct EnumGenerator {
 
 namespace derive_enum {
 
-TokenStream generate(const DerivedType& type, EnumData data);
+TokenStream generate(const DerivedType& type, const EnumData& data);
 // The form for enums past the small form's budget (layout/output_budget.h).
 TokenStream generate_linear(const DerivedType& type, const EnumData& data);
 

@@ -130,7 +130,7 @@ TokenStream EnumGenerator::finish(const DerivedType& type) const {
 
 namespace derive_enum {
 
-TokenStream generate(const DerivedType& type, EnumData data) {
+TokenStream generate(const DerivedType& type, const EnumData& data) {
   EnumGenerator generator = EnumGenerator::empty();
   for (const Variant& variant : data.variants) generator.handle_variant(variant);
   return generator.finish(type);

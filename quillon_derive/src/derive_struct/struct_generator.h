@@ -30,7 +30,7 @@ struct StructGenerator {
 
 namespace derive_struct {
 
-TokenStream generate(const DerivedType& type, StructData data);
+TokenStream generate(const DerivedType& type, const StructData& data);
 // The form for structs past the small form's budget (layout/output_budget.h); a
 // struct without fields keeps its small output.
 TokenStream generate_linear(const DerivedType& type, const StructData& data);

@@ -69,7 +69,7 @@ TokenStream StructGenerator::finish(const DerivedType& type) const {
 
 namespace derive_struct {
 
-TokenStream generate(const DerivedType& type, StructData data) {
+TokenStream generate(const DerivedType& type, const StructData& data) {
   return StructGenerator::from_fields(data.fields).finish(type);
 }
 
