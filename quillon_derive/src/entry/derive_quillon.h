@@ -26,7 +26,8 @@ inline constexpr StringView union_error_literal =
 
 // Parses `input` and dispatches to the generator for its kind. A union gets a
 // `compile_error!` as its normal result; only an input that does not parse
-// fails. The output refers into `input`'s text.
+// fails. The output refers into `input`'s text. `input`'s groups must be well
+// formed, as parse/parse_definition.h says.
 DeriveResult derive_quillon(Span<const Token> input,
                             OutputForm form = OutputForm::ByBudget);
 

@@ -2,7 +2,6 @@
 #include "parse/parse_definition.h"
 
 #include "parse/parser.h"
-#include "tokens/well_formed.h"
 
 namespace quillon {
 namespace parse {
@@ -108,9 +107,6 @@ bool Parser::parse_union_body(Cursor& cursor, TokenRange& where, Data& data) {
 }  // namespace parse
 
 OneOf<Definition, ParseError> parse_definition(Span<const Token> input) {
-  if (first_overrunning_group(input) != input.size()) {
-    return ParseError{"malformed token stream: a group's content runs past its end"};
-  }
   parse::Parser parser;
   parse::Cursor cursor = parse::Cursor::top_level(input);
   const Token* name = nullptr;

@@ -122,25 +122,6 @@ TEST(ParseErrors, InputsTheCompilerRejectsFirst) {
   }
 }
 
-TEST(ParseErrors, MalformedTokenLayoutIsRejected) {
-  // Each has a group entry whose content would run past the end of its
-  // parent: past the end of the input too, or only past the parent's.
-  const std::vector<Token> layouts[] = {
-      {Token::ident("struct"), Token::ident("S"), Token::group(Delimiter::Parenthesis, 2),
-       Token::group(Delimiter::Parenthesis, 5), Token::ident("u8"),
-       Token::punct(';', Spacing::Alone)},
-      {Token::ident("struct"), Token::ident("S"), Token::group(Delimiter::Parenthesis, 2),
-       Token::group(Delimiter::Parenthesis, 2), Token::ident("u8"),
-       Token::punct(';', Spacing::Alone)},
-  };
-  for (const std::vector<Token>& tokens : layouts) {
-    auto parsed = parse_definition(tokens);
-    ASSERT_TRUE(holds_alternative<ParseError>(parsed));
-    EXPECT_EQ(get<ParseError>(parsed).message,
-              "malformed token stream: a group's content runs past its end");
-  }
-}
-
 // The core's own numbered tokens (`5usize`, `p0`) are named in full, number
 // and suffix in source order, as the output spells them.
 TEST(ParseErrors, NumberedTokensAreNamedAsWritten) {
