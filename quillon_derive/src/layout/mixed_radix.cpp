@@ -64,9 +64,9 @@ TokenStream LinearRadix::size() const {
     out.append(lengths_.tokens().subspan(0, lengths_.size() - 1));  // without its `,`
   } else {
     linear_item(out, "product");
-    out.group(Delimiter::Parenthesis, [&](TokenStream& args) {
-      args.punct('&').group(Delimiter::Bracket, lengths_);
-    });
+    const std::size_t args = out.open_group(Delimiter::Parenthesis);
+    out.punct('&').group(Delimiter::Bracket, lengths_);
+    out.close_group(args);
   }
   return out;
 }
