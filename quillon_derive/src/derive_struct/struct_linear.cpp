@@ -1,6 +1,7 @@
 // The linear form of a struct: the runtime multiplies the lengths, puts the
 // digits together and takes `value` apart, so that the output grows with
 // the number of fields and nests no deeper for more.
+#include "derive_struct/derive_struct.h"
 #include "derive_struct/struct_generator.h"
 #include "impls/trait_impls.h"
 #include "layout/linear_layout.h"

@@ -1,7 +1,7 @@
 #include "entry/derive_quillon.h"
 
-#include "derive_enum/enum_generator.h"
-#include "derive_struct/struct_generator.h"
+#include "derive_enum/derive_enum.h"
+#include "derive_struct/derive_struct.h"
 #include "entry/failure_message.h"
 #include "impls/derived_type.h"
 #include "layout/output_budget.h"

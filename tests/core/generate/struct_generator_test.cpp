@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "derive_struct/derive_struct.h"
 #include "support/fields.h"
 #include "support/set_key_text.h"
 #include "support/token_text.h"
@@ -25,69 +26,46 @@ class StructFields : public ::testing::Test {
   Fields unnamed_tu = unnamed_fields({t.tokens(), u.tokens()});
 };
 
-TEST_F(StructFields, UnitStructHasOneValue) {
-  const StructGenerator generator = StructGenerator::from_fields(Fields{});
-  EXPECT_TOKENS(generator.length.tokens(), "1usize");
-  EXPECT_TOKENS(generator.from_usize.tokens(), "Self");
-  EXPECT_TOKENS(generator.into_usize.tokens(), "0usize");
-}
-
-TEST_F(StructFields, EmptyBodiesKeepTheirConstructor) {
-  const StructGenerator braces = StructGenerator::from_fields(named_fields({}));
-  EXPECT_TOKENS(braces.length.tokens(), "1usize");
-  EXPECT_TOKENS(braces.from_usize.tokens(), "Self {}");
-  EXPECT_TOKENS(braces.into_usize.tokens(), "0usize");
-  const StructGenerator parens = StructGenerator::from_fields(unnamed_fields({}));
-  EXPECT_TOKENS(parens.length.tokens(), "1usize");
-  EXPECT_TOKENS(parens.from_usize.tokens(), "Self ()");
-  EXPECT_TOKENS(parens.into_usize.tokens(), "0usize");
-}
-
-TEST_F(StructFields, OneNamedField) {
-  const StructGenerator generator = StructGenerator::from_fields(named_a);
-  EXPECT_TOKENS(generator.length.tokens(),
-                "(<T@2 as ::quillon::Enum> ::LENGTH * 1usize)");
-  EXPECT_TOKENS(generator.into_usize.tokens(),
-                "(0usize + 1usize * ::quillon::Enum::into_usize(self.a@1))");
-  EXPECT_TOKENS(generator.from_usize.tokens(),
-                "Self { a@1: <T@2 as ::quillon::Enum> ::from_usize(value / 1usize %"
-                " <T@2 as ::quillon::Enum> ::LENGTH), }");
-}
-
-TEST_F(StructFields, OneUnnamedField) {
-  const StructGenerator generator = StructGenerator::from_fields(unnamed_t);
-  EXPECT_TOKENS(generator.length.tokens(),
-                "(1usize * <T@2 as ::quillon::Enum> ::LENGTH)");
-  EXPECT_TOKENS(generator.into_usize.tokens(),
-                "(0usize + 1usize * ::quillon::Enum::into_usize(self.0))");
-  EXPECT_TOKENS(generator.from_usize.tokens(),
-                "Self(<T@2 as ::quillon::Enum> ::from_usize(value / 1usize %"
-                " <T@2 as ::quillon::Enum> ::LENGTH),)");
-}
-
-TEST_F(StructFields, TwoNamedFields) {
-  const StructGenerator generator = StructGenerator::from_fields(named_ab);
-  constexpr std::string_view t_product = "(<T@2 as ::quillon::Enum> ::LENGTH * 1usize)";
-  EXPECT_TOKENS(generator.length.tokens(),
-                "(<U@4 as ::quillon::Enum> ::LENGTH * " + std::string(t_product) + ")");
-  EXPECT_TOKENS(generator.into_usize.tokens(),
-                "((0usize + 1usize * ::quillon::Enum::into_usize(self.a@1)) + " +
-                    std::string(t_product) + " * ::quillon::Enum::into_usize(self.b@3))");
-  EXPECT_TOKENS(generator.from_usize.tokens(),
-                "Self { a@1: <T@2 as ::quillon::Enum> ::from_usize(value / 1usize %"
-                " <T@2 as ::quillon::Enum> ::LENGTH),"
-                " b@3: <U@4 as ::quillon::Enum> ::from_usize(value / " +
-                    std::string(t_product) + " % <U@4 as ::quillon::Enum> ::LENGTH), }");
-}
-
-TEST_F(StructFields, TwoUnnamedFields) {
-  const StructGenerator generator = StructGenerator::from_fields(unnamed_tu);
-  constexpr std::string_view t_product = "(1usize * <T@2 as ::quillon::Enum> ::LENGTH)";
-  EXPECT_TOKENS(generator.length.tokens(),
-                "(" + std::string(t_product) + " * <U@4 as ::quillon::Enum> ::LENGTH)");
-  EXPECT_TOKENS(generator.into_usize.tokens(),
-                "((0usize + 1usize * ::quillon::Enum::into_usize(self.0)) + " +
-                    std::string(t_product) + " * ::quillon::Enum::into_usize(self.1))");
+// Each style with no, one and two fields: the operand order of the running
+// product, how a field is reached and the constructor's delimiter.
+TEST_F(StructFields, NumbersTheFieldsInMixedRadix) {
+  const std::string t_length = "<T@2 as ::quillon::Enum> ::LENGTH";
+  const std::string u_length = "<U@4 as ::quillon::Enum> ::LENGTH";
+  const std::string t_digit =
+      "<T@2 as ::quillon::Enum> ::from_usize(value / 1usize % " + t_length + ")";
+  const struct {
+    const char* what;
+    Fields fields;
+    std::string length, into_usize, from_usize;
+  } cases[] = {
+      {"unit", Fields{}, "1usize", "0usize", "Self"},
+      {"empty braces", named_fields({}), "1usize", "0usize", "Self {}"},
+      {"empty parentheses", unnamed_fields({}), "1usize", "0usize", "Self ()"},
+      {"one named", named_a, "(" + t_length + " * 1usize)",
+       "(0usize + 1usize * ::quillon::Enum::into_usize(self.a@1))",
+       "Self { a@1: " + t_digit + ", }"},
+      {"one unnamed", unnamed_t, "(1usize * " + t_length + ")",
+       "(0usize + 1usize * ::quillon::Enum::into_usize(self.0))",
+       "Self(" + t_digit + ",)"},
+      {"two named", named_ab, "(" + u_length + " * (" + t_length + " * 1usize))",
+       "((0usize + 1usize * ::quillon::Enum::into_usize(self.a@1)) + (" + t_length +
+           " * 1usize) * ::quillon::Enum::into_usize(self.b@3))",
+       "Self { a@1: " + t_digit +
+           ", b@3: <U@4 as ::quillon::Enum> ::from_usize(value / (" + t_length +
+           " * 1usize) % " + u_length + "), }"},
+      {"two unnamed", unnamed_tu, "((1usize * " + t_length + ") * " + u_length + ")",
+       "((0usize + 1usize * ::quillon::Enum::into_usize(self.0)) + (1usize * " +
+           t_length + ") * ::quillon::Enum::into_usize(self.1))",
+       "Self(" + t_digit + ", <U@4 as ::quillon::Enum> ::from_usize(value / (1usize * " +
+           t_length + ") % " + u_length + "),)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const StructGenerator generator = StructGenerator::from_fields(c.fields);
+    EXPECT_TOKENS(generator.length.tokens(), c.length);
+    EXPECT_TOKENS(generator.into_usize.tokens(), c.into_usize);
+    EXPECT_TOKENS(generator.from_usize.tokens(), c.from_usize);
+  }
 }
 
 TEST(StructGenerator, UnitStructImpls) {

@@ -11,8 +11,8 @@
 #include <string>
 #include <utility>
 
-#include "derive_enum/enum_generator.h"
-#include "derive_struct/struct_generator.h"
+#include "derive_enum/derive_enum.h"
+#include "derive_struct/derive_struct.h"
 #include "entry/derive_quillon.h"
 #include "parse/parse_definition.h"
 #include "parse/parse_test_support.h"
