@@ -1,7 +1,7 @@
 // The small form of an enum: each variant's first index and each field's
 // weight spelled out as sums and products of the field types' lengths, and
 // `from_usize` as an `if value < ... else` chain. Kept for small definitions
-// (layout/output_budget.h).
+// (entry/output_budget.h).
 #include "derive_enum/derive_enum.h"
 #include "derive_enum/enum_generator.h"
 #include "impls/trait_impls.h"

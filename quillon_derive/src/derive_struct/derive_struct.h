@@ -1,5 +1,5 @@
 // What the entry calls to derive a struct: the small form or the linear form
-// of its impls (layout/output_budget.h decides which). The small form's
+// of its impls (entry/output_budget.h decides which). The small form's
 // generator is in derive_struct/struct_generator.h.
 #pragma once
 
@@ -10,7 +10,7 @@
 namespace quillon::derive_struct {
 
 TokenStream generate(const DerivedType& type, const StructData& data);
-// The form for structs past the small form's budget (layout/output_budget.h); a
+// The form for structs past the small form's budget (entry/output_budget.h); a
 // struct without fields keeps its small output.
 TokenStream generate_linear(const DerivedType& type, const StructData& data);
 

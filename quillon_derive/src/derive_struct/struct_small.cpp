@@ -1,6 +1,6 @@
 // The small form of a struct: each field's weight spelled out as the product
 // of the lengths of the fields before it. Kept for structs of a few fields
-// (layout/output_budget.h).
+// (entry/output_budget.h).
 #include "derive_struct/derive_struct.h"
 #include "derive_struct/struct_generator.h"
 #include "impls/trait_impls.h"

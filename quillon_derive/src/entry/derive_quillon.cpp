@@ -3,8 +3,8 @@
 #include "derive_enum/derive_enum.h"
 #include "derive_struct/derive_struct.h"
 #include "entry/failure_message.h"
+#include "entry/output_budget.h"
 #include "impls/derived_type.h"
-#include "layout/output_budget.h"
 #include "parse/parse_definition.h"
 
 namespace quillon {

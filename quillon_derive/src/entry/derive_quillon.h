@@ -14,7 +14,7 @@ struct DeriveFailure {
 
 using DeriveResult = OneOf<TokenStream, DeriveFailure>;
 
-// `ByBudget` keeps the small form while layout/output_budget.h admits it. Tests
+// `ByBudget` keeps the small form while entry/output_budget.h admits it. Tests
 // and tools force a form with `Linear` or `Small` (the benchmarks build both
 // forms of the same definitions to set the budget); the bridge never does.
 enum class OutputForm { ByBudget, Linear, Small };

@@ -1,6 +1,6 @@
 // The budget that keeps the small form: its estimate of the small form's
 // output, and the decision on both sides of the limits.
-#include "layout/output_budget.h"
+#include "entry/output_budget.h"
 
 #include <gtest/gtest.h>
 
