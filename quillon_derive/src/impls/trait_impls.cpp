@@ -76,10 +76,10 @@ void set_key_impl(TokenStream& out, const DerivedType& type) {
   out.code("type Words = ::quillon::set::Words<");
   const std::size_t words = out.open_group(Delimiter::Brace);
   if (type.generics.empty()) {
-    out.code("::quillon::set::inline_words")
-        .group(Delimiter::Parenthesis, [&](TokenStream& length) {
-          length.punct('<').append(type.name).code("as ::quillon::Enum> ::LENGTH");
-        });
+    const std::size_t length =
+        out.code("::quillon::set::inline_words").open_group(Delimiter::Parenthesis);
+    out.punct('<').append(type.name).code("as ::quillon::Enum> ::LENGTH");
+    out.close_group(length);
   } else {
     out.code("::quillon::set::MAX_WORDS");
   }
