@@ -22,7 +22,7 @@ std::uint64_t estimate_small_form(const Definition& definition);
 // token trees: within it (unit-only enums of up to 22 variants, structs of up
 // to 4 fields, enums of 2 variants with a few fields) the small form builds in
 // at most about 1.2 ms more per definition than the linear form, past it in 4
-// to 630 ms more, measured on crates of 50 definitions (README.md). It also
+// to 630 ms more, measured on crates of 50 definitions (bench/README.md). It also
 // keeps the small form far inside rustc's own limits, which need no check of
 // their own: every variant and field costs at least 24 estimated tokens, and
 // admitted definitions nest at most 17 groups deep and chain at most 22
