@@ -9,7 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")/../peers"
 out=../../build/bench-peers
 cargo fetch --locked -q
-cargo build --release --offline --locked -q -p peers_runtime --target-dir "$out"
+# Loops aligned alike, so that where the linker puts each does not decide
+# its figure (as set_ops.sh builds).
+RUSTFLAGS="-C llvm-args=-align-loops=64" \
+  cargo build --release --offline --locked -q -p peers_runtime --target-dir "$out"
 echo "rustc $(rustc --version | cut -d' ' -f2), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)," \
   "load $(cut -d' ' -f1-3 /proc/loadavg);" \
   "$(awk '/^name = "(enumset|bitflags|num_enum|strum)"$/ { name = $3 } /^version/ && name { print name, $3; name = "" }' Cargo.lock |
