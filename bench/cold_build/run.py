@@ -26,8 +26,8 @@ time (user + sys) of all processes the build waited for. Prints medians with
 min-max and the ratios of quillon_derive to the syn stack and to each peer.
 The peers are fetched from the registry first (`cargo fetch --locked`), and
 built offline. Then, with --breakdown-runs, it
-builds quillon_derive again with every rustc and C++ compiler behind
-step_timer.py, and prints the median time of each step. The Debian packages are installed if missing
+builds quillon_derive and the floor again with every rustc, C++ compiler
+and archiver behind step_timer.py, and prints the median time of each step. The Debian packages are installed if missing
 (needs root); they serve this benchmark only.
 """
 
@@ -193,8 +193,9 @@ def cell(values, digits=2):
             f"({min(values):.{digits}f}-{max(values):.{digits}f})")
 
 
-def breakdown(build, config, runs, log):
-    """Median wall and CPU seconds of each compiler step of `build`."""
+def breakdown(build, config, runs, log, prefix=""):
+    """Median wall and CPU seconds of each compiler step of `build`, each
+    step's name after `prefix`."""
     steps = {}
     for _ in range(runs):
         log.unlink(missing_ok=True)
@@ -202,10 +203,11 @@ def breakdown(build, config, runs, log):
             "QUILLON_STEP_LOG": str(log),
             "RUSTC_WRAPPER": str(STEP_TIMER),
             "CXX": f"{STEP_TIMER} {os.environ.get('CXX', 'c++')}",
+            "AR": f"{STEP_TIMER} {os.environ.get('AR', 'ar')}",
         })
         for line in log.read_text().splitlines():
             wall, cpu, name = line.split(" ", 2)
-            steps.setdefault(name, []).append((float(wall), float(cpu)))
+            steps.setdefault(prefix + name, []).append((float(wall), float(cpu)))
     return {name: (statistics.median(w for w, _ in values),
                    statistics.median(c for _, c in values))
             for name, values in steps.items()}
@@ -278,20 +280,32 @@ def main():
 
     if args.breakdown_runs <= 0:
         return
-    steps = {config: breakdown(builds["quillon_derive"], config, args.breakdown_runs,
-                               args.build_dir / "steps.log")
-             for config in configs}
-    print(f"\nsteps of quillon_derive, median of {args.breakdown_runs} runs "
+    steps = {}
+    for config in configs:
+        steps[config] = breakdown(builds["quillon_derive"], config, args.breakdown_runs,
+                                  args.build_dir / "steps.log")
+        steps[config].update(breakdown(builds["floor"], config, args.breakdown_runs,
+                                       args.build_dir / "steps.log", "floor: "))
+    print(f"\nsteps of quillon_derive and of the floor, median of {args.breakdown_runs} runs "
           "(each compiler process timed alone)\n")
     print("| step | " + " | ".join(f"{c} wall s | {c} CPU s" for c in configs) + " |")
     print("|---|" + "---|---|" * len(configs))
     names = sorted({name for config in configs for name in steps[config]})
     for name in names:
-        if name == "rustc ___":  # cargo's probe of the compiler
+        if name.endswith("rustc ___"):  # cargo's probe of the compiler
             continue
         cells = [f"{steps[c][name][0]:.2f} | {steps[c][name][1]:.2f}" if name in steps[c]
                  else "- | -" for c in configs]
         print(f"| {name} | " + " | ".join(cells) + " |")
+    # The total CPU less this sum is what no step holds: cargo itself, its
+    # probe of rustc and the build script's own run. The steps overlap in
+    # time, so their wall times do not add up.
+    cells = []
+    for config in configs:
+        cpu = sum(c for name, (_, c) in steps[config].items()
+                  if not name.startswith("floor: ") and not name.endswith("rustc ___"))
+        cells.append(f"- | {cpu:.2f}")
+    print("| quillon_derive's steps, summed | " + " | ".join(cells) + " |")
 
 
 if __name__ == "__main__":
