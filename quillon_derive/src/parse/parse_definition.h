@@ -1,5 +1,6 @@
 // Parses one `struct`, `enum` or `union` definition from the token trees a
-// derive receives.
+// derive receives (of a union, which the derive refuses, only its attributes
+// and its name).
 #pragma once
 
 #include "base/vocabulary.h"
