@@ -2,7 +2,7 @@
 // compiler, flat `match`es, and the runtime's search for the variant of an
 // index and its digits, so that the output grows with the input and nests
 // no deeper for more variants or fields.
-#include "derive_enum/enum_generator.h"
+#include "derive_enum/derive_enum.h"
 #include "impls/trait_impls.h"
 #include "layout/linear_layout.h"
 #include "layout/mixed_radix.h"
@@ -166,10 +166,10 @@ void from_usize_by_variant(TokenStream& body, const DerivedType& type,
                            const EnumData& data) {
   body.code("let value = &mut");
   linear_item(body, "Digits::locate");
-  body.group(Delimiter::Parenthesis, [](TokenStream& args) {
-    starts_constant(args);
-    args.code(", value");
-  });
+  const std::size_t args = body.open_group(Delimiter::Parenthesis);
+  starts_constant(body);
+  body.code(", value");
+  body.close_group(args);
   body.punct(';');
   match_variant(body, type, data, "value.variant", fielded_arm);
 }

@@ -1,6 +1,7 @@
 // The linear form of a struct: the runtime multiplies the lengths, puts the
 // digits together and takes `value` apart, so that the output grows with
 // the number of fields and nests no deeper for more.
+#include "derive_struct/derive_struct.h"
 #include "derive_struct/struct_generator.h"
 #include "impls/trait_impls.h"
 #include "layout/linear_layout.h"
@@ -16,12 +17,13 @@ namespace {
 void from_usize_by_digits(TokenStream& body, const Fields& fields) {
   body.code("let value = &mut");
   linear_item(body, "Digits::new");
-  body.group(Delimiter::Parenthesis, [](TokenStream& args) {
-    args.code("value, <Self as ::quillon::Enum> ::LENGTH");
-  });
-  body.punct(';').ident("Self").group(fields.delimiter(), [&](TokenStream& inits) {
-    append_linear_inits(inits, fields);
-  });
+  const std::size_t args = body.open_group(Delimiter::Parenthesis);
+  body.code("value, <Self as ::quillon::Enum> ::LENGTH");
+  body.close_group(args);
+  body.punct(';').ident("Self");
+  const std::size_t inits = body.open_group(fields.delimiter());
+  append_linear_inits(body, fields);
+  body.close_group(inits);
 }
 
 }  // namespace
