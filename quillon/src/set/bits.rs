@@ -125,6 +125,7 @@ pub(crate) fn take_highest(word: &mut u64) -> usize {
 }
 
 /// Whether bit `index` is set; false past the words.
+#[cfg(feature = "alloc")]
 #[inline]
 pub(crate) fn contains(words: &[u64], index: usize) -> bool {
     match words.get(index / WORD) {
@@ -150,6 +151,7 @@ pub(crate) fn assign(words: &mut [u64], length: usize, index: usize, member: boo
 
 /// Flips bit `index` of the set of `length` values, returning whether it
 /// is set afterwards.
+#[cfg(feature = "alloc")]
 #[inline]
 #[track_caller]
 pub(crate) fn toggle(words: &mut [u64], length: usize, index: usize) -> bool {
@@ -163,10 +165,18 @@ pub(crate) fn toggle(words: &mut [u64], length: usize, index: usize) -> bool {
 #[inline]
 #[track_caller]
 fn locate(words: &mut [u64], length: usize, index: usize) -> (&mut u64, u64) {
+    check_index(index, length);
+    (&mut words[index / WORD], 1 << (index % WORD))
+}
+
+/// Panics for a key's index at or past `length`, which a hand-written
+/// `Enum` impl may give.
+#[inline]
+#[track_caller]
+pub(crate) fn check_index(index: usize, length: usize) {
     if index >= length {
         index_past_length(index, length)
     }
-    (&mut words[index / WORD], 1 << (index % WORD))
 }
 
 /// Clears the bit of the index `find` gives (`first` or `last`), if any,

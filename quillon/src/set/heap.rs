@@ -122,6 +122,26 @@ impl<K: Enum> HeapSet<K> {
         &self.words[..Self::USED]
     }
 
+    /// Whether bit `index` is set; false past the words.
+    #[inline]
+    fn contains_index(&self, index: usize) -> bool {
+        bits::contains(self.words(), index)
+    }
+
+    /// Sets or clears bit `index`, returning whether it changed.
+    #[inline]
+    #[track_caller]
+    fn assign_index(&mut self, index: usize, member: bool) -> bool {
+        bits::assign(self.update_words(), K::LENGTH, index, member)
+    }
+
+    /// Flips bit `index`, returning whether it is set afterwards.
+    #[inline]
+    #[track_caller]
+    fn toggle_index(&mut self, index: usize) -> bool {
+        bits::toggle(self.update_words(), K::LENGTH, index)
+    }
+
     /// `f` of the words, for the operations of `bit_set!`.
     #[inline]
     fn read<R>(&self, f: impl FnOnce(&[u64]) -> R) -> R {

@@ -1,7 +1,7 @@
 //! [`Set<K>`]: a set of keys in the key type's integer or words, without
 //! allocating.
 
-use super::bits::{full_word, words_for, Op, WORD};
+use super::bits::{check_index, full_word, words_for, Op, WORD};
 use super::key::{narrow, narrow_pairs, widen, widen_pairs, Pairs, SetBits, MAX_WORDS};
 use super::shared::bit_set;
 use super::{IntoIter, Members, SetKey};
@@ -374,6 +374,31 @@ impl<K: SetKey> Set<K> {
             bits: narrow(words),
             key: PhantomData,
         }
+    }
+
+    /// Whether bit `index` is set; false from `LENGTH` on.
+    #[inline]
+    fn contains_index(&self, index: usize) -> bool {
+        index < K::LENGTH && self.bits.bit(index)
+    }
+
+    /// Sets or clears bit `index`, returning whether it changed.
+    #[inline]
+    #[track_caller]
+    fn assign_index(&mut self, index: usize, member: bool) -> bool {
+        check_index(index, K::LENGTH);
+        let was = self.bits.bit(index);
+        self.bits.set_bit(index, member);
+        was != member
+    }
+
+    /// Flips bit `index`, returning whether it is set afterwards.
+    #[inline]
+    #[track_caller]
+    fn toggle_index(&mut self, index: usize) -> bool {
+        check_index(index, K::LENGTH);
+        self.bits.flip_bit(index);
+        self.bits.bit(index)
     }
 
     /// `f` of the words `K` needs, for the operations of `bit_set!`.

@@ -79,6 +79,22 @@ pub trait SetBits: Copy + Send + Sync + 'static + sealed::Sealed {
     /// `f` of the bits as `u64` words, written back.
     #[doc(hidden)]
     fn update<R, F: FnOnce(&mut [u64]) -> R>(&mut self, f: F) -> R;
+
+    // One bit, `index` below `BITS`, in place: an integer's by its own
+    // shifts, without the copy to words and back, which a `u128` would
+    // make through memory.
+
+    /// Whether bit `index` is set.
+    #[doc(hidden)]
+    fn bit(&self, index: usize) -> bool;
+
+    /// Sets bit `index` to `member`.
+    #[doc(hidden)]
+    fn set_bit(&mut self, index: usize, member: bool);
+
+    /// Flips bit `index`.
+    #[doc(hidden)]
+    fn flip_bit(&mut self, index: usize);
 }
 
 mod sealed {
@@ -152,46 +168,67 @@ macro_rules! sealed {
 
 sealed!(u8, u16, u32, u64, u128, [u64; 3], [u64; 4],);
 
-/// The integers of up to 64 bits: one word.
-macro_rules! one_word {
-    ($($bits:ty,)*) => {$(
+/// The integers: one word, or two for a `u128`, copied out and back.
+macro_rules! integers {
+    ($($bits:ty: $words:literal,)*) => {$(
         impl SetBits for $bits {
             const BITS: usize = <$bits>::BITS as usize;
 
             #[inline]
             fn read<R, F: FnOnce(&[u64]) -> R>(&self, f: F) -> R {
-                f(&[u64::from(*self)])
+                f(&words_of(*self as u128)[..$words])
             }
 
             #[inline]
             fn update<R, F: FnOnce(&mut [u64]) -> R>(&mut self, f: F) -> R {
-                let mut words = [u64::from(*self)];
-                let result = f(&mut words);
+                let mut words = words_of(*self as u128);
+                let result = f(&mut words[..$words]);
                 // The bits past the integer's are those of no key.
-                *self = words[0] as $bits;
+                *self = (words[0] as u128 | (words[1] as u128) << 64) as $bits;
                 result
+            }
+
+            #[inline]
+            fn bit(&self, index: usize) -> bool {
+                if $words == 1 {
+                    return *self >> index & 1 != 0;
+                }
+                // The word first, by a shift of 0 or 64 that the optimiser
+                // makes a load of that half, then a word's bit: a `u128`'s
+                // own shift by any amount takes several instructions.
+                let word = (*self as u128 >> (index & 64)) as u64;
+                word >> (index % 64) & 1 != 0
+            }
+
+            #[inline]
+            fn set_bit(&mut self, index: usize, member: bool) {
+                if member {
+                    *self |= 1 << index;
+                } else {
+                    *self &= !(1 << index);
+                }
+            }
+
+            #[inline]
+            fn flip_bit(&mut self, index: usize) {
+                *self ^= 1 << index;
             }
         }
     )*};
 }
 
-one_word!(u8, u16, u32, u64,);
+integers! {
+    u8: 1,
+    u16: 1,
+    u32: 1,
+    u64: 1,
+    u128: 2,
+}
 
-impl SetBits for u128 {
-    const BITS: usize = 128;
-
-    #[inline]
-    fn read<R, F: FnOnce(&[u64]) -> R>(&self, f: F) -> R {
-        f(&[*self as u64, (*self >> 64) as u64])
-    }
-
-    #[inline]
-    fn update<R, F: FnOnce(&mut [u64]) -> R>(&mut self, f: F) -> R {
-        let mut words = [*self as u64, (*self >> 64) as u64];
-        let result = f(&mut words);
-        *self = u128::from(words[0]) | u128::from(words[1]) << 64;
-        result
-    }
+/// The two words of `bits`, the least significant first.
+#[inline]
+fn words_of(bits: u128) -> [u64; 2] {
+    [bits as u64, (bits >> 64) as u64]
 }
 
 /// Three and four words, read in place.
@@ -208,6 +245,26 @@ macro_rules! words {
             #[inline]
             fn update<R, F: FnOnce(&mut [u64]) -> R>(&mut self, f: F) -> R {
                 f(self)
+            }
+
+            #[inline]
+            fn bit(&self, index: usize) -> bool {
+                self[index / 64] >> (index % 64) & 1 != 0
+            }
+
+            #[inline]
+            fn set_bit(&mut self, index: usize, member: bool) {
+                let bit = 1 << (index % 64);
+                if member {
+                    self[index / 64] |= bit;
+                } else {
+                    self[index / 64] &= !bit;
+                }
+            }
+
+            #[inline]
+            fn flip_bit(&mut self, index: usize) {
+                self[index / 64] ^= 1 << (index % 64);
             }
         }
     )*};

@@ -10,7 +10,9 @@
 /// the constructors here name themselves, so that the error's note points
 /// at their caller), `new`, `iter`, `is_full`,
 /// `complement`, `Clone`, `read` and `update` (a closure given the words `K`
-/// needs, to read or to change), and the operations on whole sets:
+/// needs, to read or to change), `contains_index`, `assign_index` and
+/// `toggle_index` (one bit; the last two panic for an index past `LENGTH`),
+/// and the operations on whole sets:
 /// `combined` (the new set of a bitwise operation), `combine` (in place),
 /// `none` (whether a bitwise operation of two sets is empty) and `count`.
 /// Its doctests build it by `collect`.
@@ -30,7 +32,7 @@ macro_rules! bit_set {
             where
                 K: Clone,
             {
-                self.read(|words| $crate::set::bits::contains(words, key.to_usize()))
+                self.contains_index(key.to_usize())
             }
 
             /// Adds `key`; returns whether it was not a member yet.
@@ -50,8 +52,7 @@ macro_rules! bit_set {
             #[inline]
             #[track_caller]
             pub fn insert(&mut self, key: K) -> bool {
-                let index = key.into_usize();
-                self.update(|words| $crate::set::bits::assign(words, K::LENGTH, index, true))
+                self.assign_index(key.into_usize(), true)
             }
 
             /// Removes `key`; returns whether it was a member.
@@ -73,8 +74,7 @@ macro_rules! bit_set {
             where
                 K: Clone,
             {
-                let index = key.to_usize();
-                self.update(|words| $crate::set::bits::assign(words, K::LENGTH, index, false))
+                self.assign_index(key.to_usize(), false)
             }
 
             /// Adds `key` if it is not a member, else removes it; returns
@@ -94,8 +94,7 @@ macro_rules! bit_set {
             #[inline]
             #[track_caller]
             pub fn toggle(&mut self, key: K) -> bool {
-                let index = key.into_usize();
-                self.update(|words| $crate::set::bits::toggle(words, K::LENGTH, index))
+                self.toggle_index(key.into_usize())
             }
 
             /// The number of members.
