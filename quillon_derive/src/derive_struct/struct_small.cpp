@@ -11,14 +11,14 @@ namespace {
 // Named and unnamed fields differ in how a field is addressed and
 // initialised (by its `member`), the operand order of the running product and
 // the constructor's delimiter.
-StructGenerator from_field_list(const Fields& fields) {
+StructGenerator from_field_list(const Fields& fields, Span<const Token> runtime) {
   TokenStream base;
   base.usize_literal(0);
   TokenStream dividend;
   dividend.ident("value");
   const bool named = fields.style == FieldsStyle::Named;
   SmallFormRadix radix(base, quillon::move(dividend), /*length_first=*/named,
-                       fields.list.size());
+                       fields.list.size(), runtime);
   for (const Field& field : fields.list) {
     TokenStream read;
     read.code("self.").append(field.member);
@@ -33,12 +33,13 @@ StructGenerator from_field_list(const Fields& fields) {
 
 }  // namespace
 
-StructGenerator StructGenerator::from_fields(const Fields& fields) {
+StructGenerator StructGenerator::from_fields(const Fields& fields,
+                                             Span<const Token> runtime) {
   switch (fields.style) {
     case FieldsStyle::Named:
-      return from_named_fields(fields);
+      return from_named_fields(fields, runtime);
     case FieldsStyle::Unnamed:
-      return from_unnamed_fields(fields);
+      return from_unnamed_fields(fields, runtime);
     case FieldsStyle::Unit:
       break;
   }
@@ -53,12 +54,14 @@ StructGenerator StructGenerator::from_unit_fields() {
   return generator;
 }
 
-StructGenerator StructGenerator::from_named_fields(const Fields& fields) {
-  return from_field_list(fields);
+StructGenerator StructGenerator::from_named_fields(const Fields& fields,
+                                                   Span<const Token> runtime) {
+  return from_field_list(fields, runtime);
 }
 
-StructGenerator StructGenerator::from_unnamed_fields(const Fields& fields) {
-  return from_field_list(fields);
+StructGenerator StructGenerator::from_unnamed_fields(const Fields& fields,
+                                                     Span<const Token> runtime) {
+  return from_field_list(fields, runtime);
 }
 
 TokenStream StructGenerator::finish(const DerivedType& type) const {
@@ -70,7 +73,7 @@ TokenStream StructGenerator::finish(const DerivedType& type) const {
 namespace derive_struct {
 
 TokenStream generate(const DerivedType& type, StructData data) {
-  return StructGenerator::from_fields(data.fields).finish(type);
+  return StructGenerator::from_fields(data.fields, type.runtime.tokens()).finish(type);
 }
 
 }  // namespace derive_struct

@@ -41,8 +41,16 @@ String describe(const Cursor& cursor, const Token* token) {
   return "a token";
 }
 
+ParseError Parser::take_error() { return quillon::move(error_); }
+
 bool Parser::fail(String message) {
-  if (message_.empty()) message_ = quillon::move(message);
+  if (error_.message.empty()) error_.message = quillon::move(message);
+  return false;
+}
+
+bool Parser::fail_at(const Token& first, const Token& last, String message) {
+  if (!error_.message.empty()) return false;
+  error_ = ParseError{quillon::move(message), true, first.span(), last.span()};
   return false;
 }
 

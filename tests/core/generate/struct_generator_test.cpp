@@ -13,6 +13,9 @@ using testing::named_fields;
 using testing::tokens;
 using testing::unnamed_fields;
 
+// The runtime's path without `#[quillon(crate = "...")]`.
+const TokenStream quillon_path = tokens("::quillon");
+
 // Input types with spans: `T` is span 2, `U` span 4, field names 1 and 3.
 class StructFields : public ::testing::Test {
  protected:
@@ -26,25 +29,29 @@ class StructFields : public ::testing::Test {
 };
 
 TEST_F(StructFields, UnitStructHasOneValue) {
-  const StructGenerator generator = StructGenerator::from_fields(Fields{});
+  const StructGenerator generator =
+      StructGenerator::from_fields(Fields{}, quillon_path.tokens());
   EXPECT_TOKENS(generator.length.tokens(), "1usize");
   EXPECT_TOKENS(generator.from_usize.tokens(), "Self");
   EXPECT_TOKENS(generator.into_usize.tokens(), "0usize");
 }
 
 TEST_F(StructFields, EmptyBodiesKeepTheirConstructor) {
-  const StructGenerator braces = StructGenerator::from_fields(named_fields({}));
+  const StructGenerator braces =
+      StructGenerator::from_fields(named_fields({}), quillon_path.tokens());
   EXPECT_TOKENS(braces.length.tokens(), "1usize");
   EXPECT_TOKENS(braces.from_usize.tokens(), "Self {}");
   EXPECT_TOKENS(braces.into_usize.tokens(), "0usize");
-  const StructGenerator parens = StructGenerator::from_fields(unnamed_fields({}));
+  const StructGenerator parens =
+      StructGenerator::from_fields(unnamed_fields({}), quillon_path.tokens());
   EXPECT_TOKENS(parens.length.tokens(), "1usize");
   EXPECT_TOKENS(parens.from_usize.tokens(), "Self ()");
   EXPECT_TOKENS(parens.into_usize.tokens(), "0usize");
 }
 
 TEST_F(StructFields, OneNamedField) {
-  const StructGenerator generator = StructGenerator::from_fields(named_a);
+  const StructGenerator generator =
+      StructGenerator::from_fields(named_a, quillon_path.tokens());
   EXPECT_TOKENS(generator.length.tokens(),
                 "(<T@2 as ::quillon::Enum> ::LENGTH * 1usize)");
   EXPECT_TOKENS(generator.into_usize.tokens(),
@@ -55,7 +62,8 @@ TEST_F(StructFields, OneNamedField) {
 }
 
 TEST_F(StructFields, OneUnnamedField) {
-  const StructGenerator generator = StructGenerator::from_fields(unnamed_t);
+  const StructGenerator generator =
+      StructGenerator::from_fields(unnamed_t, quillon_path.tokens());
   EXPECT_TOKENS(generator.length.tokens(),
                 "(1usize * <T@2 as ::quillon::Enum> ::LENGTH)");
   EXPECT_TOKENS(generator.into_usize.tokens(),
@@ -66,7 +74,8 @@ TEST_F(StructFields, OneUnnamedField) {
 }
 
 TEST_F(StructFields, TwoNamedFields) {
-  const StructGenerator generator = StructGenerator::from_fields(named_ab);
+  const StructGenerator generator =
+      StructGenerator::from_fields(named_ab, quillon_path.tokens());
   constexpr std::string_view t_product = "(<T@2 as ::quillon::Enum> ::LENGTH * 1usize)";
   EXPECT_TOKENS(generator.length.tokens(),
                 "(<U@4 as ::quillon::Enum> ::LENGTH * " + std::string(t_product) + ")");
@@ -81,7 +90,8 @@ TEST_F(StructFields, TwoNamedFields) {
 }
 
 TEST_F(StructFields, TwoUnnamedFields) {
-  const StructGenerator generator = StructGenerator::from_fields(unnamed_tu);
+  const StructGenerator generator =
+      StructGenerator::from_fields(unnamed_tu, quillon_path.tokens());
   constexpr std::string_view t_product = "(1usize * <T@2 as ::quillon::Enum> ::LENGTH)";
   EXPECT_TOKENS(generator.length.tokens(),
                 "(" + std::string(t_product) + " * <U@4 as ::quillon::Enum> ::LENGTH)");
