@@ -39,46 +39,56 @@ std::size_t skip_path_space(StringView text, std::size_t at) {
   return at;
 }
 
-bool starts_identifier(char ch) {
-  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '_';
+// Whether a `::` starts at `at`.
+bool separator_at(StringView text, std::size_t at) {
+  return at + 1 < text.size() && text[at] == ':' && text[at + 1] == ':';
 }
 
 bool continues_identifier(char ch) {
-  return starts_identifier(ch) || (ch >= '0' && ch <= '9');
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '_' ||
+         (ch >= '0' && ch <= '9');
 }
 
 // The end of the identifier at `at`, `r#` included, or `at` when none
 // starts there.
 std::size_t identifier_end(StringView text, std::size_t at) {
-  std::size_t end = at;
-  if (text.substr(at).starts_with("r#")) end += 2;
-  if (end >= text.size() || !starts_identifier(text[end])) return at;
+  std::size_t start = at;
+  if (start + 1 < text.size() && text[start] == 'r' && text[start + 1] == '#') start += 2;
+  if (start == text.size() || (text[start] >= '0' && text[start] <= '9')) return at;
+  std::size_t end = start;
   while (end < text.size() && continues_identifier(text[end])) ++end;
-  return end;
+  return end == start ? at : end;
 }
 
-// The words no path segment can be, raw or not, but for `crate`, `self`
-// and `super` where they begin a path.
-bool is_special_segment(StringView word) {
-  return word == "crate" || word == "self" || word == "super" || word == "Self" ||
-         word == "_";
-}
+// What a word may be in a path.
+enum class SegmentWord : std::uint8_t {
+  Name,     // any segment
+  Begins,   // `crate`, `self`, `super`: a path's first segments
+  Keyword,  // a segment only as a raw identifier (`r#fn`)
+  Never,    // `Self`, `_`
+};
 
-// The other keywords of the editions from 2018 on, which a segment writes
-// as a raw identifier (`r#fn`). `gen`, a keyword only from 2024, is left to
-// the compiler, which knows the edition.
-bool is_keyword(StringView word) {
+// The keywords of the editions from 2018 on. `gen`, one only from 2024, is
+// left to the compiler, which knows the edition.
+SegmentWord segment_word(StringView word) {
+  // The words that begin a path, then those never in one, then the others.
   constexpr StringView words[] = {
-      "abstract", "as",      "async",  "await",   "become",   "box",    "break", "const",
-      "continue", "do",      "dyn",    "else",    "enum",     "extern", "false", "final",
-      "fn",       "for",     "if",     "impl",    "in",       "let",    "loop",  "macro",
-      "match",    "mod",     "move",   "mut",     "override", "priv",   "pub",   "ref",
-      "return",   "static",  "struct", "trait",   "true",     "try",    "type",  "typeof",
-      "unsafe",   "unsized", "use",    "virtual", "where",    "while",  "yield"};
-  for (const StringView keyword : words) {
-    if (word == keyword) return true;
+      "crate",   "self",     "super",  "Self",  "_",      "abstract", "as",      "async",
+      "await",   "become",   "box",    "break", "const",  "continue", "do",      "dyn",
+      "else",    "enum",     "extern", "false", "final",  "fn",       "for",     "if",
+      "impl",    "in",       "let",    "loop",  "macro",  "match",    "mod",     "move",
+      "mut",     "override", "priv",   "pub",   "ref",    "return",   "static",  "struct",
+      "trait",   "true",     "try",    "type",  "typeof", "unsafe",   "unsized", "use",
+      "virtual", "where",    "while",  "yield"};
+  constexpr std::size_t begins = 3;
+  constexpr std::size_t never = 5;
+  for (std::size_t at = 0; at < sizeof words / sizeof words[0]; ++at) {
+    if (!(words[at] == word)) continue;
+    return at < begins  ? SegmentWord::Begins
+           : at < never ? SegmentWord::Never
+                        : SegmentWord::Keyword;
   }
-  return false;
+  return SegmentWord::Name;
 }
 
 String not_a_path(const Cursor& cursor, const Token& literal) {
@@ -104,45 +114,44 @@ bool Parser::parse_runtime_path(Cursor& cursor, const Token& key, Vector<Token>&
                        describe(cursor, value));
   }
   cursor.advance_past(value);
-  const Token& literal = *value;
-  const SpanId span = literal.span();
+  const SpanId span = value->span();
   std::size_t at = skip_path_space(text, 0);
-  const bool leading_separator = text.substr(at).starts_with("::");
-  if (leading_separator) {
-    append_path_separator(path, span);
-    at = skip_path_space(text, at + 2);
-  }
   // Whether every segment so far is `self` or `super`, which `super` may
-  // follow; `crate`, `self` and `super` may also stand first.
-  bool relative = !leading_separator;
+  // follow; a path without a leading `::` may begin with any of the three.
+  bool relative = !separator_at(text, at);
   for (bool first = true;; first = false) {
-    const std::size_t end = identifier_end(text, at);
-    if (end == at) return fail_at(literal, literal, not_a_path(cursor, literal));
-    const StringView segment = text.substr(at, end - at);
-    const bool raw = segment.starts_with("r#");
-    const StringView word = raw ? segment.substr(2) : segment;
-    if (is_special_segment(word)) {
-      const bool begins = word == "super" || (first && word != "Self" && word != "_");
-      if (raw || !relative || !begins) {
-        return fail_at(literal, literal, not_a_path(cursor, literal));
-      }
-      relative = word != "crate";
-    } else if (!raw && is_keyword(word)) {
-      String message = "`";
-      message.append(word).append("` is a keyword: write it `r#").append(word);
-      return fail_at(literal, literal,
-                     quillon::move(message.append("` in the path after `crate =`")));
-    } else {
-      relative = false;
+    if (separator_at(text, at)) {
+      append_path_separator(path, span);
+      at = skip_path_space(text, at + 2);
+    } else if (!first) {
+      return fail_at(*value, *value, not_a_path(cursor, *value));
     }
-    path.push_back(Token::ident(segment, span));
+    const std::size_t end = identifier_end(text, at);
+    const Token segment = Token::ident(text.substr(at, end - at), span);
+    const bool raw = segment.unraw_text().size() != end - at;
+    switch (end == at ? SegmentWord::Never : segment_word(segment.unraw_text())) {
+      case SegmentWord::Name:
+        relative = false;
+        break;
+      case SegmentWord::Begins:
+        if (raw || !relative || (!first && !segment.is_ident("super"))) {
+          return fail_at(*value, *value, not_a_path(cursor, *value));
+        }
+        relative = !segment.is_ident("crate");
+        break;
+      case SegmentWord::Keyword:
+        relative = false;
+        if (raw) break;
+        return fail_at(*value, *value,
+                       "`" + String(segment.unraw_text()) +
+                           "` is a keyword: write it `r#" + segment.unraw_text() +
+                           "` in the path after `crate =`");
+      case SegmentWord::Never:
+        return fail_at(*value, *value, not_a_path(cursor, *value));
+    }
+    path.push_back(segment);
     at = skip_path_space(text, end);
     if (at == text.size()) return true;
-    if (!text.substr(at).starts_with("::")) {
-      return fail_at(literal, literal, not_a_path(cursor, literal));
-    }
-    append_path_separator(path, span);
-    at = skip_path_space(text, at + 2);
   }
 }
 

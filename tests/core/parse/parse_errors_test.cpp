@@ -309,6 +309,8 @@ TEST(ParseErrors, RuntimePathsThatAreNoPathAreLocatedAtTheString) {
       {"\"a\\x3a:b\"", ""},
       {"\"na\u00efve\"", ""},
       {"\"r#\"", ""},
+      {"\"r#-a\"", ""},
+      {"\"r#fn::super\"", ""},
       // `crate`, `self` and `super` begin a path, which `super` may continue.
       {"\"::crate\"", ""},
       {"\"::super::a\"", ""},
