@@ -114,6 +114,13 @@
 //! assert_eq!(table.values().filter(|&&corner| corner).count(), 6);
 //! ```
 //!
+//! # serde
+//!
+//! With the feature `serde`, the tables implement `Serialize` and
+//! `Deserialize` as maps from every key to its value, and the sets as
+//! sequences of their members; the module `quillon::serde` describes the
+//! forms and holds the compact ones for `#[serde(with = "...")]`.
+//!
 //! # The numbering
 //!
 //! - An enum's variants take consecutive ranges of indices in declaration
@@ -175,6 +182,8 @@ pub mod __linear;
 mod array;
 mod impls;
 mod out_of_bounds;
+#[cfg(feature = "serde")]
+pub mod serde;
 pub mod set;
 pub mod table;
 mod traits;
