@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "entry/failure_message.h"
+#include "support/runtime_path.h"
 #include "support/set_key_text.h"
 #include "support/token_text.h"
 
@@ -284,34 +285,6 @@ TEST(DeriveQuillon, InputThatDoesNotParseFailsWithTheFramedParserError) {
   }
 }
 
-// Rebuilds `trees` with every `::quillon` the core wrote (at the call site)
-// replaced by `path`: what the output must be under
-// `#[quillon(crate = "...")]`.
-void append_with_runtime(TokenStream& out, std::span<const Token> trees,
-                         std::span<const Token> path) {
-  for (std::size_t at = 0; at < trees.size();) {
-    const Token& token = trees[at];
-    if (token.is_group()) {
-      const std::size_t group = out.open_group(token.delimiter());
-      append_with_runtime(out, trees.subspan(at + 1, token.content_size()), path);
-      out.close_group(group);
-      at += token.tree_size();
-      continue;
-    }
-    const bool runtime =
-        at + 2 < trees.size() && token.is_punct(':') &&
-        token.spacing() == Spacing::Joint && trees[at + 1].is_punct(':') &&
-        trees[at + 2].is_ident("quillon") && trees[at + 2].span() == call_site;
-    if (runtime) {
-      out.append(path);
-      at += 3;
-    } else {
-      out.append(token);
-      ++at;
-    }
-  }
-}
-
 TEST(DeriveQuillon, RuntimePathStandsForEveryPathIntoTheRuntime) {
   const std::string_view definitions[] = {
       "enum E@1 { A@2, B@3 }",
@@ -344,9 +317,8 @@ TEST(DeriveQuillon, RuntimePathStandsForEveryPathIntoTheRuntime) {
         const DeriveResult renamed = derive_quillon(input.tokens(), form);
         ASSERT_TRUE(holds_alternative<TokenStream>(renamed)) << source;
         const TokenStream path_tokens = tokens(path.path);
-        TokenStream expected;
-        append_with_runtime(expected, get<TokenStream>(plain).tokens(),
-                            path_tokens.tokens());
+        const TokenStream expected = testing::with_runtime_path(
+            get<TokenStream>(plain).tokens(), path_tokens.tokens());
         EXPECT_EQ(describe(get<TokenStream>(renamed).tokens()),
                   describe(expected.tokens()))
             << source;
