@@ -160,11 +160,9 @@ fn workspace() -> (PathBuf, PathBuf) {
         }
     }
     // The repository's lock, so that the dependencies resolve offline to
-    // what the repository uses.
+    // what the repository uses (cargo then drops what the workspace lacks).
     let lock = Path::new(env!("CARGO_MANIFEST_DIR")).join("../../Cargo.lock");
-    if !root.join("Cargo.lock").exists() {
-        fs::copy(lock, root.join("Cargo.lock")).expect("copying the lock file");
-    }
+    fs::copy(lock, root.join("Cargo.lock")).expect("copying the lock file");
     let target = root.join("target");
     (root, target)
 }
