@@ -2,8 +2,9 @@
 """Runs a compiler command and appends its wall and CPU seconds to the file
 named by QUILLON_STEP_LOG, as one line: seconds wall, CPU, then the step.
 
-Used as RUSTC_WRAPPER (the step is the crate's name) and in front of CXX (the
-step is the unit of the core compiled)."""
+Used as RUSTC_WRAPPER (the step is the crate's name), in front of CXX (the
+step is the unit of the core compiled) and in front of AR (the step is the
+library archived)."""
 
 import os
 import sys
@@ -15,6 +16,8 @@ def step_name(argv):
         return "rustc " + argv[argv.index("--crate-name") + 1]
     if "-c" in argv:
         return "c++ " + os.path.basename(argv[argv.index("-c") + 1])
+    if len(argv) > 2 and argv[1] == "crs":
+        return "ar " + os.path.basename(argv[2])
     return None
 
 
