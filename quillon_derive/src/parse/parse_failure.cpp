@@ -6,6 +6,13 @@ namespace {
 // Long literals are cut so that a message stays one readable line.
 constexpr std::size_t max_quoted_text = 40;
 
+// "expected «expected», found «found»".
+String expected_found(const Cursor& cursor, const Token* found, StringView expected) {
+  String message = "expected ";
+  message.append(expected).append(", found ").append(describe(cursor, found));
+  return message;
+}
+
 String quoted(StringView text) {
   String out = "`";
   if (text.size() > max_quoted_text) {
@@ -60,9 +67,12 @@ bool Parser::fail_expected(const Cursor& cursor, StringView expected) {
 
 bool Parser::fail_expected(const Cursor& cursor, const Token* found,
                            StringView expected) {
-  String message = "expected ";
-  message.append(expected).append(", found ").append(describe(cursor, found));
-  return fail(quillon::move(message));
+  return fail(expected_found(cursor, found, expected));
+}
+
+bool Parser::fail_expected_at(const Token& first, const Token& last, const Cursor& cursor,
+                              const Token* found, StringView expected) {
+  return fail_at(first, last, expected_found(cursor, found, expected));
 }
 
 }  // namespace quillon::parse

@@ -73,6 +73,8 @@ class Parser {
   // Input the compiler accepts and the derive refuses: the message is about
   // the tokens from `first` to `last`, and the compiler shows it there.
   bool fail_at(const Token& first, const Token& last, String message);
+  bool fail_expected_at(const Token& first, const Token& last, const Cursor& cursor,
+                        const Token* found, StringView expected);
 
  private:
   // `runtime_path` is null where `#[quillon(...)]` is refused, at `site`.

@@ -21,9 +21,8 @@ bool Parser::parse_quillon_attribute(const Token& pound, const Token& brackets,
   while (const Token* key = cursor.peek()) {
     if (!key->is_ident("crate")) {
       if (!key->is_ident()) {
-        return fail_at(*key, *key,
-                       "expected `crate = \"path\"` in `#[quillon(...)]`, found " +
-                           describe(cursor, key));
+        return fail_expected_at(*key, *key, cursor, key,
+                                "`crate = \"path\"` in `#[quillon(...)]`");
       }
       return fail_at(*key, *key,
                      "unknown key " + describe(cursor, key) +
@@ -36,17 +35,15 @@ bool Parser::parse_quillon_attribute(const Token& pound, const Token& brackets,
     const Token* equals = cursor.peek_lone('=');
     if (equals == nullptr) {
       const Token* found = cursor.peek();
-      return fail_at(
-          *key, found != nullptr ? *found : *key,
-          "expected `= \"path\"` after `crate`, found " + describe(cursor, found));
+      return fail_expected_at(*key, found != nullptr ? *found : *key, cursor, found,
+                              "`= \"path\"` after `crate`");
     }
     cursor.advance_past(equals);
     if (!parse_runtime_path(cursor, *key, runtime_path)) return false;
     const Token* separator = cursor.peek();
     if (separator != nullptr && !cursor.consume_punct(',')) {
-      return fail_at(*separator, *separator,
-                     "expected `,` or `)` after `crate = \"...\"`, found " +
-                         describe(cursor, separator));
+      return fail_expected_at(*separator, *separator, cursor, separator,
+                              "`,` or `)` after `crate = \"...\"`");
     }
   }
   return true;

@@ -91,12 +91,6 @@ SegmentWord segment_word(StringView word) {
   return SegmentWord::Name;
 }
 
-String not_a_path(const Cursor& cursor, const Token& literal) {
-  return "expected a path such as `\"my_lib::quillon\"` after `crate =`: identifiers "
-         "separated by `::`, found " +
-         describe(cursor, &literal);
-}
-
 void append_path_separator(Vector<Token>& path, SpanId span) {
   path.push_back(Token::punct(':', Spacing::Joint, span));
   path.push_back(Token::punct(':', Spacing::Alone, span));
@@ -108,12 +102,14 @@ bool Parser::parse_runtime_path(Cursor& cursor, const Token& key, Vector<Token>&
   const Token* value = cursor.peek();
   StringView text;
   if (value == nullptr || !value->is_literal() || !string_content(value->text(), text)) {
-    return fail_at(key, value != nullptr ? *value : key,
-                   "expected the runtime's path as a string after `crate =`, such as "
-                   "`\"my_lib::quillon\"`, found " +
-                       describe(cursor, value));
+    return fail_expected_at(key, value != nullptr ? *value : key, cursor, value,
+                            "the runtime's path as a string after `crate =`, such as "
+                            "`\"my_lib::quillon\"`");
   }
   cursor.advance_past(value);
+  constexpr StringView a_path =
+      "a path such as `\"my_lib::quillon\"` after `crate =`: identifiers separated by "
+      "`::`";
   const SpanId span = value->span();
   std::size_t at = skip_path_space(text, 0);
   // Whether every segment so far is `self` or `super`, which `super` may
@@ -124,7 +120,7 @@ bool Parser::parse_runtime_path(Cursor& cursor, const Token& key, Vector<Token>&
       append_path_separator(path, span);
       at = skip_path_space(text, at + 2);
     } else if (!first) {
-      return fail_at(*value, *value, not_a_path(cursor, *value));
+      return fail_expected_at(*value, *value, cursor, value, a_path);
     }
     const std::size_t end = identifier_end(text, at);
     const Token segment = Token::ident(text.substr(at, end - at), span);
@@ -135,7 +131,7 @@ bool Parser::parse_runtime_path(Cursor& cursor, const Token& key, Vector<Token>&
         break;
       case SegmentWord::Begins:
         if (raw || !relative || (!first && !segment.is_ident("super"))) {
-          return fail_at(*value, *value, not_a_path(cursor, *value));
+          return fail_expected_at(*value, *value, cursor, value, a_path);
         }
         relative = !segment.is_ident("crate");
         break;
@@ -147,7 +143,7 @@ bool Parser::parse_runtime_path(Cursor& cursor, const Token& key, Vector<Token>&
                            "` is a keyword: write it `r#" + segment.unraw_text() +
                            "` in the path after `crate =`");
       case SegmentWord::Never:
-        return fail_at(*value, *value, not_a_path(cursor, *value));
+        return fail_expected_at(*value, *value, cursor, value, a_path);
     }
     path.push_back(segment);
     at = skip_path_space(text, end);
