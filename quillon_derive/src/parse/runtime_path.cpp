@@ -91,6 +91,12 @@ SegmentWord segment_word(StringView word) {
   return SegmentWord::Name;
 }
 
+String keyword_message(StringView keyword) {
+  String message = "`";
+  message.append(keyword).append("` is a keyword: write it `r#").append(keyword);
+  return quillon::move(message.append("` in the path after `crate =`"));
+}
+
 void append_path_separator(Vector<Token>& path, SpanId span) {
   path.push_back(Token::punct(':', Spacing::Joint, span));
   path.push_back(Token::punct(':', Spacing::Alone, span));
@@ -138,10 +144,7 @@ bool Parser::parse_runtime_path(Cursor& cursor, const Token& key, Vector<Token>&
       case SegmentWord::Keyword:
         relative = false;
         if (raw) break;
-        return fail_at(*value, *value,
-                       "`" + String(segment.unraw_text()) +
-                           "` is a keyword: write it `r#" + segment.unraw_text() +
-                           "` in the path after `crate =`");
+        return fail_at(*value, *value, keyword_message(segment.unraw_text()));
       case SegmentWord::Never:
         return fail_expected_at(*value, *value, cursor, value, a_path);
     }
