@@ -1,8 +1,9 @@
 //! Definitions that name the runtime by another path, and misuses of the
 //! attribute, which are errors at their tokens.
-use my_lib::quillon::Enum;
+use q::Enum;
 
-#[derive(Enum)]
+// The derive as another crate re-exports it.
+#[derive(my_lib::Enum)]
 #[quillon(crate = "my_lib::quillon")]
 pub enum Small { A, B(bool) }
 
