@@ -53,11 +53,6 @@ DeriveResult derive_quillon(Span<const Token> input, OutputForm form) {
 
 TokenStream compile_error_at(const DeriveFailure& failure, StringView literal) {
   TokenStream out;
-  out.append(Token::punct(':', Spacing::Joint, failure.first));
-  out.append(Token::punct(':', Spacing::Alone, failure.first));
-  out.append(Token::ident("core", failure.first));
-  out.append(Token::punct(':', Spacing::Joint, failure.first));
-  out.append(Token::punct(':', Spacing::Alone, failure.first));
   out.append(Token::ident("compile_error", failure.first));
   out.append(Token::punct('!', Spacing::Alone, failure.first));
   out.append(Token::group(Delimiter::Brace, 1, failure.last));

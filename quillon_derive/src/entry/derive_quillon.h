@@ -33,11 +33,13 @@ enum class OutputForm { ByBudget, Linear, Small };
 DeriveResult derive_quillon(Span<const Token> input,
                             OutputForm form = OutputForm::ByBudget);
 
-// `::core::compile_error! { «literal» }` for a located failure, where
-// `literal` is its message as a Rust string (`string_literal`) and outlives
-// the stream. The compiler shows the error from the start of the macro's
-// path to the end of its group, so the path carries the first token's span
-// and the group the last one's.
+// `compile_error! { «literal» }` for a located failure, where `literal` is
+// its message as a Rust string (`string_literal`) and outlives the stream.
+// The compiler shows the error from the macro's name to the end of its
+// group, so the name carries the first token's span and the group the last
+// one's. Unqualified, as the union's error: the compiler's own macro is
+// found so in every edition and under `#![no_implicit_prelude]`, where
+// `::core::compile_error!` is not in 2015.
 TokenStream compile_error_at(const DeriveFailure& failure, StringView literal);
 
 }  // namespace quillon

@@ -221,7 +221,7 @@ TEST(AbiExports, MisusedAttributeExpandsToACompileErrorAtIt) {
   ASSERT_EQ(derived.result.status, QUILLON_OK) << derived.message();
   EXPECT_EQ(derived.message(), "");
   EXPECT_EQ(describe(decoded(derived.result.output)),
-            describe(tokens(":@1~:@1 core@1 :@1~:@1 compile_error@1 !@1"
+            describe(tokens("compile_error@1 !@1"
                             R"( {@2 "expected `#[quillon(crate = \"path\")]`"@2 })")
                          .tokens()));
   EXPECT_EQ(fuzz::check_abi_records(view), "");

@@ -358,7 +358,7 @@ TEST(DeriveQuillon, MisusedAttributeFailsAtItsTokens) {
   const String literal = string_literal(failure.message);
   EXPECT_TOKENS(
       compile_error_at(failure, literal).tokens(),
-      ":@3~:@3 core@3 :@3~:@3 compile_error@3 !@3 {@4 \"expected the runtime's path "
+      "compile_error@3 !@3 {@4 \"expected the runtime's path "
       "as a string after `crate =`, such as `\\\"my_lib::quillon\\\"`, found `4`\"@4 }");
 }
 
