@@ -180,11 +180,11 @@ extern crate alloc;
 #[path = "linear.rs"]
 pub mod __linear;
 mod array;
-mod impls;
 mod out_of_bounds;
 #[cfg(feature = "serde")]
 pub mod serde;
 pub mod set;
+mod std_impls;
 pub mod table;
 mod traits;
 mod values;

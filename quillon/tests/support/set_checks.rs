@@ -361,7 +361,9 @@ fn from_integers<K: SetKey + Copy>() {
             "{low:#x}, {}",
             K::LENGTH
         );
-        assert!(Set::<K>::from_u64(low).map_or(true, |set| set == truncated));
+        if let Some(set) = Set::<K>::from_u64(low) {
+            assert!(set == truncated, "{low:#x}, {}", K::LENGTH);
+        }
         let truncated = Set::<K>::from_u128_truncate(mask);
         assert_eq!(
             members(truncated),
@@ -369,7 +371,9 @@ fn from_integers<K: SetKey + Copy>() {
             "{mask:#x}, {}",
             K::LENGTH
         );
-        assert!(Set::<K>::from_u128(mask).map_or(true, |set| set == truncated));
+        if let Some(set) = Set::<K>::from_u128(mask) {
+            assert!(set == truncated, "{mask:#x}, {}", K::LENGTH);
+        }
     }
 }
 

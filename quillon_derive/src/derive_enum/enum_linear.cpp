@@ -2,7 +2,7 @@
 // compiler, flat `match`es, and the runtime's search for the variant of an
 // index and its digits, so that the output grows with the input and nests
 // no deeper for more variants or fields.
-#include "derive_enum/enum_generator.h"
+#include "derive_enum/derive_enum.h"
 #include "impls/trait_impls.h"
 #include "layout/linear_layout.h"
 #include "layout/mixed_radix.h"

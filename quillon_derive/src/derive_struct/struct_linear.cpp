@@ -1,6 +1,7 @@
 // The linear form of a struct: the runtime multiplies the lengths, puts the
 // digits together and takes `value` apart, so that the output grows with
 // the number of fields and nests no deeper for more.
+#include "derive_struct/derive_struct.h"
 #include "derive_struct/struct_generator.h"
 #include "impls/trait_impls.h"
 #include "layout/linear_layout.h"
@@ -20,9 +21,10 @@ void from_usize_by_digits(TokenStream& body, const DerivedType& type,
   const std::size_t args = body.open_group(Delimiter::Parenthesis);
   body.code("value, <Self as").append(type.runtime).code("::Enum> ::LENGTH");
   body.close_group(args);
-  body.punct(';').ident("Self").group(fields.delimiter(), [&](TokenStream& inits) {
-    append_linear_inits(inits, fields);
-  });
+  body.punct(';').ident("Self");
+  const std::size_t inits = body.open_group(fields.delimiter());
+  append_linear_inits(body, fields);
+  body.close_group(inits);
 }
 
 }  // namespace

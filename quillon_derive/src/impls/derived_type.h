@@ -20,8 +20,9 @@ struct AllowedLints {
   bool deprecated = false;
   bool unused_braces = false;
   bool unused_parens = false;
-  // Some field is numbered: a field type with one value makes its digit
-  // `% 1`, which clippy denies by default.
+  // Some field's type may have one value (any but `bool`, `u8`, ... and
+  // `Option`s and tuples of them): its digit is then `% 1`, which clippy
+  // denies by default.
   bool modulo_one = false;
 };
 

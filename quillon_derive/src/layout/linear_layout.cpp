@@ -17,33 +17,44 @@ void variant_start(TokenStream& out, Span<const Token> runtime, std::uint32_t va
   out.close_group(index);
 }
 
-std::uint32_t EnumStarts::add_variant(const TokenStream& size) {
-  if (count_ == UINT32_MAX - 1) internal_error("too many variants");
-  if (count_ % chunk_size == 0) {
+TokenStream& ChunkedList::next_item() {
+  if (count_ == UINT32_MAX) internal_error("too many items in a list");
+  if (count_ % chunk_size_ == 0) {
     if (count_ != 0) {
-      chunks_.close_group(open_chunk_);
-      chunks_.punct(',');
+      arrays_.close_group(open_array_);
+      arrays_.punct(',');
     }
-    open_chunk_ = chunks_.punct('&').open_group(Delimiter::Bracket);
+    open_array_ = arrays_.punct('&').open_group(Delimiter::Bracket);
   }
-  chunks_.append(size).punct(',');
-  return count_++;
+  ++count_;
+  return arrays_;
+}
+
+void ChunkedList::append_to(TokenStream& out) const {
+  const std::size_t copied = out.size();
+  out.append(arrays_);
+  if (count_ == 0) return;
+  out.close_group(copied + open_array_);  // the last array
+  out.punct(',');
+}
+
+std::uint32_t EnumStarts::add_variant(const TokenStream& size) {
+  const std::uint32_t number = sizes_.count();
+  // `starts::<«count + 1»>` must not wrap.
+  if (number == UINT32_MAX - 1) internal_error("too many variants");
+  sizes_.next_item().append(size).punct(',');
+  return number;
 }
 
 TokenStream EnumStarts::value() const {
   TokenStream out;
-  out.reserve(chunks_.size() + 16);
+  out.reserve(sizes_.size() + 16);
   out.punct('&');
   linear_item(out, runtime_, "starts::<");
-  out.unsuffixed_literal(count_ + 1).punct('>');
+  out.unsuffixed_literal(sizes_.count() + 1).punct('>');
   const std::size_t args = out.open_group(Delimiter::Parenthesis);
   const std::size_t list = out.punct('&').open_group(Delimiter::Bracket);
-  const std::size_t copied = out.size();
-  out.append(chunks_);
-  if (count_ != 0) {
-    out.close_group(copied + open_chunk_);  // the last chunk
-    out.punct(',');
-  }
+  sizes_.append_to(out);
   out.close_group(list);
   out.close_group(args);
   return out;

@@ -24,6 +24,29 @@ void starts_constant(TokenStream& out, Span<const Token> runtime);
 // variants the number of values.
 void variant_start(TokenStream& out, Span<const Token> runtime, std::uint32_t variant);
 
+// A list written as arrays of at most `chunk_size` items, `&[«item», ...],`
+// per array, so that no array of the output takes more of the stack than
+// clippy's `large_stack_arrays` accepts: the variants' sizes behind `STARTS`
+// and the digits of `index_chunks` are split so.
+class ChunkedList {
+ public:
+  explicit ChunkedList(std::uint32_t chunk_size) : chunk_size_(chunk_size) {}
+
+  // Where the next item goes, a new array opened every `chunk_size` items:
+  // the caller appends the item and its `,`.
+  TokenStream& next_item();
+  std::uint32_t count() const { return count_; }
+  std::size_t size() const { return arrays_.size(); }
+  // Appends the arrays, each closed and followed by a `,`.
+  void append_to(TokenStream& out) const;
+
+ private:
+  TokenStream arrays_;  // the last array still open
+  std::size_t open_array_ = 0;
+  std::uint32_t count_ = 0;
+  std::uint32_t chunk_size_;
+};
+
 // The start indices of an enum's variants, computed by the compiler from
 // the variants' sizes: `&::quillon::__linear::starts::<«count + 1»>(&[&[«size»,
 // ...], ...])`, the sizes in chunks of `chunk_size`. The array's length is a
@@ -35,7 +58,7 @@ class EnumStarts {
 
   // Adds a variant of `size` values (an expression); returns its number.
   std::uint32_t add_variant(const TokenStream& size);
-  std::uint32_t variant_count() const { return count_; }
+  std::uint32_t variant_count() const { return sizes_.count(); }
 
   TokenStream value() const;
 
@@ -45,9 +68,7 @@ class EnumStarts {
 
  private:
   Span<const Token> runtime_;
-  TokenStream chunks_;  // `&[«size», ...],` per chunk, the last one open
-  std::size_t open_chunk_ = 0;
-  std::uint32_t count_ = 0;
+  ChunkedList sizes_{chunk_size};
 };
 
 }  // namespace quillon

@@ -68,9 +68,9 @@ TokenStream LinearRadix::size() const {
     out.append(lengths_.tokens().subspan(0, lengths_.size() - 1));  // without its `,`
   } else {
     linear_item(out, runtime_, "product");
-    out.group(Delimiter::Parenthesis, [&](TokenStream& args) {
-      args.punct('&').group(Delimiter::Bracket, lengths_);
-    });
+    const std::size_t args = out.open_group(Delimiter::Parenthesis);
+    out.punct('&').group(Delimiter::Bracket, lengths_);
+    out.close_group(args);
   }
   return out;
 }
@@ -83,23 +83,14 @@ TokenStream LinearRadix::index(const TokenStream& start) const {
   const std::size_t args = out.open_group(Delimiter::Parenthesis);
   out.append(start).code(", <Self as").append(runtime_).code("::Enum> ::LENGTH, &");
   const std::size_t list = out.open_group(Delimiter::Bracket);
-  std::uint32_t in_chunk = 0;
-  std::size_t chunk = 0;
+  ChunkedList chunks(digit_chunk);
   for (const Token* read = reads_.tokens().data();
        read != reads_.tokens().data() + reads_.size(); read += read->tree_size()) {
-    if (chunked && in_chunk == 0) chunk = out.punct('&').open_group(Delimiter::Bracket);
-    linear_item(out, runtime_, "digit");
-    out.append(Span<const Token>{read, read->tree_size()}).punct(',');
-    if (chunked && ++in_chunk == digit_chunk) {
-      out.close_group(chunk);
-      out.punct(',');
-      in_chunk = 0;
-    }
+    TokenStream& digits = chunked ? chunks.next_item() : out;
+    linear_item(digits, runtime_, "digit");
+    digits.append(Span<const Token>{read, read->tree_size()}).punct(',');
   }
-  if (chunked && in_chunk != 0) {
-    out.close_group(chunk);
-    out.punct(',');
-  }
+  if (chunked) chunks.append_to(out);
   out.close_group(list);
   out.close_group(args);
   return out;

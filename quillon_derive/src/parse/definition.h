@@ -80,9 +80,9 @@ struct EnumData {
   Vector<Variant> variants;
 };
 
-struct UnionData {
-  Fields fields;  // always named
-};
+// A union, which the derive refuses: the parser reads its attributes and its
+// name, and nothing after them.
+struct UnionData {};
 
 using Data = OneOf<StructData, EnumData, UnionData>;
 

@@ -1,5 +1,6 @@
 // Parses one `struct`, `enum` or `union` definition from the token trees a
-// derive receives.
+// derive receives (of a union, which the derive refuses, only its attributes
+// and its name).
 #pragma once
 
 #include "base/vocabulary.h"
@@ -22,7 +23,11 @@ struct ParseError {
 };
 
 // The whole input must be one definition: leftover tokens are an error.
-// Never throws on bad input; the result refers into `input`.
+// Never throws on bad input; the result refers into `input`. Every group of
+// `input` must end within its enclosing group (tokens/well_formed.h), which
+// the parser relies on to step over groups: the C interface checks that of
+// the records it decodes (abi/abi_decode.cpp), and the tools' lexer, the
+// fuzzers' decoders and `TokenStream` build only such layouts.
 OneOf<Definition, ParseError> parse_definition(Span<const Token> input);
 
 }  // namespace quillon

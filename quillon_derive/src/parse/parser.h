@@ -87,7 +87,6 @@ class Parser {
   // `where` receives the predicates of the definition's where clause.
   bool parse_struct_body(Cursor& cursor, TokenRange& where, Data& data);
   bool parse_enum_body(Cursor& cursor, TokenRange& where, Data& data);
-  bool parse_union_body(Cursor& cursor, TokenRange& where, Data& data);
   bool parse_variant_fields(Cursor& cursor, Fields& fields);
 
   ParseError error_;

@@ -82,9 +82,8 @@ std::span<const Token> length_of(const TokenStream& out) {
 TEST(DeriveQuillon, UnionGetsACompileErrorAndNothingOfItsOwn) {
   // The error's tokens are all the call site's: the union's name and fields
   // (spans 1 to 5) appear nowhere.
-  EXPECT_TOKENS(
-      expand("union U@1 { a@2: u32@3, b@4: f32@5 }").tokens(),
-      R"(compile_error! { "#[derive(Enum)] is only defined for enums and structs" })");
+  EXPECT_TOKENS(expand("union U@1 { a@2: u32@3, b@4: f32@5 }").tokens(),
+                "compile_error! { " + std::string(union_error_literal) + " }");
 }
 
 TEST(DeriveQuillon, DispatchesByKindOfDefinition) {
@@ -171,10 +170,9 @@ TEST(DeriveQuillon, GenericDefinitionsCarryTheirGenericsAndBoundTheirFieldTypes)
 
 TEST(DeriveQuillon, WhereClauseWithoutParametersKeepsThePlainImpls) {
   const TokenStream out = expand("struct S@1 where u8: Copy { a@2: bool@3 }");
-  EXPECT_EQ(describe(first_header(out)),
-            describe(tokens("#[automatically_derived] #[allow(clippy::modulo_one)]"
-                            " impl ::quillon::Enum for S@1")
-                         .tokens()));
+  EXPECT_EQ(
+      describe(first_header(out)),
+      describe(tokens("#[automatically_derived] impl ::quillon::Enum for S@1").tokens()));
   const std::vector<std::span<const Token>> impls = impls_of(out);
   ASSERT_EQ(impls.size(), 3u);
   EXPECT_EQ(
@@ -216,12 +214,13 @@ TEST(DeriveQuillon, ImplsAllowOnlyTheLintsTheDefinitionCanRaiseThere) {
     std::string_view array_attributes;
   } cases[] = {
       {"enum E@1 { A@2 }", "", ""},
-      {"struct S@1(bool@2);", "#[allow(clippy::modulo_one)]", ""},
+      {"struct S@1(X@2);", "#[allow(clippy::modulo_one)]", ""},
+      {"struct S@1(bool@2);", "", ""},
       {"enum E@1 { A@2, B@3 {} }", "", ""},
-      {"enum E@1 { A@2, B@3(bool@4) }", "#[allow(clippy::modulo_one)]", ""},
+      {"enum E@1 { A@2, B@3(X@4) }", "#[allow(clippy::modulo_one)]", ""},
       {"#[deprecated] enum E@1 { A@2 }", "#[allow(deprecated)]", "#[allow(deprecated)]"},
       {"enum E@1 { #[deprecated] A@2 }", "#[allow(deprecated)]", "#[allow(deprecated)]"},
-      {"#[allow(unused_parens)] struct W@1(pub (bool@2));",
+      {"#[allow(unused_parens)] struct W@1(pub (X@2));",
        "#[allow(unused_parens, clippy::modulo_one)]", "#[allow(unused_parens)]"},
       {"#[allow(unused)] struct S@1;", "#[allow(unused_braces, unused_parens)]",
        "#[allow(unused_braces, unused_parens)]"},
@@ -229,8 +228,8 @@ TEST(DeriveQuillon, ImplsAllowOnlyTheLintsTheDefinitionCanRaiseThere) {
        "#[allow(deprecated, unused_braces, unused_parens)]",
        "#[allow(deprecated, unused_braces, unused_parens)]"},
       // Only attributes count: names spelled like lints do not.
-      {"struct F@1 { deprecated@2: bool@3, unused@4: bool@5, warnings@6: bool@7 }",
-       "#[allow(clippy::modulo_one)]", ""},
+      {"struct F@1 { deprecated@2: bool@3, unused@4: bool@5, warnings@6: bool@7 }", "",
+       ""},
       {"enum E@1 { unused_parens@2, deprecated@3(unused_braces@4) }",
        "#[allow(clippy::modulo_one)]", ""},
       {"#[serde(deprecated)] #[doc = \"allow(unused)\"] struct S@1;", "", ""},
@@ -243,7 +242,7 @@ TEST(DeriveQuillon, ImplsAllowOnlyTheLintsTheDefinitionCanRaiseThere) {
        "#[allow(deprecated)]"},
       {"#[allow(reason = \"x\", clippy::unused_parens)] struct S@1;", "", ""},
       {"enum E@1 { #[allow(clippy::x, unused_parens)] A@2((bool@3)) }",
-       "#[allow(unused_parens, clippy::modulo_one)]", "#[allow(unused_parens)]"},
+       "#[allow(unused_parens)]", "#[allow(unused_parens)]"},
       {"struct S@1 { #[allow(unused_braces)] a@2: C@3<{ 3 }>, #[deprecated] b@4: bool@5 "
        "}",
        "#[allow(deprecated, unused_braces, clippy::modulo_one)]",
@@ -269,6 +268,46 @@ TEST(DeriveQuillon, ImplsAllowOnlyTheLintsTheDefinitionCanRaiseThere) {
           << c.definition;
       EXPECT_TRUE(impl[derived + array_expected.size()].is_ident("impl")) << c.definition;
     }
+  }
+}
+
+// A digit is taken `% LENGTH` of its field type, and clippy denies `% 1`:
+// the small form allows `clippy::modulo_one` unless every field type is
+// known, as spelled, to have more than one value.
+TEST(DeriveQuillon, ModuloOneIsAllowedWhereAFieldTypeMayHaveOneValue) {
+  const struct {
+    std::string_view definition;
+    bool allowed;
+  } cases[] = {
+      {"struct S(bool, char, u8, i8, u16, i16, r#bool);", false},
+      {"enum E { A(Option<bool>), B { a: Option<Option<(u8,)>> }, C }", false},
+      {"struct S((bool, i16), (char));", false},
+      {"struct S(bool, ());", true},
+      {"struct S(Unit);", true},
+      {"struct S(PhantomData<u8>);", true},
+      {"struct S([bool; 2]);", true},
+      {"struct S((bool, Unit));", true},
+      {"struct S(Option<Unit>);", true},
+      {"struct S(Option<bool>::Assoc);", true},
+      {"struct S(Option<bool, bool>);", true},
+      {"struct S(::core::primitive::bool);", true},
+      // Past the depth it looks into.
+      {"struct "
+       "S(Option<Option<Option<Option<Option<Option<Option<Option<Option<bool>>>>>>>>>);",
+       true},
+      // A parameter may be named like a primitive.
+      {"struct S<bool>(bool);", true},
+      {"enum E<T> { A(Option<T>), B }", true},
+  };
+  for (const auto& c : cases) {
+    const TokenStream out = expand(c.definition);
+    const std::span<const Token> header = first_header(out);
+    const TokenStream allowance = tokens("#[allow(clippy::modulo_one)]");
+    const std::size_t derived = tokens("#[automatically_derived]").size();
+    const bool allowed = header.size() > derived + allowance.size() &&
+                         describe(header.subspan(derived, allowance.size())) ==
+                             describe(allowance.tokens());
+    EXPECT_EQ(allowed, c.allowed) << c.definition;
   }
 }
 

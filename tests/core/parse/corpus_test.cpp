@@ -48,9 +48,6 @@ std::size_t misplaced_type_ends(const Definition& definition,
     for (const Field& field : fields.list) check(field.type);
   };
   if (const auto* data = get_if<StructData>(&definition.data)) check_fields(data->fields);
-  if (const auto* data = get_if<UnionData>(&definition.data)) {
-    check_fields(data->fields);
-  }
   if (const auto* data = get_if<EnumData>(&definition.data)) {
     for (const Variant& variant : data->variants) check_fields(variant.fields);
   }

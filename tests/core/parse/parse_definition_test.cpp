@@ -25,8 +25,12 @@ TEST(ParseDefinition, CommonForms) {
       {"struct S<T>(T) where T: X;", "struct S (T)"},
       {"struct S<T> where T: X;", "struct S;"},
       {"struct S<T> where T: X { a: T }", "struct S { a: T }"},
-      {"union U { a: u32 }", "union U { a: u32 }"},
-      {"union U { a: u32, b: f32 }", "union U { a: u32; b: f32 }"},
+      // A union is read up to its name, whatever follows.
+      {"union U { a: u32, b: f32 }", "union U"},
+      {"pub union U<T: Copy> where T: Clone { a: T }", "union U"},
+      {"union U(u32);", "union U"},
+      {"union U<T> where T", "union U"},
+      {"union U { a: u8 } #[x]", "union U"},
       {"enum E {}", "enum E {}"},
       {"enum E { A }", "enum E { A }"},
       {"enum E { A, B, }", "enum E { A | B }"},
@@ -89,7 +93,6 @@ std::string attributes_summary(std::string_view source) {
   };
   item(definition.name.text(), definition.attributes);
   if (const auto* data = get_if<StructData>(&definition.data)) fields(data->fields);
-  if (const auto* data = get_if<UnionData>(&definition.data)) fields(data->fields);
   if (const auto* data = get_if<EnumData>(&definition.data)) {
     for (const Variant& variant : data->variants) {
       item(variant.name.text(), variant.attributes);
@@ -186,7 +189,6 @@ TEST(ParseDefinition, GenericParametersAndWhereClauses) {
        "struct S (T)"},
       {"enum E<T> where <T as X>::Y: Copy, Vec<T>: Clone + Send { A(T) }",
        "enum E { A (T) }"},
-      {"union U<T: Copy> where T: Clone { a: T }", "union U { a: T }"},
       {"struct S<T: Iterator<Item: Copy>, F: FnOnce() -> u8>(T, F);", "struct S (T; F)"},
       {"struct S<T: use<'a, T> + Copy>(T);", "struct S (T)"},
   };
@@ -230,7 +232,8 @@ TEST(ParseDefinition, GenericsAreRecordedAsTokenRanges) {
        "<type T; > where T : Copy , for < 'b > & 'b T : Tr < 'b >,"},
       {"enum E<T> where T: Fn(u8,) { A(T) }", "<type T; > where T : Fn ( u8 , )"},
       {"struct S where u8: Copy { a: u8 }", "<> where u8 : Copy"},
-      {"union U<T: Copy> where T: Clone { a: T }", "<type T: Copy; > where T : Clone"},
+      // A union's are not read.
+      {"union U<T: Copy> where T: Clone { a: T }", "<>"},
   };
   expect_summaries(cases, generics_summary);
 }
@@ -247,6 +250,10 @@ TEST(ParseDefinition, Discriminants) {
       {"enum E { A = x.f::<A, B>(1, 2), B }", "enum E { A | B }"},
       {"enum E { A = <T as Tr<A, B>>::N, B }", "enum E { A | B }"},
       {"enum E { A = x as Foo<A, B>, B }", "enum E { A | B }"},
+      // A pointer or reference before the cast's path: its `<` opens generics.
+      {"enum E { A = 0 as *const Pair<u8, u8> as isize, B }", "enum E { A | B }"},
+      {"enum E { A = x as *mut Foo<A, B>, B = y as &'a mut Foo<A, B> }",
+       "enum E { A | B }"},
       {"enum E { A = 1 as u8 > 0, B }", "enum E { A | B }"},
       // Without `::` the `<` is a comparison: `a < b`, then the variant `c`.
       {"enum E { A = a < b, c }", "enum E { A | c }"},

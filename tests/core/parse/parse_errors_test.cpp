@@ -28,7 +28,6 @@ TEST(ParseErrors, RejectedInputsAndTheirMessages) {
       {"struct S(u8)",
        "expected `;` after the fields of a tuple struct, found end of input"},
       {"enum E;", "expected `{` after the enum's name, found `;`"},
-      {"union U(u32);", "expected `{` after the union's name, found `(`"},
       {"# struct S;", "expected `[` after `#`, found `struct`"},
       {"#![x] struct S;", "an inner attribute `#![...]` cannot stand here; use `#[...]`"},
       {"struct S { a }", "expected `:` after field `a`, found `}`"},
@@ -62,8 +61,6 @@ TEST(ParseErrors, RejectedInputsAndTheirMessages) {
        "expected `:` after a lifetime in a where clause, found `;`"},
       {"enum E<T> where T",
        "expected `:` after a type in a where clause, found end of input"},
-      {"union U<T> where T",
-       "expected `:` after a type in a where clause, found end of input"},
       {"enum E { 1 }", "expected a variant name, found `1`"},
       {"enum E { A B }", "expected `,` or `}` after variant `A`, found `B`"},
       {"enum E { A = , B }", "expected a discriminant, found `,`"},
@@ -95,7 +92,6 @@ TEST(ParseErrors, LeftoverTokensAfterTheDefinition) {
       {"enum E { A } extra", "unexpected token after definition: `extra`"},
       {"struct S { a: u8 };", "unexpected token after definition: `;`"},
       {"struct S(u8); (u8)", "unexpected token after definition: `(`"},
-      {"union U { a: u8 } #[x]", "unexpected token after definition: `#`"},
   };
   expect_errors(cases);
 }
@@ -119,25 +115,6 @@ TEST(ParseErrors, InputsTheCompilerRejectsFirst) {
   for (std::string_view source :
        {"struct S(Foo<'a);", "struct S(Foo<'a: 'b>);", "struct S { a: m! }"}) {
     EXPECT_FALSE(parse_summary(source).empty()) << source;
-  }
-}
-
-TEST(ParseErrors, MalformedTokenLayoutIsRejected) {
-  // Each has a group entry whose content would run past the end of its
-  // parent: past the end of the input too, or only past the parent's.
-  const std::vector<Token> layouts[] = {
-      {Token::ident("struct"), Token::ident("S"), Token::group(Delimiter::Parenthesis, 2),
-       Token::group(Delimiter::Parenthesis, 5), Token::ident("u8"),
-       Token::punct(';', Spacing::Alone)},
-      {Token::ident("struct"), Token::ident("S"), Token::group(Delimiter::Parenthesis, 2),
-       Token::group(Delimiter::Parenthesis, 2), Token::ident("u8"),
-       Token::punct(';', Spacing::Alone)},
-  };
-  for (const std::vector<Token>& tokens : layouts) {
-    auto parsed = parse_definition(tokens);
-    ASSERT_TRUE(holds_alternative<ParseError>(parsed));
-    EXPECT_EQ(get<ParseError>(parsed).message,
-              "malformed token stream: a group's content runs past its end");
   }
 }
 
@@ -264,8 +241,6 @@ TEST(ParseErrors, MisusedQuillonAttributesAreLocatedAtTheirTokens) {
       {"enum E { A(#[quillon] bool) }",
        "`#[quillon(...)]` belongs on the struct or enum, not on a field", "#", "["},
       {"struct S { #[doc = \"d\"] #[quillon()] a: bool }",
-       "`#[quillon(...)]` belongs on the struct or enum, not on a field", "#", "["},
-      {"union U { #[quillon] a: u8 }",
        "`#[quillon(...)]` belongs on the struct or enum, not on a field", "#", "["},
       {"struct S<#[quillon] T>(T);",
        "`#[quillon(...)]` belongs on the struct or enum, not on a generic parameter", "#",

@@ -189,6 +189,26 @@ TEST(LinearForm, ManyVariantsWithoutFieldsMatchByChunks) {
         "43 => F::V299(value.field(),), _ => ::quillon::out_of_bounds(),"}) {
     EXPECT_NE(fielded_out.find(flat(tokens(piece).tokens())), std::string::npos) << piece;
   }
+
+  // Past 1,024 variants, their sizes behind `STARTS` go in arrays of 1,024.
+  std::string sized = "enum G {";
+  for (int i = 0; i < 1100; ++i) {
+    sized += " V" + std::to_string(i) + "(T" + std::to_string(i) + "),";
+  }
+  const std::string sized_out = flat(linear(sized + " }").tokens());
+  // The pieces hold where arrays open or close, so they are put together from
+  // balanced parts: `[]` stands for an array's entry.
+  const auto part = [](std::string_view text) { return flat(tokens(text).tokens()); };
+  const std::string length_of_t0 = part("<T0 as ::quillon::Enum> ::LENGTH,");
+  for (const std::string& piece : {
+           part("::quillon::__linear::starts::<1101>") + part("()") + part("&") +
+               part("[]") + part("&") + part("[]") + length_of_t0,
+           part("<T1023 as ::quillon::Enum> ::LENGTH, , &") + part("[]") +
+               part("<T1024 as ::quillon::Enum> ::LENGTH,"),
+           part("<T1099 as ::quillon::Enum> ::LENGTH, , ;"),
+       }) {
+    EXPECT_NE(sized_out.find(piece), std::string::npos) << piece;
+  }
 }
 
 // Past 512 fields in a list, the digits go in arrays of 512: one group

@@ -1,6 +1,6 @@
 // The budget that keeps the small form: its estimate of the small form's
 // output, and the decision on both sides of the limits.
-#include "layout/output_budget.h"
+#include "entry/output_budget.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <utility>
 
-#include "derive_enum/enum_generator.h"
-#include "derive_struct/struct_generator.h"
+#include "derive_enum/derive_enum.h"
+#include "derive_struct/derive_struct.h"
 #include "entry/derive_quillon.h"
 #include "parse/parse_definition.h"
 #include "parse/parse_test_support.h"
@@ -89,6 +89,9 @@ TEST(OutputBudget, SizeLimitKeepsOnlyTheSmallestDefinitions) {
       {"struct S(bool, Small, Option<bool>);", true},
       {"struct S { a: bool, b: bool, c: bool, d: bool }", true},
       {"struct S { a: bool, b: bool, c: bool, d: bool, e: bool }", false},
+      // Estimated at the limit exactly, then one token over it.
+      {"struct S { a: Option<u8>, b: Option<u8>, c: bool, d: bool }", true},
+      {"struct S { a: Option<u8>, b: Option<u8>, c: bool, d: &bool }", false},
       {"struct W<T: Enum>(T, bool);", true},
       {"enum E { A(bool), B { x: Small, y: Option<bool> } }", true},
       {"enum E { A(bool), B(bool), C(bool) }", false},
@@ -98,6 +101,21 @@ TEST(OutputBudget, SizeLimitKeepsOnlyTheSmallestDefinitions) {
   for (const auto& c : cases) {
     const TokenStream input = testing::tokens(c.source);
     EXPECT_EQ(takes_small_form(input.tokens()), c.small) << c.source.substr(0, 60);
+  }
+}
+
+// The table above holds one definition of each kind whose estimate is the
+// limit itself (22 unit variants, the struct of two `Option<u8>`s), so that
+// a token more or less in the estimate moves the line.
+TEST(OutputBudget, EstimateMeetsTheLimitExactly) {
+  const std::string at_the_line[] = {
+      repeated("enum E {", ",", 22, "}"),
+      "struct S { a: Option<u8>, b: Option<u8>, c: bool, d: bool }",
+  };
+  for (const std::string& source : at_the_line) {
+    const TokenStream input = testing::tokens(source);
+    EXPECT_EQ(estimate_small_form(parsed(input.tokens())), OutputBudget::token_limit)
+        << source;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "derive_enum/derive_enum.h"
 #include "support/fields.h"
 #include "support/set_key_text.h"
 #include "support/token_text.h"

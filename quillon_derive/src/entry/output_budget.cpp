@@ -1,4 +1,4 @@
-#include "layout/output_budget.h"
+#include "entry/output_budget.h"
 
 namespace quillon {
 namespace {

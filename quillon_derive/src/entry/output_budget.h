@@ -26,7 +26,7 @@ std::uint64_t estimate_small_form(const Definition& definition);
 // keeps the small form far inside rustc's own limits, which need no check of
 // their own: every variant and field costs at least 24 estimated tokens, and
 // admitted definitions nest at most 17 groups deep and chain at most 22
-// `else if`s (tests/core/layout/output_budget_test.cpp).
+// `else if`s (tests/core/entry/output_budget_test.cpp).
 // The limit counts the `SetKey` impl, which both forms write alike, on top
 // of those 600 tokens.
 struct OutputBudget {
