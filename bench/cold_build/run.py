@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Cold build of quillon_derive against the usual syn stack.
+"""Cold build of quillon_derive against the usual syn stack and the registry's derives.
 
 Builds, from an empty target directory and in the dev profile:
 
@@ -8,15 +8,24 @@ Builds, from an empty target directory and in the dev profile:
               syn 1 (features derive, parsing, printing, proc-macro), quote
               and proc-macro2, taken offline from Debian's packaged sources
               under /usr/share/cargo/registry through a `directory` source;
+  peers       the derive crates users pick for the neighbouring jobs,
+              serde_derive, strum_macros, num_enum_derive and enumset_derive,
+              each with what it pulls in (syn, quote, proc-macro2, ...), at the
+              versions bench/peers/Cargo.lock pins: `cargo build -p
+              cold_<derive>` of that workspace, whose package for each holds
+              an empty library and gives the derive its default features;
   floor       a scratch proc-macro crate with a trivial derive and a one-line
               build script: what any derive with a build script costs.
 
 Each is built in two configurations: `registry`, without incremental
 compilation anywhere (CARGO_INCREMENTAL=0), as a user gets a crate from a
 registry; and `workspace`, with cargo's defaults, as a developer builds it
-inside its workspace. The runs alternate; each reports wall time and the CPU
+inside its workspace. The peers come from the registry, so they are built in
+the first only. The runs alternate; each reports wall time and the CPU
 time (user + sys) of all processes the build waited for. Prints medians with
-min-max and the ratios to the syn stack. Then, with --breakdown-runs, it
+min-max and the ratios of quillon_derive to the syn stack and to each peer.
+The peers are fetched from the registry first (`cargo fetch --locked`), and
+built offline. Then, with --breakdown-runs, it
 builds quillon_derive and the floor again with every rustc, C++ compiler
 and archiver behind step_timer.py, and prints the median time of each step. The Debian packages are installed if missing
 (needs root); they serve this benchmark only.
@@ -30,10 +39,13 @@ import statistics
 import subprocess
 import sys
 import time
+import tomllib
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[2]
 REGISTRY = Path("/usr/share/cargo/registry")
+PEERS_WORKSPACE = REPO / "bench" / "peers"
+PEERS = ("serde_derive", "strum_macros", "num_enum_derive", "enumset_derive")
 PACKAGES = ("librust-syn-dev", "librust-quote-dev", "librust-proc-macro2-dev")
 
 SYN_STACK_MANIFEST = """\
@@ -123,6 +135,20 @@ def ensure_packages():
                    stdout=subprocess.DEVNULL)
 
 
+def peer_versions():
+    """derive crate -> the version bench/peers/Cargo.lock pins."""
+    lock = tomllib.loads((PEERS_WORKSPACE / "Cargo.lock").read_text())
+    return {package["name"]: package["version"] for package in lock["package"]
+            if package["name"] in PEERS}
+
+
+def fetch_peers():
+    run = subprocess.run(["cargo", "fetch", "--locked", "-q"], cwd=PEERS_WORKSPACE,
+                         capture_output=True, text=True)
+    if run.returncode != 0:
+        sys.exit(f"cargo fetch of the peers failed (it needs the registry):\n{run.stderr[-2000:]}")
+
+
 def write_syn_stack(root):
     crate = root / "syn_stack_derive"
     (crate / "src").mkdir(parents=True, exist_ok=True)
@@ -192,14 +218,21 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--breakdown-runs", type=int, default=3)
     parser.add_argument("--configs", default="registry,workspace")
+    parser.add_argument("--peers", default=",".join(PEERS),
+                        help="the registry's derives to build (comma-separated; empty for none)")
     parser.add_argument("--build-dir", type=Path, default=REPO / "build" / "bench-cold")
     parser.add_argument("--repo", type=Path, default=REPO,
                         help="the checkout whose quillon_derive is built (default: this one)")
     args = parser.parse_args()
     args.build_dir = args.build_dir.resolve()
     configs = args.configs.split(",")
+    peers = [p for p in args.peers.split(",") if p]
+    if unknown := set(peers) - set(PEERS):
+        sys.exit(f"unknown peers: {', '.join(sorted(unknown))} (known: {', '.join(PEERS)})")
 
     ensure_packages()
+    if peers:
+        fetch_peers()
     args.build_dir.mkdir(parents=True, exist_ok=True)
     syn_crate = write_syn_stack(args.build_dir)
     floor_crate = write_floor(args.build_dir)
@@ -207,18 +240,26 @@ def main():
         "quillon_derive": (["cargo", "build", "--offline", "-p", "quillon_derive"], args.repo.resolve(),
                            args.build_dir / "target-quillon"),
         "syn stack": (["cargo", "build", "--offline"], syn_crate, args.build_dir / "target-syn"),
+        **{peer: (["cargo", "build", "--offline", "--locked", "-p", f"cold_{peer}"], PEERS_WORKSPACE,
+                  args.build_dir / f"target-{peer}") for peer in peers},
         "floor": (["cargo", "build", "--offline"], floor_crate, args.build_dir / "target-floor"),
     }
-    samples = {(config, name): [] for config in configs for name in builds}
+    # A registry crate is never built incrementally: the peers in `registry` only.
+    names_of = {config: [n for n in builds if config == "registry" or n not in peers]
+                for config in configs}
+    samples = {(config, name): [] for config in configs for name in names_of[config]}
     for run in range(args.runs):
         for config in configs:
-            names = list(builds) if run % 2 == 0 else list(reversed(builds))
+            names = names_of[config] if run % 2 == 0 else list(reversed(names_of[config]))
             for name in names:
                 samples[config, name].append(timed_build(*builds[name], config))
         print(f"  run {run + 1}/{args.runs} done", file=sys.stderr)
 
     print(f"\ncold dev build, median (min-max) of {args.runs} runs, {os.cpu_count()} CPUs, "
           f"load {os.getloadavg()[0]:.1f}\n")
+    if peers:
+        versions = peer_versions()
+        print("peers: " + ", ".join(f"{p} {versions[p]}" for p in peers) + "\n")
     print("| configuration | crate | wall s | CPU s (user+sys) |")
     print("|---|---|---|---|")
     medians = {}
@@ -229,9 +270,13 @@ def main():
         print(f"| {config} | {name} | {cell(walls)} | {cell(cpus)} |")
     print()
     for config in configs:
-        ours, theirs = medians[config, "quillon_derive"], medians[config, "syn stack"]
-        print(f"{config}: quillon_derive / syn stack: wall {ours[0] / theirs[0]:.2f}, "
-              f"CPU {ours[1] / theirs[1]:.2f}")
+        ours = medians[config, "quillon_derive"]
+        for name in names_of[config]:
+            if name in ("quillon_derive", "floor"):
+                continue
+            theirs = medians[config, name]
+            print(f"{config}: quillon_derive / {name}: wall {ours[0] / theirs[0]:.2f}, "
+                  f"CPU {ours[1] / theirs[1]:.2f}")
 
     if args.breakdown_runs <= 0:
         return

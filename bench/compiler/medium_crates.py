@@ -16,7 +16,7 @@ impls arrive:
 
 The two forced forms show what rustc pays to compile each form of the same
 definitions, which is what sets the budget between them
-(quillon_derive/src/layout/output_budget.h); derive against std is what a
+(quillon_derive/src/entry/output_budget.h); derive against std is what a
 user pays. Each sample touches the crate's source and runs `cargo build`
 (the dev profile, CARGO_INCREMENTAL=0, so every run builds the crate from
 scratch) or `cargo check` of that crate alone, reading the command's wall

@@ -7,11 +7,12 @@ script speaks its JSON-lines protocol (API version 6, token-id spans): it
 sends one definition as a flat token tree, with identifiers, punctuation and
 groups only, asks for `Enum`, and reports the wall time, the number of token
 trees that come back (rust-analyzer drops an expansion of more than
-2,097,152) and the server's peak RSS. One server process per shape.
+2,097,152) and the server's peak RSS. One server process per shape. The
+derive's dylib is the one `cargo build -p quillon_derive` reports, wherever
+the target directory is (CARGO_TARGET_DIR, a config's `build.target-dir`).
 """
 
 import argparse
-import glob
 import json
 import os
 import subprocess
@@ -123,17 +124,31 @@ def expand(server, dylib, source):
     return wall, trees, int(err.split()[-1]) / 1024
 
 
+def built_derive():
+    """The path of the derive's dylib, built as cargo builds it by default:
+    cargo's own report of the artifact, so that any target directory works."""
+    run = subprocess.run(["cargo", "build", "-q", "-p", "quillon_derive", "--message-format=json"],
+                         cwd=REPO, capture_output=True, text=True)
+    if run.returncode != 0:
+        sys.exit(f"cargo build -p quillon_derive failed:\n{run.stderr[-2000:]}")
+    for line in run.stdout.splitlines():
+        message = json.loads(line)
+        if (message.get("reason") == "compiler-artifact"
+                and message["target"]["name"] == "quillon_derive"):
+            return Path(message["filenames"][0])
+    sys.exit("cargo build -p quillon_derive reported no artifact of quillon_derive")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--derive", type=Path,
-                        help="the derive's dylib (default: the newest in target/debug/deps)")
+                        help="the derive's dylib (default: the one `cargo build -p quillon_derive` builds)")
     parser.add_argument("--shape", action="append", choices=list(SHAPES))
     args = parser.parse_args()
     sysroot = subprocess.run(["rustc", "--print", "sysroot"], capture_output=True,
                              text=True).stdout.strip()
     server = Path(sysroot) / "libexec" / "rust-analyzer-proc-macro-srv"
-    dylib = args.derive or max(glob.glob(str(REPO / "target/debug/deps/libquillon_derive-*.so")),
-                               key=os.path.getmtime)
+    dylib = args.derive or built_derive()
     print(f"| shape | expansion s | token trees | under the limit | server peak MB |")
     print("|---|---|---|---|---|")
     for shape in args.shape or list(SHAPES):

@@ -79,7 +79,9 @@ class Evaluator {
       if (predicate.size() == 3 && predicate[2].is_literal()) {
         value = lexer::string_literal_value(predicate[2].text());
       }
-      if (!value) return fail(&predicate[2], "a cfg value must be a string literal");
+      // Without a value, the `=` is where it is missing.
+      const Token* value_at = predicate.size() > 2 ? &predicate[2] : &second;
+      if (!value) return fail(value_at, "a cfg value must be a string literal");
       return lookup(predicate, std::move(value));
     }
     return fail(&second, "expected `=`, `(...)`, `,` or the end after `" +

@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <array>
-
-#include "token_text.h"
+#include <string>
 
 namespace quillon::expand {
 namespace {
+
+// The source text of one token (not of a group).
+std::string token_text(const Token& token) {
+  String text;
+  append_token_text(text, token);
+  return std::string(text.view().data(), text.size());
+}
 
 constexpr std::array<std::string_view, 21> kOperators = {
     "==", "=>", "<=", "<<", "<<=", "<-", ">=", ">>", ">>=", "!=", "&&",

@@ -262,9 +262,11 @@ class Lexer {
     const DocStyle style = line_comment_style(source_, start);
     if (style == DocStyle::None) return lex_punct(start);  // not reached: trivia
     const std::size_t newline = source_.find('\n', start);
-    std::size_t end = newline == std::string_view::npos ? source_.size() : newline;
+    const bool ends_at_newline = newline != std::string_view::npos;
+    std::size_t end = ends_at_newline ? newline : source_.size();
     pos_ = end;
-    if (end > start + 3 && source_[end - 1] == '\r') --end;
+    // The CR of a CRLF ends the line; one last in the file is a bare CR.
+    if (ends_at_newline && end > start + 3 && source_[end - 1] == '\r') --end;
     push_doc(start, style, start + 3, end);
   }
 

@@ -1,6 +1,9 @@
-// Numbers the values of an enum: its variants take consecutive ranges of
-// indices in declaration order, and a variant with fields numbers its values
-// in mixed radix over the field types, first field least significant.
+// The small form's generator of an enum, which numbers its values: its
+// variants take consecutive ranges of indices in declaration order, and a
+// variant with fields numbers its values in mixed radix over the field
+// types, first field least significant. The entry reaches it through
+// derive_enum/derive_enum.h; its pieces are here for enum_small.cpp and the
+// tests.
 #pragma once
 
 #include <cstdint>
@@ -28,29 +31,29 @@ struct Length {
 };
 
 struct EnumGenerator {
+  Span<const Token> runtime;  // the runtime crate's path (`::quillon`)
   Length length;
   TokenStream from_usize;  // the `if ... { ... } else` chain, still open
   TokenStream into_usize;  // the match arms
 
-  static EnumGenerator empty();
+  static EnumGenerator empty(Span<const Token> runtime);
 
   // Dispatches on the style of the variant's fields.
   void handle_variant(const Variant& variant);
   void handle_unit_variant(const Token& ident);
-  // One body under the two names: the style of `fields` decides the
-  // bindings and the delimiters.
-  void handle_named_variant(const Token& ident, const Fields& fields);
-  void handle_unnamed_variant(const Token& ident, const Fields& fields);
+  // A variant with fields, named or unnamed: the style of `fields` decides
+  // the bindings and the delimiters.
+  void handle_fielded_variant(const Token& ident, const Fields& fields);
+  // The two styles' names for it.
+  void handle_named_variant(const Token& ident, const Fields& fields) {
+    handle_fielded_variant(ident, fields);
+  }
+  void handle_unnamed_variant(const Token& ident, const Fields& fields) {
+    handle_fielded_variant(ident, fields);
+  }
 
   // The impls for the enum `type`.
   TokenStream finish(const DerivedType& type) const;
 };
 
-namespace derive_enum {
-
-TokenStream generate(const DerivedType& type, EnumData data);
-// The form for enums past the small form's budget (layout/output_budget.h).
-TokenStream generate_linear(const DerivedType& type, const EnumData& data);
-
-}  // namespace derive_enum
 }  // namespace quillon

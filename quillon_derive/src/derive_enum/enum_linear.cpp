@@ -2,7 +2,7 @@
 // compiler, flat `match`es, and the runtime's search for the variant of an
 // index and its digits, so that the output grows with the input and nests
 // no deeper for more variants or fields.
-#include "derive_enum/enum_generator.h"
+#include "derive_enum/derive_enum.h"
 #include "impls/trait_impls.h"
 #include "layout/linear_layout.h"
 #include "layout/mixed_radix.h"
@@ -33,7 +33,9 @@ void fieldless_path(TokenStream& out, const DerivedType& type, const Variant& va
 }
 
 // `_ => ::quillon::out_of_bounds(),`: every index from `LENGTH` on.
-void fallback_arm(TokenStream& arms) { arms.code("_ => ::quillon::out_of_bounds(),"); }
+void fallback_arm(TokenStream& arms, const DerivedType& type) {
+  arms.code("_ =>").append(type.runtime).code("::out_of_bounds(),");
+}
 
 // A `match` of more than this many arms of integers costs rustc time that
 // grows with the square of their number: larger ones are split.
@@ -51,7 +53,7 @@ void match_arms(TokenStream& out, const DerivedType& type, Span<const Variant> v
       out.ident("match").append(scrutinee).open_group(Delimiter::Brace);
   std::uint32_t number = 0;
   for (const Variant& variant : variants) write_arm(out, type, variant, number++);
-  fallback_arm(out);
+  fallback_arm(out, type);
   out.close_group(arms);
 }
 
@@ -81,7 +83,7 @@ void match_variant(TokenStream& body, const DerivedType& type, const EnumData& d
     match_arms(body, type, variants.subspan(first, count), scrutinee, write_arm);
     body.punct(',');
   }
-  fallback_arm(body);
+  fallback_arm(body, type);
   body.close_group(chunks);
 }
 
@@ -106,7 +108,7 @@ bool has_discriminants(const EnumData& data) {
 // takes the `match`, which the optimiser turns into the same code.
 void unit_into_usize(TokenStream& body, const DerivedType& type, const EnumData& data) {
   if (!data.variants.empty() && !has_discriminants(data) && type.derives_copy) {
-    body.code("self as ::quillon::usize");
+    body.code("self as").append(type.runtime).code("::usize");
     return;
   }
   const std::size_t arms = body.code("match self").open_group(Delimiter::Brace);
@@ -148,7 +150,7 @@ void fielded_arm(TokenStream& arms, const DerivedType& type, const Variant& vari
 void into_arm(TokenStream& arms, const DerivedType& type, std::uint32_t number,
               const Variant& variant, const LinearRadix& radix) {
   TokenStream start;
-  variant_start(start, number);
+  variant_start(start, type.runtime.tokens(), number);
   if (variant.fields.list.empty()) {
     fieldless_path(arms, type, variant);
     arms.code("=>").append(start).punct(',');
@@ -167,20 +169,24 @@ void into_arm(TokenStream& arms, const DerivedType& type, std::uint32_t number,
 void from_usize_by_variant(TokenStream& body, const DerivedType& type,
                            const EnumData& data) {
   body.code("let value = &mut");
-  linear_item(body, "Digits::locate");
-  body.group(Delimiter::Parenthesis, [](TokenStream& args) {
-    starts_constant(args);
-    args.code(", <Self as ::quillon::__linear::Starts>::PLACES, value");
-  });
+  linear_item(body, type.runtime.tokens(), "Digits::locate");
+  const std::size_t args = body.open_group(Delimiter::Parenthesis);
+  starts_constant(body, type.runtime.tokens());
+  body.punct(',')
+      .code("<Self as")
+      .append(type.runtime)
+      .code("::__linear::Starts>::PLACES");
+  body.code(", value");
+  body.close_group(args);
   body.punct(';');
   match_variant(body, type, data, "value.variant", fielded_arm);
 }
 
 TokenStream fielded_variants(const DerivedType& type, const EnumData& data) {
-  EnumStarts starts;
+  EnumStarts starts(type.runtime.tokens());
   TokenStream into_arms;
   for (const Variant& variant : data.variants) {
-    LinearRadix radix;
+    LinearRadix radix(type.runtime.tokens());
     for (const Field& field : variant.fields.list) {
       const Token binding = field.binding();
       radix.add_field({&binding, 1}, field);
@@ -189,7 +195,7 @@ TokenStream fielded_variants(const DerivedType& type, const EnumData& data) {
     into_arm(into_arms, type, number, variant, radix);
   }
   TokenStream length;
-  variant_start(length, starts.variant_count());
+  variant_start(length, type.runtime.tokens(), starts.variant_count());
   // One `match` of at most `match_chunk` variants is small enough to inline
   // at every call; past it, the code at each call would grow with the enum.
   const FromUsizeInlining inlining = data.variants.size() <= match_chunk
@@ -198,7 +204,7 @@ TokenStream fielded_variants(const DerivedType& type, const EnumData& data) {
   // A generic enum's length cannot size the table.
   const TokenStream places =
       type.generics.empty() && data.variants.size() >= places_min_variants
-          ? places_value(type.name)
+          ? places_value(type.name, type.runtime.tokens())
           : TokenStream{};
   return linear_trait_impls(
       type, starts.value(), places, length, inlining,

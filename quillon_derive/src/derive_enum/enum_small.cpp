@@ -1,7 +1,8 @@
 // The small form of an enum: each variant's first index and each field's
 // weight spelled out as sums and products of the field types' lengths, and
 // `from_usize` as an `if value < ... else` chain. Kept for small definitions
-// (layout/output_budget.h).
+// (entry/output_budget.h).
+#include "derive_enum/derive_enum.h"
 #include "derive_enum/enum_generator.h"
 #include "impls/trait_impls.h"
 #include "layout/mixed_radix.h"
@@ -44,14 +45,15 @@ void Length::fold(const TokenStream& term) {
   units = 0;
 }
 
-EnumGenerator EnumGenerator::empty() { return EnumGenerator{Length::initial(), {}, {}}; }
+EnumGenerator EnumGenerator::empty(Span<const Token> runtime) {
+  return EnumGenerator{runtime, Length::initial(), {}, {}};
+}
 
 void EnumGenerator::handle_variant(const Variant& variant) {
   switch (variant.fields.style) {
     case FieldsStyle::Named:
-      return handle_named_variant(variant.name, variant.fields);
     case FieldsStyle::Unnamed:
-      return handle_unnamed_variant(variant.name, variant.fields);
+      return handle_fielded_variant(variant.name, variant.fields);
     case FieldsStyle::Unit:
       return handle_unit_variant(variant.name);
   }
@@ -72,48 +74,33 @@ void EnumGenerator::handle_unit_variant(const Token& ident) {
   length.advance();
 }
 
-namespace {
-
 // Closes a variant with fields: its block ends at `start + size`, which the
 // `from_usize` piece tests against; its arm computes the index.
-void append_fielded_variant(EnumGenerator& generator, const Token& ident,
-                            const Fields& fields) {
-  const TokenStream start = generator.length.rendered();
+void EnumGenerator::handle_fielded_variant(const Token& ident, const Fields& fields) {
+  const TokenStream start = length.rendered();
   TokenStream dividend;
   const std::size_t offset = dividend.open_group(Delimiter::Parenthesis);
   dividend.code("value -").append(start);
   dividend.close_group(offset);
   SmallFormRadix radix(start, quillon::move(dividend), /*length_first=*/false,
-                       fields.list.size());
+                       fields.list.size(), runtime);
   TokenStream binds;
   for (const Field& field : fields.list) {
     const Token binding = field.binding();
     radix.add_field({&binding, 1}, field);
     binds.append(binding).punct(',');
   }
-  generator.length.fold(radix.size());
+  length.fold(radix.size());
 
-  TokenStream& from_usize = generator.from_usize;
   from_usize.code("if value <");
-  generator.length.render(from_usize);
+  length.render(from_usize);
   const std::size_t body = from_usize.open_group(Delimiter::Brace);
   from_usize.code("Self::").append(ident).group(fields.delimiter(), radix.inits());
   from_usize.close_group(body);
   from_usize.ident("else");
 
-  TokenStream& into_usize = generator.into_usize;
   into_usize.code("Self::").append(ident).group(fields.delimiter(), binds);
   into_usize.code("=>").append(radix.index()).punct(',');
-}
-
-}  // namespace
-
-void EnumGenerator::handle_named_variant(const Token& ident, const Fields& fields) {
-  append_fielded_variant(*this, ident, fields);
-}
-
-void EnumGenerator::handle_unnamed_variant(const Token& ident, const Fields& fields) {
-  append_fielded_variant(*this, ident, fields);
 }
 
 TokenStream EnumGenerator::finish(const DerivedType& type) const {
@@ -121,7 +108,9 @@ TokenStream EnumGenerator::finish(const DerivedType& type) const {
   return trait_impls(
       type, rendered_length,
       [&](TokenStream& body) {
-        body.append(from_usize).code("{ ::quillon::out_of_bounds() }");
+        const std::size_t fallback = body.append(from_usize).open_group(Delimiter::Brace);
+        body.append(type.runtime).code("::out_of_bounds()");
+        body.close_group(fallback);
       },
       [&](TokenStream& body) {
         body.code("match self").group(Delimiter::Brace, into_usize);
@@ -130,8 +119,8 @@ TokenStream EnumGenerator::finish(const DerivedType& type) const {
 
 namespace derive_enum {
 
-TokenStream generate(const DerivedType& type, EnumData data) {
-  EnumGenerator generator = EnumGenerator::empty();
+TokenStream generate(const DerivedType& type, const EnumData& data) {
+  EnumGenerator generator = EnumGenerator::empty(type.runtime.tokens());
   for (const Variant& variant : data.variants) generator.handle_variant(variant);
   return generator.finish(type);
 }

@@ -1,24 +1,25 @@
 // The small form of a struct: each field's weight spelled out as the product
 // of the lengths of the fields before it. Kept for structs of a few fields
-// (layout/output_budget.h).
+// (entry/output_budget.h).
+#include "derive_struct/derive_struct.h"
 #include "derive_struct/struct_generator.h"
 #include "impls/trait_impls.h"
 #include "layout/mixed_radix.h"
 
 namespace quillon {
-namespace {
 
 // Named and unnamed fields differ in how a field is addressed and
 // initialised (by its `member`), the operand order of the running product and
 // the constructor's delimiter.
-StructGenerator from_field_list(const Fields& fields) {
+StructGenerator StructGenerator::from_field_list(const Fields& fields,
+                                                 Span<const Token> runtime) {
   TokenStream base;
   base.usize_literal(0);
   TokenStream dividend;
   dividend.ident("value");
   const bool named = fields.style == FieldsStyle::Named;
   SmallFormRadix radix(base, quillon::move(dividend), /*length_first=*/named,
-                       fields.list.size());
+                       fields.list.size(), runtime);
   for (const Field& field : fields.list) {
     TokenStream read;
     read.code("self.").append(field.member);
@@ -31,14 +32,12 @@ StructGenerator from_field_list(const Fields& fields) {
   return generator;
 }
 
-}  // namespace
-
-StructGenerator StructGenerator::from_fields(const Fields& fields) {
+StructGenerator StructGenerator::from_fields(const Fields& fields,
+                                             Span<const Token> runtime) {
   switch (fields.style) {
     case FieldsStyle::Named:
-      return from_named_fields(fields);
     case FieldsStyle::Unnamed:
-      return from_unnamed_fields(fields);
+      return from_field_list(fields, runtime);
     case FieldsStyle::Unit:
       break;
   }
@@ -53,14 +52,6 @@ StructGenerator StructGenerator::from_unit_fields() {
   return generator;
 }
 
-StructGenerator StructGenerator::from_named_fields(const Fields& fields) {
-  return from_field_list(fields);
-}
-
-StructGenerator StructGenerator::from_unnamed_fields(const Fields& fields) {
-  return from_field_list(fields);
-}
-
 TokenStream StructGenerator::finish(const DerivedType& type) const {
   return trait_impls(
       type, length, [&](TokenStream& body) { body.append(from_usize); },
@@ -69,8 +60,8 @@ TokenStream StructGenerator::finish(const DerivedType& type) const {
 
 namespace derive_struct {
 
-TokenStream generate(const DerivedType& type, StructData data) {
-  return StructGenerator::from_fields(data.fields).finish(type);
+TokenStream generate(const DerivedType& type, const StructData& data) {
+  return StructGenerator::from_fields(data.fields, type.runtime.tokens()).finish(type);
 }
 
 }  // namespace derive_struct

@@ -81,10 +81,68 @@ void add_allowances(AllowedLints& allowed, const Attributes& attributes) {
   allowed.unused_parens |= allows(attributes, "unused_parens", "unused");
 }
 
-void add_allowances(AllowedLints& allowed, const Fields& fields) {
+// The primitive types the runtime numbers, each with more than one value.
+constexpr StringView several_valued_primitives[] = {"bool", "char", "u8",
+                                                    "i8",   "u16",  "i16"};
+
+bool is_several_valued_primitive(const Token& token) {
+  if (!token.is_ident()) return false;
+  for (const StringView name : several_valued_primitives) {
+    if (token.unraw_text() == name) return true;
+  }
+  return false;
+}
+
+// Types nested deeper are not looked into, so that the recursion stays
+// shallow whatever the input; they get the allowance.
+constexpr unsigned several_values_max_depth = 8;
+
+bool has_several_values(TypeTokens type, unsigned depth);
+
+// Whether the comma-separated types of `elements` (a tuple's, or one
+// parenthesised type) are at least one and each has several values.
+bool elements_have_several_values(TypeTokens elements, unsigned depth) {
+  bool any = false;
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i <= elements.size(); ++i) {
+    if (i < elements.size() && !elements[i].is_punct(',')) {
+      i += elements[i].content_size();
+      continue;
+    }
+    const TypeTokens element = elements.subspan(begin, i - begin);
+    if (element.empty() && i == elements.size() && any) break;  // a trailing `,`
+    if (!has_several_values(element, depth)) return false;
+    any = true;
+    begin = i + 1;
+  }
+  return any;
+}
+
+// Whether `type`, as spelled, is known to have more than one value, so that
+// its digit is never taken `% 1`: a primitive of the list above, an `Option`
+// of such a type, or a tuple of them. A user's type named like one of them
+// is taken for it (ARCHITECTURE.md says what that costs); any other type may
+// have one value.
+bool has_several_values(TypeTokens type, unsigned depth) {
+  if (type.empty() || depth > several_values_max_depth) return false;
+  const Token& first = type.front();
+  if (type.size() == 1) return is_several_valued_primitive(first);
+  if (first.is_group(Delimiter::Parenthesis) && first.tree_size() == type.size()) {
+    return elements_have_several_values(type.subspan(1), depth + 1);
+  }
+  return type.size() > 3 && first.is_ident("Option") && type[1].is_punct('<') &&
+         type.back().is_punct('>') &&
+         has_several_values(type.subspan(2, type.size() - 3), depth + 1);
+}
+
+void add_allowances(AllowedLints& allowed, const Fields& fields,
+                    const Generics& generics) {
   for (const Field& field : fields.list) {
     add_allowances(allowed, field.attributes);
-    allowed.modulo_one = true;
+    // A parameter may be named like a primitive and stand for `()`.
+    if (mentions_parameters(field.type, generics) || !has_several_values(field.type, 0)) {
+      allowed.modulo_one = true;
+    }
   }
 }
 
@@ -92,11 +150,11 @@ AllowedLints allowed_lints(const Definition& definition) {
   AllowedLints allowed;
   add_allowances(allowed, definition.attributes);
   if (const auto* struct_data = get_if<StructData>(&definition.data)) {
-    add_allowances(allowed, struct_data->fields);
+    add_allowances(allowed, struct_data->fields, definition.generics);
   } else if (const auto* enum_data = get_if<EnumData>(&definition.data)) {
     for (const Variant& variant : enum_data->variants) {
       add_allowances(allowed, variant.attributes);
-      add_allowances(allowed, variant.fields);
+      add_allowances(allowed, variant.fields, definition.generics);
     }
   }
   return allowed;
@@ -104,8 +162,19 @@ AllowedLints allowed_lints(const Definition& definition) {
 
 }  // namespace
 
+DerivedType DerivedType::plain(Token name) {
+  DerivedType type{name, {}, {}, Token::ident("V"), {}, {}};
+  type.runtime.code("::quillon");
+  return type;
+}
+
 DerivedType derived_type(const Definition& definition, TokenRange input) {
-  DerivedType type = DerivedType::plain(definition.name);
+  DerivedType type{definition.name, {}, {}, Token::ident("V"), {}, {}};
+  if (definition.runtime_path.empty()) {
+    type.runtime.code("::quillon");
+  } else {
+    type.runtime.append(definition.runtime_path);
+  }
   type.allowed_lints = allowed_lints(definition);
   type.derives_copy = definition.attributes.derives_copy;
   if (!definition.generics.empty()) {
@@ -170,7 +239,7 @@ void append_where_clause(TokenStream& out, const DerivedType& type) {
   out.ident("where").append(predicates);
   if (!predicates.empty() && !ends_with_comma(predicates)) out.punct(',');
   for (const TypeTokens field_type : type.field_types) {
-    out.append(field_type).code(": ::quillon::Enum,");
+    out.append(field_type).punct(':').append(type.runtime).code("::Enum,");
   }
 }
 

@@ -20,8 +20,9 @@ struct AllowedLints {
   bool deprecated = false;
   bool unused_braces = false;
   bool unused_parens = false;
-  // Some field is numbered: a field type with one value makes its digit
-  // `% 1`, which clippy denies by default.
+  // Some field's type may have one value (any but `bool`, `u8`, ... and
+  // `Option`s and tuples of them): its digit is then `% 1`, which clippy
+  // denies by default.
   bool modulo_one = false;
 };
 
@@ -31,15 +32,17 @@ struct DerivedType {
   Vector<TypeTokens> field_types;  // the generic impl bounds these
   Token array_element = Token::ident("V");
   AllowedLints allowed_lints;
+  // The runtime crate's path, `::quillon` or the one of
+  // `#[quillon(crate = "...")]`: every path into the runtime starts with it.
+  TokenStream runtime;
   // The definition derives `Copy` where the derive sees it, so it has no
   // `Drop` impl, which would forbid casting it to an integer.
   bool derives_copy = false;
 
   // A type without generics or fields whose definition does not use `V`,
-  // sets no lint and derives no `Copy` that the derive sees.
-  static DerivedType plain(Token name) {
-    return DerivedType{name, {}, {}, Token::ident("V"), {}, false};
-  }
+  // sets no lint, names the runtime `::quillon` and derives no `Copy` that
+  // the derive sees.
+  static DerivedType plain(Token name);
 };
 
 // `input` is the whole definition: the array impl's parameter is named after
@@ -50,7 +53,7 @@ DerivedType derived_type(const Definition& definition, TokenRange input);
 void append_impl_params(TokenStream& out, const Generics& generics);
 // `<'a, T, N>`, or nothing.
 void append_type_args(TokenStream& out, const Generics& generics);
-// `where «predicates», «field type»: ::quillon::Enum, ...`, or nothing.
+// `where «predicates», «field type»: «runtime»::Enum, ...`, or nothing.
 void append_where_clause(TokenStream& out, const DerivedType& type);
 // `#[allow(...)]` for the lints of `allowed` (with `clippy::modulo_one` only
 // when `with_numbering`), or nothing.

@@ -2,63 +2,78 @@
 
 namespace quillon {
 
-void linear_item(TokenStream& out, StringView item) {
-  out.code("::quillon::__linear::").code(item);
+void linear_item(TokenStream& out, Span<const Token> runtime, StringView item) {
+  out.append(runtime).code("::__linear::").code(item);
 }
 
-void starts_constant(TokenStream& out) {
-  out.code("<Self as ::quillon::__linear::Starts>::STARTS");
+void starts_constant(TokenStream& out, Span<const Token> runtime) {
+  out.code("<Self as").append(runtime).code("::__linear::Starts>::STARTS");
 }
 
-void variant_start(TokenStream& out, std::uint32_t variant) {
-  linear_item(out, "start");
+void variant_start(TokenStream& out, Span<const Token> runtime, std::uint32_t variant) {
+  linear_item(out, runtime, "start");
   const std::size_t args = out.open_group(Delimiter::Parenthesis);
-  starts_constant(out);
+  starts_constant(out, runtime);
   out.punct(',').unsuffixed_literal(variant);
   out.close_group(args);
 }
 
-TokenStream places_value(const Token& name) {
+TokenStream places_value(const Token& name, Span<const Token> runtime) {
   TokenStream out;
   out.punct('&');
-  linear_item(out, "places::<");
-  out.group(Delimiter::Brace, [&](TokenStream& length) {
-    linear_item(length, "places_length");
-    length.group(Delimiter::Parenthesis, [&](TokenStream& starts) {
-      starts.punct('<').append(name).code("as ::quillon::__linear::Starts>::STARTS");
-    });
-  });
-  out.code(">(<Self as ::quillon::__linear::Starts>::STARTS)");
+  linear_item(out, runtime, "places::<");
+  const std::size_t length = out.open_group(Delimiter::Brace);
+  linear_item(out, runtime, "places_length");
+  const std::size_t args = out.open_group(Delimiter::Parenthesis);
+  out.punct('<').append(name).ident("as").append(runtime).code(
+      "::__linear::Starts>::STARTS");
+  out.close_group(args);
+  out.close_group(length);
+  out.punct('>');
+  const std::size_t call = out.open_group(Delimiter::Parenthesis);
+  starts_constant(out, runtime);
+  out.close_group(call);
   return out;
 }
 
-std::uint32_t EnumStarts::add_variant(const TokenStream& size) {
-  if (count_ == UINT32_MAX - 1) internal_error("too many variants");
-  if (count_ % chunk_size == 0) {
+TokenStream& ChunkedList::next_item() {
+  if (count_ == UINT32_MAX) internal_error("too many items in a list");
+  if (count_ % chunk_size_ == 0) {
     if (count_ != 0) {
-      chunks_.close_group(open_chunk_);
-      chunks_.punct(',');
+      arrays_.close_group(open_array_);
+      arrays_.punct(',');
     }
-    open_chunk_ = chunks_.punct('&').open_group(Delimiter::Bracket);
+    open_array_ = arrays_.punct('&').open_group(Delimiter::Bracket);
   }
-  chunks_.append(size).punct(',');
-  return count_++;
+  ++count_;
+  return arrays_;
+}
+
+void ChunkedList::append_to(TokenStream& out) const {
+  const std::size_t copied = out.size();
+  out.append(arrays_);
+  if (count_ == 0) return;
+  out.close_group(copied + open_array_);  // the last array
+  out.punct(',');
+}
+
+std::uint32_t EnumStarts::add_variant(const TokenStream& size) {
+  const std::uint32_t number = sizes_.count();
+  // `starts::<«count + 1»>` must not wrap.
+  if (number == UINT32_MAX - 1) internal_error("too many variants");
+  sizes_.next_item().append(size).punct(',');
+  return number;
 }
 
 TokenStream EnumStarts::value() const {
   TokenStream out;
-  out.reserve(chunks_.size() + 16);
+  out.reserve(sizes_.size() + 16);
   out.punct('&');
-  linear_item(out, "starts::<");
-  out.unsuffixed_literal(count_ + 1).punct('>');
+  linear_item(out, runtime_, "starts::<");
+  out.unsuffixed_literal(sizes_.count() + 1).punct('>');
   const std::size_t args = out.open_group(Delimiter::Parenthesis);
   const std::size_t list = out.punct('&').open_group(Delimiter::Bracket);
-  const std::size_t copied = out.size();
-  out.append(chunks_);
-  if (count_ != 0) {
-    out.close_group(copied + open_chunk_);  // the last chunk
-    out.punct(',');
-  }
+  sizes_.append_to(out);
   out.close_group(list);
   out.close_group(args);
   return out;

@@ -85,9 +85,9 @@ struct EnumData {
   Vector<Variant> variants;
 };
 
-struct UnionData {
-  Fields fields;  // always named
-};
+// A union, which the derive refuses: the parser reads its attributes and its
+// name, and nothing after them.
+struct UnionData {};
 
 using Data = OneOf<StructData, EnumData, UnionData>;
 
@@ -117,6 +117,10 @@ struct Definition {
   Attributes attributes;
   Generics generics;
   Data data;
+  // `#[quillon(crate = "«path»")]`: the path the output names the runtime
+  // crate by, as the tokens the string spells, which carry its span and
+  // whose texts point into it. Empty without the attribute: `::quillon`.
+  Vector<Token> runtime_path;
 };
 
 }  // namespace quillon

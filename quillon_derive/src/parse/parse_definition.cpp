@@ -2,7 +2,6 @@
 #include "parse/parse_definition.h"
 
 #include "parse/parser.h"
-#include "tokens/well_formed.h"
 
 namespace quillon {
 namespace parse {
@@ -21,8 +20,9 @@ Kind kind_of(const Token* keyword) {
 }  // namespace
 
 bool Parser::parse_definition(Cursor& cursor, const Token*& name, Attributes& attributes,
-                              Generics& generics, Data& data) {
-  if (!parse_outer_attributes(cursor, attributes)) return false;
+                              Vector<Token>& runtime_path, Generics& generics,
+                              Data& data) {
+  if (!parse_definition_attributes(cursor, attributes, runtime_path)) return false;
   consume_visibility(cursor);
   const Token* keyword = cursor.peek();
   const Kind kind = kind_of(keyword);
@@ -34,14 +34,19 @@ bool Parser::parse_definition(Cursor& cursor, const Token*& name, Attributes& at
     return fail_expected(cursor, String("a name after `") + keyword->text() + "`");
   }
   cursor.advance_past(name);
+  // The derive refuses a union, whatever follows its name: nothing of the
+  // rest would reach the output, so it is not read.
+  if (kind == Kind::Union) {
+    data = UnionData{};
+    return true;
+  }
   if (cursor.peek_punct('<') && !parse_generic_params(cursor, generics.params)) {
     return false;
   }
 
   TokenRange& where = generics.where_predicates;
   const bool parsed = kind == Kind::Struct ? parse_struct_body(cursor, where, data)
-                      : kind == Kind::Enum ? parse_enum_body(cursor, where, data)
-                                           : parse_union_body(cursor, where, data);
+                                           : parse_enum_body(cursor, where, data);
   if (!parsed) return false;
   if (!cursor.at_end()) {
     return fail("unexpected token after definition: " + describe(cursor, cursor.peek()));
@@ -92,36 +97,21 @@ bool Parser::parse_enum_body(Cursor& cursor, TokenRange& where, Data& data) {
   return true;
 }
 
-bool Parser::parse_union_body(Cursor& cursor, TokenRange& where, Data& data) {
-  if (!parse_where_clause(cursor, where)) return false;
-  const Token* body = cursor.peek();
-  if (body == nullptr || !body->is_group(Delimiter::Brace)) {
-    return fail_expected(cursor, "`{` after the union's name");
-  }
-  cursor.advance_past(body);
-  UnionData union_data;
-  if (!parse_fields(*body, FieldsStyle::Named, union_data.fields)) return false;
-  data = quillon::move(union_data);
-  return true;
-}
-
 }  // namespace parse
 
 OneOf<Definition, ParseError> parse_definition(Span<const Token> input) {
-  if (first_overrunning_group(input) != input.size()) {
-    return ParseError{"malformed token stream: a group's content runs past its end"};
-  }
   parse::Parser parser;
   parse::Cursor cursor = parse::Cursor::top_level(input);
   const Token* name = nullptr;
   Attributes attributes;
+  Vector<Token> runtime_path;
   Generics generics;
   Data data;
-  if (!parser.parse_definition(cursor, name, attributes, generics, data)) {
-    return ParseError{parser.take_message()};
+  if (!parser.parse_definition(cursor, name, attributes, runtime_path, generics, data)) {
+    return parser.take_error();
   }
   return Definition{*name, quillon::move(attributes), quillon::move(generics),
-                    quillon::move(data)};
+                    quillon::move(data), quillon::move(runtime_path)};
 }
 
 }  // namespace quillon

@@ -12,4 +12,3 @@
 #include "impls/unused_name.cpp"
 #include "layout/linear_layout.cpp"
 #include "layout/mixed_radix.cpp"
-#include "layout/output_budget.cpp"

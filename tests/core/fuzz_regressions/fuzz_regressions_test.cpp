@@ -15,9 +15,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The file's bytes in a block of exactly their size, as a fuzzer hands
+// them over: a read past the end is then one the address sanitizer reports.
 std::vector<std::uint8_t> read_bytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string bytes{std::istreambuf_iterator<char>(in),
+                          std::istreambuf_iterator<char>()};
+  return {bytes.begin(), bytes.end()};
 }
 
 // Every file under fuzz/<kind>/<target>; a missing directory holds none.

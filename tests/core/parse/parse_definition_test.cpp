@@ -25,8 +25,12 @@ TEST(ParseDefinition, CommonForms) {
       {"struct S<T>(T) where T: X;", "struct S (T)"},
       {"struct S<T> where T: X;", "struct S;"},
       {"struct S<T> where T: X { a: T }", "struct S { a: T }"},
-      {"union U { a: u32 }", "union U { a: u32 }"},
-      {"union U { a: u32, b: f32 }", "union U { a: u32; b: f32 }"},
+      // A union is read up to its name, whatever follows.
+      {"union U { a: u32, b: f32 }", "union U"},
+      {"pub union U<T: Copy> where T: Clone { a: T }", "union U"},
+      {"union U(u32);", "union U"},
+      {"union U<T> where T", "union U"},
+      {"union U { a: u8 } #[x]", "union U"},
       {"enum E {}", "enum E {}"},
       {"enum E { A }", "enum E { A }"},
       {"enum E { A, B, }", "enum E { A | B }"},
@@ -91,7 +95,6 @@ std::string attributes_summary(std::string_view source) {
   };
   item(definition.name.text(), definition.attributes);
   if (const auto* data = get_if<StructData>(&definition.data)) fields(data->fields);
-  if (const auto* data = get_if<UnionData>(&definition.data)) fields(data->fields);
   if (const auto* data = get_if<EnumData>(&definition.data)) {
     for (const Variant& variant : data->variants) {
       item(variant.name.text(), variant.attributes);
@@ -197,7 +200,6 @@ TEST(ParseDefinition, GenericParametersAndWhereClauses) {
        "struct S (T)"},
       {"enum E<T> where <T as X>::Y: Copy, Vec<T>: Clone + Send { A(T) }",
        "enum E { A (T) }"},
-      {"union U<T: Copy> where T: Clone { a: T }", "union U { a: T }"},
       {"struct S<T: Iterator<Item: Copy>, F: FnOnce() -> u8>(T, F);", "struct S (T; F)"},
       {"struct S<T: use<'a, T> + Copy>(T);", "struct S (T)"},
   };
@@ -241,7 +243,8 @@ TEST(ParseDefinition, GenericsAreRecordedAsTokenRanges) {
        "<type T; > where T : Copy , for < 'b > & 'b T : Tr < 'b >,"},
       {"enum E<T> where T: Fn(u8,) { A(T) }", "<type T; > where T : Fn ( u8 , )"},
       {"struct S where u8: Copy { a: u8 }", "<> where u8 : Copy"},
-      {"union U<T: Copy> where T: Clone { a: T }", "<type T: Copy; > where T : Clone"},
+      // A union's are not read.
+      {"union U<T: Copy> where T: Clone { a: T }", "<>"},
   };
   expect_summaries(cases, generics_summary);
 }
@@ -258,6 +261,10 @@ TEST(ParseDefinition, Discriminants) {
       {"enum E { A = x.f::<A, B>(1, 2), B }", "enum E { A | B }"},
       {"enum E { A = <T as Tr<A, B>>::N, B }", "enum E { A | B }"},
       {"enum E { A = x as Foo<A, B>, B }", "enum E { A | B }"},
+      // A pointer or reference before the cast's path: its `<` opens generics.
+      {"enum E { A = 0 as *const Pair<u8, u8> as isize, B }", "enum E { A | B }"},
+      {"enum E { A = x as *mut Foo<A, B>, B = y as &'a mut Foo<A, B> }",
+       "enum E { A | B }"},
       {"enum E { A = 1 as u8 > 0, B }", "enum E { A | B }"},
       // Without `::` the `<` is a comparison: `a < b`, then the variant `c`.
       {"enum E { A = a < b, c }", "enum E { A | c }"},
@@ -270,6 +277,67 @@ TEST(ParseDefinition, Discriminants) {
       {"enum E { A(u8) = 1, B { x: u8 } = 2 }", "enum E { A (u8) | B { x: u8 } }"},
   };
   expect_summaries(cases);
+}
+
+// The runtime path of `#[quillon(crate = "...")]`, printed, after checking
+// that each of its tokens carries the string's span and that each
+// identifier's text lies inside the string: the output copies them.
+std::string runtime_path_of(std::string_view source) {
+  const parse_testing::Input input(source);
+  auto parsed = parse_definition(input.tokens());
+  if (auto* error = get_if<ParseError>(&parsed)) {
+    return "error: " + std::string(error->message.view());
+  }
+  const Vector<Token>& path = get<Definition>(parsed).runtime_path;
+  if (path.empty()) return "";
+  const Token* string = nullptr;
+  for (const Token& token : input.tokens()) {
+    if (token.is_literal() && token.span() == path[0].span()) string = &token;
+  }
+  if (string == nullptr) return "not the span of a literal";
+  const std::string_view text(string->text().data(), string->text().size());
+  for (const Token& token : path) {
+    if (token.span() != string->span()) return "a token without the string's span";
+    const std::string_view spelled(token.text().data(), token.text().size());
+    if (token.is_ident() &&
+        (spelled.data() < text.data() ||
+         spelled.data() + spelled.size() > text.data() + text.size())) {
+      return "an identifier outside the string";
+    }
+  }
+  return parse_testing::print(std::span<const Token>(path.data(), path.size()));
+}
+
+TEST(ParseDefinition, RuntimePathIsSpelledFromTheStringOfItsAttribute) {
+  const Case cases[] = {
+      {"enum E { A }", ""},
+      {"#[quillon(crate = \"q\")] enum E { A }", "q"},
+      {"#[quillon(crate = \"::q\")] struct S;", ":: q"},
+      {"#[quillon(crate = \"my_lib::quillon\")] struct S(u8);", "my_lib :: quillon"},
+      {"#[quillon(crate = \" ::a :: b\t::c \")] struct S;", ":: a :: b :: c"},
+      {"#[quillon(crate = r\"a::r#b\")] struct S;", "a :: r#b"},
+      {"#[quillon(crate = r##\"a::b\"##)] struct S;", "a :: b"},
+      {"#[quillon(crate = \"r#fn::r#type::_x9\")] struct S;", "r#fn :: r#type :: _x9"},
+      // Keywords from 2024 on only are left to the compiler, which knows the
+      // edition.
+      {"#[quillon(crate = \"gen::q\")] struct S;", "gen :: q"},
+      // The relative forms of a `use` path.
+      {"#[quillon(crate = \"crate\")] struct S;", "crate"},
+      {"#[quillon(crate = \"crate::rt\")] struct S;", "crate :: rt"},
+      {"#[quillon(crate = \"self::rt\")] struct S;", "self :: rt"},
+      {"#[quillon(crate = \"super::super::rt\")] struct S;", "super :: super :: rt"},
+      {"#[quillon(crate = \"self::super::rt\")] struct S;", "self :: super :: rt"},
+      // An empty list says nothing; a trailing comma is a list's.
+      {"#[quillon()] struct S;", ""},
+      {"#[quillon()] #[quillon(crate = \"q\",)] struct S;", "q"},
+      {"#[repr(u8)] #[quillon(crate = \"q\")] #[doc = \"d\"] enum E { A }", "q"},
+      // Arrived through macro fragments: `#[$m:meta]`, `$l:literal`.
+      {"#[$(quillon(crate = \"q\"))] struct S;", "q"},
+      {"#[quillon(crate = $(\"q\"))] struct S;", "q"},
+      // Another attribute, not the derive's.
+      {"#[quillon::other(crate = 3)] struct S;", ""},
+  };
+  expect_summaries(cases, runtime_path_of);
 }
 
 }  // namespace

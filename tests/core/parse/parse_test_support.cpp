@@ -134,7 +134,6 @@ std::string summarize(const Definition& definition) {
     out += enum_data->variants.empty() ? "}" : " }";
   } else {
     out.append("union ").append(definition.name.text());
-    summarize_fields(out, get<UnionData>(definition.data).fields);
   }
   return out;
 }
@@ -177,7 +176,7 @@ bool types_are_input_ranges(const Definition& definition, std::span<const Token>
   }
   if (const auto* data = get_if<StructData>(&definition.data))
     return fields_ok(data->fields);
-  return fields_ok(get<UnionData>(definition.data).fields);
+  return true;  // a union's fields are not read
 }
 
 void expect_summaries(std::span<const Case> cases,

@@ -105,6 +105,10 @@ mod refused_after_expansion {
     #[derive(quillon::Enum)]
     pub enum CastThenNotEqual { A = X as u8 != |a: u8, b: u8| 0, B }
 
+    // After a pointer type's `*const` the `<` still opens generics.
+    #[derive(quillon::Enum)]
+    enum CastThroughPointer { A = 0 as *const Pair<u8, u8> as isize, B }
+
     #[derive(quillon::Enum)]
     enum LeadingVert { A = if let | 1 = 1 { 1 } else { 0 }, B, C = match 1 { | 1 => 2, _ => 3 } }
 

@@ -98,7 +98,7 @@ fn stdlib_libcxx_in_cxxflags_links_libcxx() {
     let libcxx_present = Command::new("sh")
         .args(["-c", probe])
         .status()
-        .map_or(false, |status| status.success());
+        .is_ok_and(|status| status.success());
     if !libcxx_present {
         println!("skipped: clang++ with libc++ headers is not installed");
         return;

@@ -18,8 +18,6 @@ use std::fs;
 use std::path::Path;
 use std::time::Instant;
 
-const UNION_ERROR: &str = "error: #[derive(Enum)] is only defined for enums and structs";
-
 #[test]
 fn every_corpus_definition_expands() {
     let corpus = Path::new(env!("CARGO_MANIFEST_DIR")).join("../../../shared/corpus/real-world.rs");
@@ -52,7 +50,7 @@ fn every_corpus_definition_expands() {
     let unions = text.lines().filter(|line| is_union_start(line)).count();
     assert!(unions > 0, "the corpus has no unions to count");
     assert_eq!(
-        stderr.matches(UNION_ERROR).count(),
+        stderr.matches(rustc::UNION_ERROR).count(),
         unions,
         "every union gets its error:\n{}",
         stderr

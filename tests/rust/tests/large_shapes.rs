@@ -302,7 +302,7 @@ fn generic() -> Vec<Shape> {
 
 /// The small form up to some size, the linear form past it: every size
 /// from 1 to 48 variants, so that one enum lies just under the budget and the
-/// next just over it (tests/core/layout/output_budget_test.cpp checks that the
+/// next just over it (tests/core/entry/output_budget_test.cpp checks that the
 /// budget falls in that range).
 fn growing() -> Vec<Shape> {
     (1..=48)

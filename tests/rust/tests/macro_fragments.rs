@@ -149,6 +149,8 @@ fn path_fragments_stand_for_types_and_traits() {
 const LOW: i16 = 2;
 const HIGH: i16 = 5;
 
+// Its type parameters exist to be named by a turbofish inside a fragment.
+#[allow(clippy::extra_unused_type_parameters)]
 const fn pick<A, B>() -> i16 {
     40
 }
@@ -179,7 +181,7 @@ macro_rules! discriminants {
 discriminants!(
     ViaExpressions,
     ViaLengths,
-    if LOW < HIGH && HIGH > LOW { 10 } else { 0 },
+    if LOW < HIGH && HIGH > 1 { 10 } else { 0 },
     pick::<u8, Option<(u8, u16)>>(),
     {
         'b: {
@@ -205,7 +207,8 @@ fn expression_fragments_are_whole_discriminants() {
         assert_eq!(ViaExpressions::from_usize(index), variant);
     }
     assert_eq!(ViaExpressions::LENGTH, 6);
-    assert_eq!(ViaLengths::LENGTH, 2 * 3 * 1);
+    // The third field's `Count<{ 40 % 3 }>` has one value.
+    assert_eq!(ViaLengths::LENGTH, 2 * 3);
     assert_round_trips::<ViaLengths>();
 }
 
@@ -295,6 +298,8 @@ macro_rules! visible {
     };
 }
 
+// Every visibility a `$v:vis` fragment can hold, `pub(self)` included.
+#[allow(clippy::needless_pub_self)]
 mod visibilities {
     use super::*;
 

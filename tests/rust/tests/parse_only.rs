@@ -43,7 +43,7 @@ fn derive_accepts_what_the_compiler_hands_it() {
     assert_eq!(
         errors,
         [
-            "error: #[derive(Enum)] is only defined for enums and structs",
+            rustc::UNION_ERROR,
             "error: recursion limit reached while expanding `expand_forever!`",
             "error: aborting due to 2 previous errors",
         ],

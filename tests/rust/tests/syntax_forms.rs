@@ -8,8 +8,17 @@
 //! type's tokens still hold the form, and the field has two values.
 // The fields exist to be numbered, not read. The impls copy the field
 // types and discriminants outside the definition, where its own `allow`s do
-// not reach, so the lints about the forms are allowed for the whole file.
+// not reach, so the lints about the forms are allowed for the whole file,
+// clippy's among them: the forms are written as the grammar allows, not as
+// clippy would have them (`pub(self)`, `cfg(all())`, nested function
+// types, a type parameter that only a turbofish names).
 #![allow(dead_code, missing_abi, unused_braces, unused_parens, unused_unsafe)]
+#![allow(
+    clippy::extra_unused_type_parameters,
+    clippy::needless_pub_self,
+    clippy::non_minimal_cfg,
+    clippy::type_complexity
+)]
 
 #[path = "support/field_types.rs"]
 mod field_types;

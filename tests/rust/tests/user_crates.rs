@@ -203,6 +203,32 @@ fn main() {
 "#,
     },
     Case {
+        // Under clippy: field types known to have several values need no
+        // `allow(clippy::modulo_one)`, which the crate's `forbid` of a group
+        // holding the lint would reject.
+        name: "forbidden_clippy_groups",
+        source: r#"
+#![forbid(clippy::all, clippy::correctness, clippy::pedantic)]
+use quillon::Enum;
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub struct S { pub a: bool, pub b: bool }
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub struct Primitives(pub u8, pub i8, pub char, pub r#u16);
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+pub enum E { A(Option<bool>), B { pair: (bool, i16), nested: Option<Option<(u8,)>> } }
+
+fn main() {
+    assert_eq!(S::from_usize(3), S { a: true, b: true });
+    assert_eq!(Primitives(0, i8::MIN, 'b', 0).into_usize(), 256 * 256 * 0x62);
+    assert_eq!(E::LENGTH, 3 + 2 * 65536 * 258);
+    assert_eq!(E::from_usize(3), E::B { pair: (false, i16::MIN), nested: None });
+}
+"#,
+    },
+    Case {
         // A field named like a lint allows nothing: the crate's `forbid`
         // would reject the `allow`.
         name: "forbidden_deprecated_with_field_of_that_name",

@@ -136,6 +136,15 @@ TEST(DefinitionFinder, SearchesModulesAndBodiesButNotMacros) {
       "struct U in static a::f::m::g::S: struct U;\n");
 }
 
+// A definition begins at its visibility, also as the file's first tokens.
+TEST(DefinitionFinder, BeginsAtTheVisibility) {
+  EXPECT_EQ(find("pub struct S(bool);"), "struct S: pub struct S(bool);\n");
+  EXPECT_EQ(find("pub(crate) enum E { A }"), "enum E: pub(crate) enum E { A }\n");
+  EXPECT_EQ(
+      find("struct A; pub struct B; pub(super) struct C;"),
+      "struct A: struct A;\nstruct B: pub struct B;\nstruct C: pub(super) struct C;\n");
+}
+
 TEST(DefinitionFinder, EndsAtTheBodyOrSemicolon) {
   EXPECT_EQ(find("struct T<const N: usize = { 1 }>(u8) where u8: Copy; fn after() {}"),
             "struct T: struct T < const N : usize = { 1 } > (u8) where u8 : Copy;\n");

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <span>
 #include <string>
 #include <variant>
@@ -46,8 +48,13 @@ std::string describe(std::span<const Token> tokens) {
   return out;
 }
 
+// Lexes a copy of `source` in a heap block of exactly its size: a read past
+// its end is then one the address sanitizer reports, where a string literal
+// would have a readable terminator.
 std::string lex_to_string(std::string_view source) {
-  auto result = lex(source);
+  const auto block = std::make_unique<char[]>(source.size());
+  std::copy(source.begin(), source.end(), block.get());
+  auto result = lex(std::string_view(block.get(), source.size()));
   if (auto* error = std::get_if<LexError>(&result)) {
     return "error " + std::to_string(error->location.line) + ":" +
            std::to_string(error->location.column) + " " + error->message;
@@ -95,6 +102,13 @@ INSTANTIATE_TEST_SUITE_P(
                          "# [ doc = lit:\" it\\'s \\\"q\\\" \\\\ \\t\" ]"},
                     Case{"/** one\n two */", "# [ doc = lit:\" one\\n two \" ]"},
                     Case{"/// crlf\r\nx", "# [ doc = lit:\" crlf\" ] x"},
+                    Case{"/** crlf\r\n*/", "# [ doc = lit:\" crlf\\n\" ]"},
+                    // A CR before no LF, last in the text too, is an error.
+                    Case{"/// a\rb", "error 1:6 bare CR not allowed in doc-comment"},
+                    Case{"/// a\r", "error 1:6 bare CR not allowed in doc-comment"},
+                    Case{"/// a\r\r\n", "error 1:6 bare CR not allowed in doc-comment"},
+                    Case{"/** a\r*/", "error 1:6 bare CR not allowed in doc-comment"},
+                    Case{"/*! a\r\r\n*/", "error 1:6 bare CR not allowed in doc-comment"},
                     Case{"/// é → ü\u00a0\u200b\u0301",
                          "# [ doc = lit:\" é → ü\\u{a0}\\u{200b}\\u{301}\" ]"},
                     Case{"/// \x01\x7f", "# [ doc = lit:\" \\u{1}\\u{7f}\" ]"},
@@ -204,6 +218,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a\n\xff", "error 2:1 stream did not contain valid UTF-8"},
         // A three-byte lead whose third byte is no continuation.
         Case{"/* \xE2\x82\x41 */", "error 1:4 stream did not contain valid UTF-8"},
+        // Each bound of a lead byte's second byte, on both sides: the first
+        // and last character of a range, then the sequence just past it.
+        Case{"/* \xC2\x80 \xDF\xBF */", ""},
+        Case{"/* \xC1\xBF */", "error 1:4 stream did not contain valid UTF-8"},
+        Case{"/* \xE0\xA0\x80 \xED\x9F\xBF \xEE\x80\x80 */", ""},
+        Case{"/* \xE0\x9F\xBF */", "error 1:4 stream did not contain valid UTF-8"},
+        Case{"/* \xED\xA0\x80 */", "error 1:4 stream did not contain valid UTF-8"},
+        Case{"/* \xF0\x90\x80\x80 \xF4\x8F\xBF\xBF */", ""},
+        Case{"/* \xF0\x8F\xBF\xBF */", "error 1:4 stream did not contain valid UTF-8"},
+        Case{"/* \xF4\x90\x80\x80 */", "error 1:4 stream did not contain valid UTF-8"},
+        Case{"/* \xF5\x80\x80\x80 */", "error 1:4 stream did not contain valid UTF-8"},
         Case{"x\r y", "x y"}));
 
 TEST(Lexer, GroupsRecordTheirContentSize) {

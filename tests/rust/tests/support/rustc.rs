@@ -12,6 +12,9 @@ use std::path::{Path, PathBuf};
 use std::process::{Command, Output};
 use std::time::SystemTime;
 
+/// The error rustc prints for a derived union.
+pub const UNION_ERROR: &str = "error: #[derive(Enum)] is only defined for enums and structs";
+
 /// Compiles `source` as a 2021 library crate, metadata only, with
 /// `quillon` and `quillon_derive` as extern crates. `out` names the
 /// directory under the target's temporary directory that receives the

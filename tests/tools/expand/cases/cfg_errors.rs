@@ -17,6 +17,9 @@ enum UnknownOperator { #[cfg(either(unix))] A }
 #[derive(Enum)]
 enum NotAString { #[cfg(target_os = linux)] A }
 
+#[derive(Enum)]
+enum NoValue { #[cfg(target_os =)] A }
+
 #[cfg_attr(, derive(Enum))]
 struct NoPredicate;
 

@@ -1,0 +1,1 @@
+//! Empty: the package only depends on the derive measured (see Cargo.toml).
