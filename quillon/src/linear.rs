@@ -71,8 +71,8 @@ pub type Places = &'static [Place];
 /// The largest number of values whose places an enum keeps, 64 KiB of
 /// them, about what a hand-written `match` of every value compiles to: one
 /// load in `from_usize` in place of a search. The compiler computes them
-/// only for an enum whose `from_usize` is used; for 9,000 values that took
-/// no time measurable beside the enum's other code.
+/// only for an enum whose `from_usize` is used, in about a millisecond per
+/// enum of some hundreds of values (bench/README.md).
 pub const PLACES_LIMIT: usize = 16384;
 
 /// The length of the places of an enum with `starts` (`places::<N>`): its
@@ -278,9 +278,6 @@ impl Digits {
         if length == 0 {
             out_of_bounds()
         }
-        // The digits of `value` are those of `value % length`; taken only
-        // past the end, the remainder tells the optimiser that the rest is
-        // below `length`, so that the digits take narrow arithmetic.
         Self {
             variant: 0,
             rest: value,
