@@ -94,4 +94,25 @@ void VectorStorage::append_bytes(const void* values, std::size_t count,
 
 template class Vector<char>;
 
+String::String(StringView text) { append(text); }
+
+String::String(const char* text) { append(text); }
+
+String& String::append_decimal(std::uint64_t number) {
+  char digits[20];
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  while (count > 0) chars_.push_back(digits[--count]);
+  return *this;
+}
+
+String operator+(String left, StringView right) {
+  return quillon::move(left.append(right));
+}
+
+void internal_error(const char* what) { throw InternalError{what}; }
+
 }  // namespace quillon

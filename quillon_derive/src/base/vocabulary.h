@@ -24,7 +24,8 @@ struct InternalError {
   const char* what;
 };
 
-[[noreturn]] inline void internal_error(const char* what) { throw InternalError{what}; }
+// Out of line, so that the code of a throw is compiled once.
+[[noreturn]] void internal_error(const char* what);
 
 // ------------------------------------------------------ moves and type tests
 // The few pieces of <utility> and <type_traits> the core uses. <utility>
@@ -424,8 +425,10 @@ extern template class Vector<char>;
 class String {
  public:
   String() = default;
-  String(StringView text) { append(text); }
-  String(const char* text) { append(text); }
+  // The constructors from text, `append_decimal` and `operator+` are
+  // compiled once, with the optimised unit (vocabulary.cpp).
+  String(StringView text);
+  String(const char* text);
 
   const char* data() const { return chars_.data(); }
   std::size_t size() const { return chars_.size(); }
@@ -448,24 +451,13 @@ class String {
     return *this;
   }
   // `number` in decimal.
-  String& append_decimal(std::uint64_t number) {
-    char digits[20];
-    std::size_t count = 0;
-    do {
-      digits[count++] = static_cast<char>('0' + number % 10);
-      number /= 10;
-    } while (number != 0);
-    while (count > 0) chars_.push_back(digits[--count]);
-    return *this;
-  }
+  String& append_decimal(std::uint64_t number);
 
  private:
   Vector<char> chars_;
 };
 
-inline String operator+(String left, StringView right) {
-  return quillon::move(left.append(right));
-}
+String operator+(String left, StringView right);
 
 // ---------------------------------------------------------------- OneOf
 
@@ -504,11 +496,12 @@ class OneOf {
     }
     return *this;
   }
+  // Through the destructor and the move constructor, which are compiled
+  // anyway, rather than expanding both tests of the index again.
   OneOf& operator=(OneOf&& other) noexcept {
     if (this != &other) {
-      destroy();
-      index_ = other.index_;
-      construct_from<true>(other);
+      this->~OneOf();
+      ::new (this) OneOf(quillon::move(other));
     }
     return *this;
   }
