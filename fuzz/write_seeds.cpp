@@ -31,6 +31,8 @@ constexpr std::string_view definitions[] = {
     "struct S { r#type: <T as Iterator>::Item, t: (u8, u16), c: fn(u8) -> u8, "
     "y: *const u8 }",
     "enum E { A = { 1 }, B(#[allow(x)] pub Vec<Box<[u8]>>), C { x: Self } }",
+    "#[quillon(crate = \"s\")] enum E { A(bool), B { a: A } }",
+    "#[quillon(crate = r#\"raw\"#, crate = \"s\")] struct S { #[quillon] a: u8 }",
 };
 
 // A deeply nested type, which the parser skips in one loop.

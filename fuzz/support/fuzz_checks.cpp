@@ -8,6 +8,7 @@
 #include "abi/abi_codec.h"
 #include "abi/quillon_abi.h"
 #include "entry/derive_quillon.h"
+#include "entry/failure_message.h"
 #include "fuzz_record_decoder.h"
 #include "fuzz_tree_decoder.h"
 #include "rust_lexer.h"
@@ -52,8 +53,21 @@ std::string nesting_problem(std::span<const Token> tokens) {
   return {};
 }
 
+// Whether `token` is spelled from the string literal `input`: an identifier
+// whose text lies in the literal's, or a `:` of a `::`, as the runtime path
+// of `#[quillon(crate = "...")]` is.
+bool spelled_from_string(const Token& token, const Token& input) {
+  const bool string = input.text().starts_with("\"") || input.text().starts_with("r");
+  if (!input.is_literal() || !string) return false;
+  if (token.is_punct(':')) return true;
+  const char* begin = input.text().data();
+  const char* end = begin + input.text().size();
+  return token.is_ident() && !token.is_numbered() && token.text().data() > begin &&
+         token.text().data() + token.text().size() < end;
+}
+
 // A token the core made carries span 0 and is one it may make; a token with
-// an input span is that input token, unchanged.
+// an input span is that input token, unchanged, or spelled from it.
 std::string entry_problem(std::span<const Token> input, std::span<const Token> output,
                           std::size_t index) {
   const Token& token = output[index];
@@ -71,7 +85,8 @@ std::string entry_problem(std::span<const Token> input, std::span<const Token> o
     return {};
   }
   if (token.span() > input.size()) return at(index, "span that no input token has");
-  if (!same_tree_entry(token, input[token.span() - 1])) {
+  const Token& source = input[token.span() - 1];
+  if (!same_tree_entry(token, source) && !spelled_from_string(token, source)) {
     return at(index, "differs from the input token whose span it carries");
   }
   return {};
@@ -86,7 +101,18 @@ std::string success_problem(std::span<const Token> input, std::span<const Token>
   return {};
 }
 
-std::string failure_problem(std::string_view message) {
+// A failure located at input tokens names two of them, in order; any other
+// is framed as a parser's unwrapped error.
+std::string failure_problem(std::span<const Token> input, const DeriveFailure& failure) {
+  const std::string_view message(failure.message);
+  if (failure.located) {
+    if (message.empty()) return "located failure without a message";
+    if (failure.first == call_site || failure.first > failure.last ||
+        failure.last > input.size()) {
+      return "located failure whose spans are not two input tokens in order";
+    }
+    return {};
+  }
   if (!message.starts_with(failure_prefix) || !message.ends_with(")")) {
     return "failure message is not framed as an unwrapped parse error: " +
            std::string(message);
@@ -122,15 +148,19 @@ std::string agreement_problem(const QuillonTokens& input, const QuillonResult& r
                : "malformed records were not reported as invalid input";
   }
   const DeriveResult derived = derive_quillon(get<Vector<Token>>(decoded));
-  if (const auto* failure = get_if<DeriveFailure>(&derived)) {
+  const auto* failure = get_if<DeriveFailure>(&derived);
+  if (failure != nullptr && !failure->located) {
     const std::string_view message(result.message, result.message_length);
     return result.status == QUILLON_FAILED && message == failure->message
                ? std::string()
                : "failed derive not passed on with its message";
   }
   if (result.status != QUILLON_OK) return "successful derive not passed on";
+  // A located failure comes out as the compile error at its tokens.
+  const String literal = failure != nullptr ? string_literal(failure->message) : String();
   const abi::EncodedTokens expected =
-      abi::encode_tokens(get<TokenStream>(derived).tokens());
+      abi::encode_tokens(failure != nullptr ? compile_error_at(*failure, literal).tokens()
+                                            : get<TokenStream>(derived).tokens());
   const bool same_records =
       expected.tokens.size() == result.output.token_count &&
       std::equal(expected.tokens.begin(), expected.tokens.end(), result.output.tokens,
@@ -170,7 +200,7 @@ std::string result_problem(const QuillonTokens& input, const QuillonResult& resu
 std::string check_spanned_derive(std::span<const Token> input) {
   const DeriveResult result = derive_quillon(input);
   if (const auto* failure = get_if<DeriveFailure>(&result)) {
-    return failure_problem(failure->message);
+    return failure_problem(input, *failure);
   }
   const TokenStream& output = get<TokenStream>(result);
   return success_problem(input, output.tokens());

@@ -32,7 +32,12 @@ const _CORE_DIGEST: &str = env!("QUILLON_CORE_DIGEST");
 /// A generic type gets `Enum`, bounded by its field types'
 /// implementations, and a `SetKey` of the most words, but no `EnumArray`:
 /// stable Rust cannot size an array by a parameter's constant. Unions are rejected with a compile error.
-#[proc_macro_derive(Enum)]
+///
+/// The impls name the runtime `::quillon`; `#[quillon(crate = "path")]` on
+/// the definition makes them name `path` instead, for a crate that renames
+/// the dependency (`#[quillon(crate = "q")]`) or has the runtime from
+/// another crate (`#[quillon(crate = "my_lib::quillon")]`).
+#[proc_macro_derive(Enum, attributes(quillon))]
 pub fn derive_quillon(input: TokenStream) -> TokenStream {
     bridge::expand(input)
 }

@@ -129,10 +129,17 @@ ExpandReport expand_source(std::string_view file_name, std::string_view source,
     inputs.push_back(std::move(input.tokens));
     DeriveResult result = derive_quillon(inputs.back(), options.form);
     if (auto* failure = get_if<DeriveFailure>(&result)) {
-      const std::size_t at =
-          input.derive ? entry_of(input.derive) : definition.keyword_at;
-      report.errors += location_of(at) + ": error: proc-macro derive panicked: " +
-                       std::string(failure->message) + "\n";
+      // A misused attribute is the compiler's error at its tokens; any other
+      // failure is the derive's panic, at the derive.
+      if (failure->located) {
+        report.errors += position(file_name, lexed.locations[failure->first]) +
+                         ": error: " + std::string(failure->message) + "\n";
+      } else {
+        const std::size_t at =
+            input.derive ? entry_of(input.derive) : definition.keyword_at;
+        report.errors += location_of(at) + ": error: proc-macro derive panicked: " +
+                         std::string(failure->message) + "\n";
+      }
       ++report.failed;
       continue;
     }

@@ -7,6 +7,7 @@
 #include "abi/runtime_check.h"
 #include "base/vocabulary.h"
 #include "entry/derive_quillon.h"
+#include "entry/failure_message.h"
 
 static_assert(sizeof(QuillonToken) == 20, "the Rust bridge mirrors this layout");
 
@@ -55,7 +56,14 @@ void derive(const QuillonTokens& input, QuillonResult& result) {
   const auto& tokens = get<Vector<Token>>(decoded);
   auto derived = derive_quillon(tokens);
   if (auto* failure = get_if<DeriveFailure>(&derived)) {
-    set_message(result, QUILLON_FAILED, quillon::move(failure->message));
+    if (!failure->located) {
+      set_message(result, QUILLON_FAILED, quillon::move(failure->message));
+      return;
+    }
+    // A mistake in an attribute: a compile error at the user's tokens.
+    const String literal = string_literal(failure->message);
+    EncodedTokens output = encode_tokens(compile_error_at(*failure, literal).tokens());
+    set_owned(result, QUILLON_OK, new ResultStorage{quillon::move(output), {}});
     return;
   }
   EncodedTokens output = encode_tokens(get<TokenStream>(derived).tokens());

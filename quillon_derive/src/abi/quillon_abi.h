@@ -10,7 +10,10 @@
  * site of the derive; any other handle names a span in a table that the
  * bridge keeps while it encodes the input (handle k is the k-th entry, the
  * call site being entry 0). Output records copied from the input carry the
- * input's handles; records the core makes carry 0.
+ * input's handles; records the core makes carry 0, but for those made from
+ * an input token, which carry its handle: the runtime path spelled from the
+ * string of `#[quillon(crate = "...")]`, and the `compile_error!` about a
+ * misused attribute, which spans the attribute's tokens.
  *
  * Ownership: the caller owns the input for the duration of the call. The
  * core owns every buffer of the result until `quillon_result_free` releases
@@ -63,7 +66,8 @@ typedef struct QuillonTokens {
 } QuillonTokens;
 
 enum {
-  QUILLON_OK = 0,            /* `output` holds the expansion */
+  QUILLON_OK = 0,            /* `output` holds the expansion, or for a misused
+                                `#[quillon(...)]` a `compile_error!` there */
   QUILLON_FAILED = 1,        /* `message` says why the derive failed */
   QUILLON_INVALID_INPUT = 2, /* the input records are malformed */
   QUILLON_INTERNAL_ERROR = 3 /* out of memory or a bug; see `message` */

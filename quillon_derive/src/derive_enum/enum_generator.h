@@ -31,11 +31,12 @@ struct Length {
 };
 
 struct EnumGenerator {
+  Span<const Token> runtime;  // the runtime crate's path (`::quillon`)
   Length length;
   TokenStream from_usize;  // the `if ... { ... } else` chain, still open
   TokenStream into_usize;  // the match arms
 
-  static EnumGenerator empty();
+  static EnumGenerator empty(Span<const Token> runtime);
 
   // Dispatches on the style of the variant's fields.
   void handle_variant(const Variant& variant);

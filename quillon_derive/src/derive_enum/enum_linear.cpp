@@ -33,7 +33,9 @@ void fieldless_path(TokenStream& out, const DerivedType& type, const Variant& va
 }
 
 // `_ => ::quillon::out_of_bounds(),`: every index from `LENGTH` on.
-void fallback_arm(TokenStream& arms) { arms.code("_ => ::quillon::out_of_bounds(),"); }
+void fallback_arm(TokenStream& arms, const DerivedType& type) {
+  arms.code("_ =>").append(type.runtime).code("::out_of_bounds(),");
+}
 
 // A `match` of more than this many arms of integers costs rustc time that
 // grows with the square of their number: larger ones are split.
@@ -51,7 +53,7 @@ void match_arms(TokenStream& out, const DerivedType& type, Span<const Variant> v
       out.ident("match").append(scrutinee).open_group(Delimiter::Brace);
   std::uint32_t number = 0;
   for (const Variant& variant : variants) write_arm(out, type, variant, number++);
-  fallback_arm(out);
+  fallback_arm(out, type);
   out.close_group(arms);
 }
 
@@ -81,7 +83,7 @@ void match_variant(TokenStream& body, const DerivedType& type, const EnumData& d
     match_arms(body, type, variants.subspan(first, count), scrutinee, write_arm);
     body.punct(',');
   }
-  fallback_arm(body);
+  fallback_arm(body, type);
   body.close_group(chunks);
 }
 
@@ -104,7 +106,7 @@ bool has_discriminants(const EnumData& data) {
 // discriminant when none is written: `self as usize`.
 void unit_into_usize(TokenStream& body, const DerivedType& type, const EnumData& data) {
   if (!data.variants.empty() && !has_discriminants(data)) {
-    body.code("self as ::quillon::usize");
+    body.code("self as").append(type.runtime).code("::usize");
     return;
   }
   const std::size_t arms = body.code("match self").open_group(Delimiter::Brace);
@@ -146,7 +148,7 @@ void fielded_arm(TokenStream& arms, const DerivedType& type, const Variant& vari
 void into_arm(TokenStream& arms, const DerivedType& type, std::uint32_t number,
               const Variant& variant, const LinearRadix& radix) {
   TokenStream start;
-  variant_start(start, number);
+  variant_start(start, type.runtime.tokens(), number);
   if (variant.fields.list.empty()) {
     fieldless_path(arms, type, variant);
     arms.code("=>").append(start).punct(',');
@@ -165,9 +167,9 @@ void into_arm(TokenStream& arms, const DerivedType& type, std::uint32_t number,
 void from_usize_by_variant(TokenStream& body, const DerivedType& type,
                            const EnumData& data) {
   body.code("let value = &mut");
-  linear_item(body, "Digits::locate");
+  linear_item(body, type.runtime.tokens(), "Digits::locate");
   const std::size_t args = body.open_group(Delimiter::Parenthesis);
-  starts_constant(body);
+  starts_constant(body, type.runtime.tokens());
   body.code(", value");
   body.close_group(args);
   body.punct(';');
@@ -175,10 +177,10 @@ void from_usize_by_variant(TokenStream& body, const DerivedType& type,
 }
 
 TokenStream fielded_variants(const DerivedType& type, const EnumData& data) {
-  EnumStarts starts;
+  EnumStarts starts(type.runtime.tokens());
   TokenStream into_arms;
   for (const Variant& variant : data.variants) {
-    LinearRadix radix;
+    LinearRadix radix(type.runtime.tokens());
     for (const Field& field : variant.fields.list) {
       const Token binding = field.binding();
       radix.add_field({&binding, 1}, field);
@@ -187,7 +189,7 @@ TokenStream fielded_variants(const DerivedType& type, const EnumData& data) {
     into_arm(into_arms, type, number, variant, radix);
   }
   TokenStream length;
-  variant_start(length, starts.variant_count());
+  variant_start(length, type.runtime.tokens(), starts.variant_count());
   // One `match` of at most `match_chunk` variants is small enough to inline
   // at every call; past it, the code at each call would grow with the enum.
   const FromUsizeInlining inlining = data.variants.size() <= match_chunk

@@ -45,7 +45,9 @@ void Length::fold(const TokenStream& term) {
   units = 0;
 }
 
-EnumGenerator EnumGenerator::empty() { return EnumGenerator{Length::initial(), {}, {}}; }
+EnumGenerator EnumGenerator::empty(Span<const Token> runtime) {
+  return EnumGenerator{runtime, Length::initial(), {}, {}};
+}
 
 void EnumGenerator::handle_variant(const Variant& variant) {
   switch (variant.fields.style) {
@@ -81,7 +83,7 @@ void EnumGenerator::handle_fielded_variant(const Token& ident, const Fields& fie
   dividend.code("value -").append(start);
   dividend.close_group(offset);
   SmallFormRadix radix(start, quillon::move(dividend), /*length_first=*/false,
-                       fields.list.size());
+                       fields.list.size(), runtime);
   TokenStream binds;
   for (const Field& field : fields.list) {
     const Token binding = field.binding();
@@ -106,7 +108,9 @@ TokenStream EnumGenerator::finish(const DerivedType& type) const {
   return trait_impls(
       type, rendered_length,
       [&](TokenStream& body) {
-        body.append(from_usize).code("{ ::quillon::out_of_bounds() }");
+        const std::size_t fallback = body.append(from_usize).open_group(Delimiter::Brace);
+        body.append(type.runtime).code("::out_of_bounds()");
+        body.close_group(fallback);
       },
       [&](TokenStream& body) {
         body.code("match self").group(Delimiter::Brace, into_usize);
@@ -116,7 +120,7 @@ TokenStream EnumGenerator::finish(const DerivedType& type) const {
 namespace derive_enum {
 
 TokenStream generate(const DerivedType& type, const EnumData& data) {
-  EnumGenerator generator = EnumGenerator::empty();
+  EnumGenerator generator = EnumGenerator::empty(type.runtime.tokens());
   for (const Variant& variant : data.variants) generator.handle_variant(variant);
   return generator.finish(type);
 }

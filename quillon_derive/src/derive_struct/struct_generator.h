@@ -17,19 +17,22 @@ struct StructGenerator {
   TokenStream from_usize;  // the constructor built from `value`
   TokenStream into_usize;  // the index of `self`
 
-  // Dispatches on the style of the fields.
-  static StructGenerator from_fields(const Fields& fields);
+  // Dispatches on the style of the fields; `runtime` is the runtime crate's
+  // path (`::quillon`).
+  static StructGenerator from_fields(const Fields& fields, Span<const Token> runtime);
   static StructGenerator from_unit_fields();
   // Named or unnamed fields, even none: the style of `fields` decides how a
   // field is reached and initialised, the operand order of the running
   // product and the constructor's delimiter.
-  static StructGenerator from_field_list(const Fields& fields);
+  static StructGenerator from_field_list(const Fields& fields, Span<const Token> runtime);
   // The two styles' names for it.
-  static StructGenerator from_named_fields(const Fields& fields) {
-    return from_field_list(fields);
+  static StructGenerator from_named_fields(const Fields& fields,
+                                           Span<const Token> runtime) {
+    return from_field_list(fields, runtime);
   }
-  static StructGenerator from_unnamed_fields(const Fields& fields) {
-    return from_field_list(fields);
+  static StructGenerator from_unnamed_fields(const Fields& fields,
+                                             Span<const Token> runtime) {
+    return from_field_list(fields, runtime);
   }
 
   // The impls for the struct `type`.

@@ -14,11 +14,12 @@ namespace {
 // `let value = &mut ::quillon::__linear::Digits::new(value, <Self as
 // ::quillon::Enum> ::LENGTH); Self { «inits» }`: a struct without values
 // panics rather than divide by zero.
-void from_usize_by_digits(TokenStream& body, const Fields& fields) {
+void from_usize_by_digits(TokenStream& body, const DerivedType& type,
+                          const Fields& fields) {
   body.code("let value = &mut");
-  linear_item(body, "Digits::new");
+  linear_item(body, type.runtime.tokens(), "Digits::new");
   const std::size_t args = body.open_group(Delimiter::Parenthesis);
-  body.code("value, <Self as ::quillon::Enum> ::LENGTH");
+  body.code("value, <Self as").append(type.runtime).code("::Enum> ::LENGTH");
   body.close_group(args);
   body.punct(';').ident("Self");
   const std::size_t inits = body.open_group(fields.delimiter());
@@ -30,9 +31,9 @@ void from_usize_by_digits(TokenStream& body, const Fields& fields) {
 
 TokenStream generate_linear(const DerivedType& type, const StructData& data) {
   if (data.fields.list.empty())
-    return StructGenerator::from_fields(data.fields).finish(type);
+    return StructGenerator::from_fields(data.fields, type.runtime.tokens()).finish(type);
 
-  LinearRadix radix;
+  LinearRadix radix(type.runtime.tokens());
   for (const Field& field : data.fields.list) {
     TokenStream read;
     read.code("self.").append(field.member);
@@ -42,7 +43,7 @@ TokenStream generate_linear(const DerivedType& type, const StructData& data) {
   zero.unsuffixed_literal(0);
   return linear_trait_impls(
       type, TokenStream{}, radix.size(), FromUsizeInlining::Hint,
-      [&](TokenStream& body) { from_usize_by_digits(body, data.fields); },
+      [&](TokenStream& body) { from_usize_by_digits(body, type, data.fields); },
       [&](TokenStream& body) { body.append(radix.index(zero)); });
 }
 

@@ -11,14 +11,15 @@ namespace quillon {
 // Named and unnamed fields differ in how a field is addressed and
 // initialised (by its `member`), the operand order of the running product and
 // the constructor's delimiter.
-StructGenerator StructGenerator::from_field_list(const Fields& fields) {
+StructGenerator StructGenerator::from_field_list(const Fields& fields,
+                                                 Span<const Token> runtime) {
   TokenStream base;
   base.usize_literal(0);
   TokenStream dividend;
   dividend.ident("value");
   const bool named = fields.style == FieldsStyle::Named;
   SmallFormRadix radix(base, quillon::move(dividend), /*length_first=*/named,
-                       fields.list.size());
+                       fields.list.size(), runtime);
   for (const Field& field : fields.list) {
     TokenStream read;
     read.code("self.").append(field.member);
@@ -31,11 +32,12 @@ StructGenerator StructGenerator::from_field_list(const Fields& fields) {
   return generator;
 }
 
-StructGenerator StructGenerator::from_fields(const Fields& fields) {
+StructGenerator StructGenerator::from_fields(const Fields& fields,
+                                             Span<const Token> runtime) {
   switch (fields.style) {
     case FieldsStyle::Named:
     case FieldsStyle::Unnamed:
-      return from_field_list(fields);
+      return from_field_list(fields, runtime);
     case FieldsStyle::Unit:
       break;
   }
@@ -59,7 +61,7 @@ TokenStream StructGenerator::finish(const DerivedType& type) const {
 namespace derive_struct {
 
 TokenStream generate(const DerivedType& type, const StructData& data) {
-  return StructGenerator::from_fields(data.fields).finish(type);
+  return StructGenerator::from_fields(data.fields, type.runtime.tokens()).finish(type);
 }
 
 }  // namespace derive_struct

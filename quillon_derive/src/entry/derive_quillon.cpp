@@ -36,6 +36,10 @@ TokenStream generate(const Definition& definition, TokenRange input, bool linear
 DeriveResult derive_quillon(Span<const Token> input, OutputForm form) {
   auto parsed = parse_definition(input);
   if (auto* error = get_if<ParseError>(&parsed)) {
+    if (error->located) {
+      return DeriveFailure{quillon::move(error->message), true, error->first,
+                           error->last};
+    }
     return DeriveFailure{unwrap_failure_message(*error)};
   }
   const Definition& definition = get<Definition>(parsed);
@@ -45,6 +49,15 @@ DeriveResult derive_quillon(Span<const Token> input, OutputForm form) {
                           ? !OutputBudget::admits(estimate_small_form(definition))
                           : form == OutputForm::Linear;
   return generate(definition, input, linear);
+}
+
+TokenStream compile_error_at(const DeriveFailure& failure, StringView literal) {
+  TokenStream out;
+  out.append(Token::ident("compile_error", failure.first));
+  out.append(Token::punct('!', Spacing::Alone, failure.first));
+  out.append(Token::group(Delimiter::Brace, 1, failure.last));
+  out.append(Token::literal(literal, failure.last));
+  return out;
 }
 
 }  // namespace quillon

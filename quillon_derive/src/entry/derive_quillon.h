@@ -10,6 +10,14 @@ namespace quillon {
 // The expansion cannot go on: `message` is the text the compiler reports.
 struct DeriveFailure {
   String message;
+  // Set for a definition the compiler accepts and the derive refuses (a
+  // misused `#[quillon(...)]`): the message is about the input's tokens from
+  // the one of span `first` to the one of span `last`, and the user sees it
+  // there as a compile error (`compile_error_at`). Otherwise the derive
+  // fails as a whole, with the message framed as a parser's unwrapped error.
+  bool located = false;
+  SpanId first = call_site;
+  SpanId last = call_site;
 };
 
 using DeriveResult = OneOf<TokenStream, DeriveFailure>;
@@ -30,5 +38,14 @@ inline constexpr StringView union_error_literal =
 // formed, as parse/parse_definition.h says.
 DeriveResult derive_quillon(Span<const Token> input,
                             OutputForm form = OutputForm::ByBudget);
+
+// `compile_error! { «literal» }` for a located failure, where `literal` is
+// its message as a Rust string (`string_literal`) and outlives the stream.
+// The compiler shows the error from the macro's name to the end of its
+// group, so the name carries the first token's span and the group the last
+// one's. Unqualified, as the union's error: the compiler's own macro is
+// found so in every edition and under `#![no_implicit_prelude]`, where
+// `::core::compile_error!` is not in 2015.
+TokenStream compile_error_at(const DeriveFailure& failure, StringView literal);
 
 }  // namespace quillon

@@ -56,4 +56,10 @@ String unwrap_failure_message(const ParseError& error) {
   return out;
 }
 
+String string_literal(StringView text) {
+  String out;
+  append_debug_quoted(out, text);
+  return out;
+}
+
 }  // namespace quillon

@@ -162,8 +162,19 @@ AllowedLints allowed_lints(const Definition& definition) {
 
 }  // namespace
 
+DerivedType DerivedType::plain(Token name) {
+  DerivedType type{name, {}, {}, Token::ident("V"), {}, {}};
+  type.runtime.code("::quillon");
+  return type;
+}
+
 DerivedType derived_type(const Definition& definition, TokenRange input) {
-  DerivedType type = DerivedType::plain(definition.name);
+  DerivedType type{definition.name, {}, {}, Token::ident("V"), {}, {}};
+  if (definition.runtime_path.empty()) {
+    type.runtime.code("::quillon");
+  } else {
+    type.runtime.append(definition.runtime_path);
+  }
   type.allowed_lints = allowed_lints(definition);
   if (!definition.generics.empty()) {
     type.generics = definition.generics;
@@ -227,7 +238,7 @@ void append_where_clause(TokenStream& out, const DerivedType& type) {
   out.ident("where").append(predicates);
   if (!predicates.empty() && !ends_with_comma(predicates)) out.punct(',');
   for (const TypeTokens field_type : type.field_types) {
-    out.append(field_type).code(": ::quillon::Enum,");
+    out.append(field_type).punct(':').append(type.runtime).code("::Enum,");
   }
 }
 

@@ -32,12 +32,13 @@ struct DerivedType {
   Vector<TypeTokens> field_types;  // the generic impl bounds these
   Token array_element = Token::ident("V");
   AllowedLints allowed_lints;
+  // The runtime crate's path, `::quillon` or the one of
+  // `#[quillon(crate = "...")]`: every path into the runtime starts with it.
+  TokenStream runtime;
 
-  // A type without generics or fields whose definition does not use `V`
-  // and sets no lint.
-  static DerivedType plain(Token name) {
-    return DerivedType{name, {}, {}, Token::ident("V"), {}};
-  }
+  // A type without generics or fields whose definition does not use `V`,
+  // sets no lint and names the runtime `::quillon`.
+  static DerivedType plain(Token name);
 };
 
 // `input` is the whole definition: the array impl's parameter is named after
@@ -48,7 +49,7 @@ DerivedType derived_type(const Definition& definition, TokenRange input);
 void append_impl_params(TokenStream& out, const Generics& generics);
 // `<'a, T, N>`, or nothing.
 void append_type_args(TokenStream& out, const Generics& generics);
-// `where «predicates», «field type»: ::quillon::Enum, ...`, or nothing.
+// `where «predicates», «field type»: «runtime»::Enum, ...`, or nothing.
 void append_where_clause(TokenStream& out, const DerivedType& type);
 // `#[allow(...)]` for the lints of `allowed` (with `clippy::modulo_one` only
 // when `with_numbering`), or nothing.

@@ -11,23 +11,24 @@ void automatically_derived(TokenStream& s, const DerivedType& type, bool with_nu
   append_lint_allowances(s, type.allowed_lints, with_numbering);
 }
 
-// `impl<«params»> «trait» for «name»<«args»> where ...`.
+// `impl<«params»> «runtime»«trait» for «name»<«args»> where ...`, `trait`
+// the rest of the trait's path (`::Enum`).
 void impl_header(TokenStream& out, const DerivedType& type, StringView trait) {
   out.ident("impl");
   append_impl_params(out, type.generics);
-  out.code(trait);
+  out.append(type.runtime).code(trait);
   out.ident("for").append(type.name);
   append_type_args(out, type.generics);
   append_where_clause(out, type);
 }
 
-// `let _ = <Self as ::quillon::Enum> ::LENGTH;`: a method whose arithmetic
+// `let _ = <Self as «runtime»::Enum> ::LENGTH;`: a method whose arithmetic
 // does not go through `LENGTH` names it, so that an instantiation with more
 // values than `usize` holds stops the compiler wherever it is numbered,
 // rather than wrap in a build without overflow checks. A plain type's array
 // impl evaluates `LENGTH` already.
-void evaluate_length(TokenStream& body) {
-  body.code("let _ = <Self as ::quillon::Enum> ::LENGTH;");
+void evaluate_length(TokenStream& body, const DerivedType& type) {
+  body.code("let _ = <Self as").append(type.runtime).code("::Enum> ::LENGTH;");
 }
 
 void enum_impl(TokenStream& out, const DerivedType& type, bool with_numbering,
@@ -35,17 +36,21 @@ void enum_impl(TokenStream& out, const DerivedType& type, bool with_numbering,
                TokenFill fill_from_usize, TokenFill fill_into_usize) {
   const bool names_length = with_numbering && !type.generics.empty();
   automatically_derived(out, type, with_numbering);
-  impl_header(out, type, "::quillon::Enum");
+  impl_header(out, type, "::Enum");
   const std::size_t body = out.open_group(Delimiter::Brace);
-  out.code("const LENGTH: ::quillon::usize =").append(length).punct(';');
-  out.code(from_usize_inline).code("fn from_usize(value: ::quillon::usize) -> Self");
+  out.code("const LENGTH:").append(type.runtime).code("::usize =").append(length);
+  out.punct(';').code(from_usize_inline).code("fn from_usize");
+  const std::size_t parameters = out.open_group(Delimiter::Parenthesis);
+  out.code("value:").append(type.runtime).code("::usize");
+  out.close_group(parameters);
+  out.code("-> Self");
   out.group(Delimiter::Brace, [&](TokenStream& from) {
-    if (names_length) evaluate_length(from);
+    if (names_length) evaluate_length(from, type);
     fill_from_usize(from);
   });
-  out.code("#[inline] fn into_usize(self) -> ::quillon::usize");
+  out.code("#[inline] fn into_usize(self) ->").append(type.runtime).code("::usize");
   out.group(Delimiter::Brace, [&](TokenStream& into) {
-    if (names_length) evaluate_length(into);
+    if (names_length) evaluate_length(into, type);
     fill_into_usize(into);
   });
   out.close_group(body);
@@ -57,7 +62,8 @@ void array_impl(TokenStream& out, const DerivedType& type, const TokenStream& le
   if (!type.generics.empty()) return;
   const Token& element = type.array_element;
   automatically_derived(out, type, false);
-  out.code("impl<").append(element).code("> ::quillon::EnumArray<").append(element);
+  out.code("impl<").append(element).punct('>').append(type.runtime);
+  out.code("::EnumArray<").append(element);
   out.code("> for").append(type.name);
   const std::size_t body = out.open_group(Delimiter::Brace);
   const std::size_t array = out.code("type Array =").open_group(Delimiter::Bracket);
@@ -71,17 +77,19 @@ void array_impl(TokenStream& out, const DerivedType& type, const TokenStream& le
 // most, as the length of a generic type cannot size an array either.
 void set_key_impl(TokenStream& out, const DerivedType& type) {
   automatically_derived(out, type, false);
-  impl_header(out, type, "::quillon::SetKey");
+  impl_header(out, type, "::SetKey");
   const std::size_t body = out.open_group(Delimiter::Brace);
-  out.code("type Words = ::quillon::set::Words<");
+  out.code("type Words =").append(type.runtime).code("::set::Words<");
   const std::size_t words = out.open_group(Delimiter::Brace);
+  out.append(type.runtime);
   if (type.generics.empty()) {
     const std::size_t length =
-        out.code("::quillon::set::inline_words").open_group(Delimiter::Parenthesis);
-    out.punct('<').append(type.name).code("as ::quillon::Enum> ::LENGTH");
+        out.code("::set::inline_words").open_group(Delimiter::Parenthesis);
+    out.punct('<').append(type.name).ident("as").append(type.runtime);
+    out.code("::Enum> ::LENGTH");
     out.close_group(length);
   } else {
-    out.code("::quillon::set::MAX_WORDS");
+    out.code("::set::MAX_WORDS");
   }
   out.close_group(words);
   out.code(">;");
@@ -108,16 +116,18 @@ TokenStream linear_trait_impls(const DerivedType& type, const TokenStream& start
   out.reserve(starts.size() + 96);
   if (!starts.empty()) {
     automatically_derived(out, type, false);
-    impl_header(out, type, "::quillon::__linear::Starts");
+    impl_header(out, type, "::__linear::Starts");
     const std::size_t body = out.open_group(Delimiter::Brace);
-    out.code("const STARTS: ::quillon::__linear::Indices =").append(starts).punct(';');
+    out.code("const STARTS:").append(type.runtime).code("::__linear::Indices =");
+    out.append(starts).punct(';');
     out.close_group(body);
   }
   enum_impl(out, type, false, length,
             inlining == FromUsizeInlining::Always ? "#[inline(always)]" : "#[inline]",
             fill_from_usize, fill_into_usize);
   TokenStream array_length;
-  array_length.punct('<').append(type.name).code("as ::quillon::Enum> ::LENGTH");
+  array_length.punct('<').append(type.name).ident("as").append(type.runtime);
+  array_length.code("::Enum> ::LENGTH");
   array_impl(out, type, array_length);
   set_key_impl(out, type);
   return out;

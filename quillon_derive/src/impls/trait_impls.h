@@ -1,5 +1,6 @@
 // The impls every derived type gets, `::quillon::Enum`,
-// `::quillon::EnumArray<V>` (a plain type only) and `::quillon::SetKey`;
+// `::quillon::EnumArray<V>` (a plain type only) and `::quillon::SetKey`,
+// each path into the runtime starting with the type's `runtime`;
 // enums and structs differ only in the length expression and in what the
 // two method bodies hold. The linear form puts an enum's start indices in
 // an impl of the runtime's `Starts` beside them. Every impl header of the

@@ -2,10 +2,10 @@
 
 namespace quillon {
 
-TokenStream type_length(TypeTokens type) {
+TokenStream type_length(TypeTokens type, Span<const Token> runtime) {
   TokenStream out;
-  out.reserve(type.size() + 10);
-  out.code("<").append(type).code("as ::quillon::Enum> ::LENGTH");
+  out.reserve(type.size() + runtime.size() + 9);
+  out.code("<").append(type).ident("as").append(runtime).code("::Enum> ::LENGTH");
   return out;
 }
 

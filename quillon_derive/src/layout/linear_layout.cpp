@@ -2,16 +2,16 @@
 
 namespace quillon {
 
-void linear_item(TokenStream& out, StringView item) {
-  out.code("::quillon::__linear::").code(item);
+void linear_item(TokenStream& out, Span<const Token> runtime, StringView item) {
+  out.append(runtime).code("::__linear::").code(item);
 }
 
-void starts_constant(TokenStream& out) {
-  out.code("<Self as ::quillon::__linear::Starts>::STARTS");
+void starts_constant(TokenStream& out, Span<const Token> runtime) {
+  out.code("<Self as").append(runtime).code("::__linear::Starts>::STARTS");
 }
 
-void variant_start(TokenStream& out, std::uint32_t variant) {
-  starts_constant(out);
+void variant_start(TokenStream& out, Span<const Token> runtime, std::uint32_t variant) {
+  starts_constant(out, runtime);
   const std::size_t index = out.open_group(Delimiter::Bracket);
   out.unsuffixed_literal(variant);
   out.close_group(index);
@@ -50,7 +50,7 @@ TokenStream EnumStarts::value() const {
   TokenStream out;
   out.reserve(sizes_.size() + 16);
   out.punct('&');
-  linear_item(out, "starts::<");
+  linear_item(out, runtime_, "starts::<");
   out.unsuffixed_literal(sizes_.count() + 1).punct('>');
   const std::size_t args = out.open_group(Delimiter::Parenthesis);
   const std::size_t list = out.punct('&').open_group(Delimiter::Bracket);

@@ -12,15 +12,17 @@
 
 namespace quillon {
 
+// `runtime` is the runtime crate's path (`::quillon`) in each of these.
+
 // `::quillon::__linear::«item»`; `item` is fixed code (`Digits::locate`).
-void linear_item(TokenStream& out, StringView item);
+void linear_item(TokenStream& out, Span<const Token> runtime, StringView item);
 
 // `<Self as ::quillon::__linear::Starts>::STARTS`, an enum's start indices.
-void starts_constant(TokenStream& out);
+void starts_constant(TokenStream& out, Span<const Token> runtime);
 
 // `«starts»[«variant»]`: the variant's first index, or for the number of
 // variants the number of values.
-void variant_start(TokenStream& out, std::uint32_t variant);
+void variant_start(TokenStream& out, Span<const Token> runtime, std::uint32_t variant);
 
 // A list written as arrays of at most `chunk_size` items, `&[«item», ...],`
 // per array, so that no array of the output takes more of the stack than
@@ -52,6 +54,8 @@ class ChunkedList {
 // impl may appear in them.
 class EnumStarts {
  public:
+  explicit EnumStarts(Span<const Token> runtime) : runtime_(runtime) {}
+
   // Adds a variant of `size` values (an expression); returns its number.
   std::uint32_t add_variant(const TokenStream& size);
   std::uint32_t variant_count() const { return sizes_.count(); }
@@ -63,6 +67,7 @@ class EnumStarts {
   static constexpr std::uint32_t chunk_size = 1024;
 
  private:
+  Span<const Token> runtime_;
   ChunkedList sizes_{chunk_size};
 };
 

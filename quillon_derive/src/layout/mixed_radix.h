@@ -22,8 +22,9 @@ class SmallFormRadix {
   // `value` in a variant's range); `length_first` orders each product as
   // `(«length» * «weight»)` rather than `(«weight» * «length»)`, as the
   // small form of a struct with named fields writes it.
+  // `runtime` is the runtime crate's path (`::quillon`).
   SmallFormRadix(const TokenStream& base, TokenStream dividend, bool length_first,
-                 std::size_t field_count);
+                 std::size_t field_count, Span<const Token> runtime);
 
   // `read` is how the index computation reaches the field's value.
   void add_field(Span<const Token> read, const Field& field);
@@ -36,6 +37,7 @@ class SmallFormRadix {
 
  private:
   TokenStream dividend_;
+  Span<const Token> runtime_;
   bool length_first_;
   std::size_t open_groups_;
   TokenStream index_;
@@ -48,6 +50,9 @@ class SmallFormRadix {
 // one initialiser, and nothing nests with the number of fields.
 class LinearRadix {
  public:
+  // `runtime` is the runtime crate's path (`::quillon`).
+  explicit LinearRadix(Span<const Token> runtime) : runtime_(runtime) {}
+
   // `read` is how the index computation reaches the field's value.
   void add_field(Span<const Token> read, const Field& field);
 
@@ -65,6 +70,7 @@ class LinearRadix {
   static constexpr std::uint32_t digit_chunk = 512;
 
  private:
+  Span<const Token> runtime_;
   std::uint32_t count_ = 0;
   TokenStream lengths_;  // `«length»,` per field
   TokenStream reads_;    // `«read»` per field, each in a parenthesised group

@@ -112,6 +112,10 @@ struct Definition {
   Attributes attributes;
   Generics generics;
   Data data;
+  // `#[quillon(crate = "«path»")]`: the path the output names the runtime
+  // crate by, as the tokens the string spells, which carry its span and
+  // whose texts point into it. Empty without the attribute: `::quillon`.
+  Vector<Token> runtime_path;
 };
 
 }  // namespace quillon

@@ -1,6 +1,7 @@
 // Outer attributes and visibility. Of the attributes, the lint levels and
-// `deprecated` are kept (the lint allowances of the output depend on them);
-// the visibility is dropped.
+// `deprecated` are kept (the lint allowances of the output depend on them),
+// and the derive's own `#[quillon(...)]` is read on the definition
+// (quillon_attribute.cpp) and refused elsewhere; the visibility is dropped.
 #include "parse/parser.h"
 
 namespace quillon::parse {
@@ -75,9 +76,32 @@ void record_attribute(const Token& brackets, Attributes& attributes) {
   }
 }
 
+// Whether `brackets` hold the derive's helper attribute, `#[quillon...]`
+// (not a path such as `quillon::x`, which names another attribute).
+bool is_quillon_attribute(const Token& brackets) {
+  const Cursor cursor = Cursor::content_of(brackets);
+  const Token* path = cursor.peek();
+  if (path == nullptr || !path->is_ident() || path->unraw_text() != "quillon") {
+    return false;
+  }
+  const Token* next = cursor.peek_after(path);
+  return next == nullptr || !next->is_punct(':');
+}
+
 }  // namespace
 
-bool Parser::parse_outer_attributes(Cursor& cursor, Attributes& attributes) {
+bool Parser::parse_outer_attributes(Cursor& cursor, Attributes& attributes,
+                                    StringView site) {
+  return parse_attributes(cursor, attributes, nullptr, site);
+}
+
+bool Parser::parse_definition_attributes(Cursor& cursor, Attributes& attributes,
+                                         Vector<Token>& runtime_path) {
+  return parse_attributes(cursor, attributes, &runtime_path, {});
+}
+
+bool Parser::parse_attributes(Cursor& cursor, Attributes& attributes,
+                              Vector<Token>* runtime_path, StringView site) {
   while (const Token* hash = cursor.peek_punct('#')) {
     const Token* body = cursor.peek_after(hash);
     if (body != nullptr && body->is_punct('!')) {
@@ -86,7 +110,14 @@ bool Parser::parse_outer_attributes(Cursor& cursor, Attributes& attributes) {
     if (body == nullptr || !body->is_group(Delimiter::Bracket)) {
       return fail_expected(cursor, body, "`[` after `#`");
     }
-    record_attribute(*body, attributes);
+    if (!is_quillon_attribute(*body)) {
+      record_attribute(*body, attributes);
+    } else if (runtime_path == nullptr) {
+      String message = "`#[quillon(...)]` belongs on the struct or enum, not on ";
+      return fail_at(*hash, *body, quillon::move(message.append(site)));
+    } else if (!parse_quillon_attribute(*hash, *body, *runtime_path)) {
+      return false;
+    }
     cursor.advance_past(body);
   }
   return true;

@@ -20,8 +20,9 @@ Kind kind_of(const Token* keyword) {
 }  // namespace
 
 bool Parser::parse_definition(Cursor& cursor, const Token*& name, Attributes& attributes,
-                              Generics& generics, Data& data) {
-  if (!parse_outer_attributes(cursor, attributes)) return false;
+                              Vector<Token>& runtime_path, Generics& generics,
+                              Data& data) {
+  if (!parse_definition_attributes(cursor, attributes, runtime_path)) return false;
   consume_visibility(cursor);
   const Token* keyword = cursor.peek();
   const Kind kind = kind_of(keyword);
@@ -103,13 +104,14 @@ OneOf<Definition, ParseError> parse_definition(Span<const Token> input) {
   parse::Cursor cursor = parse::Cursor::top_level(input);
   const Token* name = nullptr;
   Attributes attributes;
+  Vector<Token> runtime_path;
   Generics generics;
   Data data;
-  if (!parser.parse_definition(cursor, name, attributes, generics, data)) {
-    return ParseError{parser.take_message()};
+  if (!parser.parse_definition(cursor, name, attributes, runtime_path, generics, data)) {
+    return parser.take_error();
   }
   return Definition{*name, quillon::move(attributes), quillon::move(generics),
-                    quillon::move(data)};
+                    quillon::move(data), quillon::move(runtime_path)};
 }
 
 }  // namespace quillon

@@ -9,9 +9,17 @@
 
 namespace quillon {
 
-// Why the input is not a definition: the parser stops at the first problem.
+// Why the input is not a definition the derive takes: the parser stops at
+// the first problem.
 struct ParseError {
   String message;
+  // Set when the compiler accepts the input but the derive does not (a
+  // misused `#[quillon(...)]`): the message is about the input's tokens from
+  // the one of span `first` to the one of span `last`, and belongs there.
+  // Otherwise the input is no definition at all.
+  bool located = false;
+  SpanId first = call_site;
+  SpanId last = call_site;
 };
 
 // The whole input must be one definition: leftover tokens are an error.

@@ -6,6 +6,13 @@ namespace {
 // Long literals are cut so that a message stays one readable line.
 constexpr std::size_t max_quoted_text = 40;
 
+// "expected «expected», found «found»".
+String expected_found(const Cursor& cursor, const Token* found, StringView expected) {
+  String message = "expected ";
+  message.append(expected).append(", found ").append(describe(cursor, found));
+  return message;
+}
+
 String quoted(StringView text) {
   String out = "`";
   if (text.size() > max_quoted_text) {
@@ -41,8 +48,16 @@ String describe(const Cursor& cursor, const Token* token) {
   return "a token";
 }
 
+ParseError Parser::take_error() { return quillon::move(error_); }
+
 bool Parser::fail(String message) {
-  if (message_.empty()) message_ = quillon::move(message);
+  if (error_.message.empty()) error_.message = quillon::move(message);
+  return false;
+}
+
+bool Parser::fail_at(const Token& first, const Token& last, String message) {
+  if (!error_.message.empty()) return false;
+  error_ = ParseError{quillon::move(message), true, first.span(), last.span()};
   return false;
 }
 
@@ -52,9 +67,12 @@ bool Parser::fail_expected(const Cursor& cursor, StringView expected) {
 
 bool Parser::fail_expected(const Cursor& cursor, const Token* found,
                            StringView expected) {
-  String message = "expected ";
-  message.append(expected).append(", found ").append(describe(cursor, found));
-  return fail(quillon::move(message));
+  return fail(expected_found(cursor, found, expected));
+}
+
+bool Parser::fail_expected_at(const Token& first, const Token& last, const Cursor& cursor,
+                              const Token* found, StringView expected) {
+  return fail_at(first, last, expected_found(cursor, found, expected));
 }
 
 }  // namespace quillon::parse

@@ -27,7 +27,7 @@ bool Parser::parse_fields(const Token& group, FieldsStyle style, Fields& fields)
   fields.list.reserve(item_capacity(group));
   while (!cursor.at_end()) {
     Attributes attributes;
-    if (!parse_outer_attributes(cursor, attributes)) return false;
+    if (!parse_outer_attributes(cursor, attributes, "a field")) return false;
     consume_visibility(cursor);
     const auto position = static_cast<std::uint32_t>(fields.list.size());
     const Token* name = nullptr;
@@ -66,7 +66,7 @@ bool Parser::parse_variants(const Token& group, Vector<Variant>& variants) {
   variants.reserve(item_capacity(group));
   while (!cursor.at_end()) {
     Attributes attributes;
-    if (!parse_outer_attributes(cursor, attributes)) return false;
+    if (!parse_outer_attributes(cursor, attributes, "a variant")) return false;
     consume_visibility(cursor);
     const Token* name = cursor.peek();
     if (name == nullptr || !name->is_ident()) {

@@ -11,7 +11,8 @@ bool Parser::parse_generic_params(Cursor& cursor, Vector<GenericParam>& params) 
     if (cursor.consume_punct('>')) return true;
     GenericParam param{};
     Attributes dropped;
-    if (!parse_outer_attributes(cursor, dropped) || !parse_generic_param(cursor, param))
+    if (!parse_outer_attributes(cursor, dropped, "a generic parameter") ||
+        !parse_generic_param(cursor, param))
       return false;
     params.push_back(param);
     if (cursor.consume_punct(',')) continue;
@@ -70,7 +71,7 @@ bool Parser::parse_where_clause(Cursor& cursor, TokenRange& predicates) {
     // `#[cfg(..)] T: Copy`: attributes on a predicate are gated after
     // expansion, so the compiler passes them on.
     Attributes dropped;
-    if (!parse_outer_attributes(cursor, dropped)) return false;
+    if (!parse_outer_attributes(cursor, dropped, "a where predicate")) return false;
     TypeTokens bounded;
     TypeTokens bounds;
     const bool lifetime = cursor.consume_lifetime();

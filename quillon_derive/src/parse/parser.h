@@ -1,7 +1,8 @@
 // The definition parser's grammar, one concern per source file:
 // parse_definition.cpp (the composition root), parse_fields.cpp,
-// parse_attributes.cpp, parse_generics.cpp, skip_type.cpp,
-// parse_expression.cpp, parse_failure.cpp, token_ranges.cpp.
+// parse_attributes.cpp, quillon_attribute.cpp, runtime_path.cpp,
+// parse_generics.cpp, skip_type.cpp, parse_expression.cpp,
+// parse_failure.cpp, token_ranges.cpp.
 //
 // Functions named `parse_x` return false after recording why the input is
 // not an x; functions named `consume_x` advance only when they match and
@@ -13,6 +14,7 @@
 #include "base/vocabulary.h"
 #include "parse/cursor.h"
 #include "parse/definition.h"
+#include "parse/parse_definition.h"
 #include "tokens/token.h"
 
 namespace quillon::parse {
@@ -20,13 +22,26 @@ namespace quillon::parse {
 class Parser {
  public:
   bool parse_definition(Cursor& cursor, const Token*& name, Attributes& attributes,
-                        Generics& generics, Data& data);
-  String take_message() { return quillon::move(message_); }
+                        Vector<Token>& runtime_path, Generics& generics, Data& data);
+  ParseError take_error();
 
   // parse_attributes.cpp: the lint levels and `deprecated` of the outer
-  // attributes go to `attributes`.
-  bool parse_outer_attributes(Cursor& cursor, Attributes& attributes);
+  // attributes go to `attributes`. The derive's own `#[quillon(...)]` is
+  // refused: it belongs on the definition, not on `site` (`a field`).
+  bool parse_outer_attributes(Cursor& cursor, Attributes& attributes, StringView site);
+  // The definition's outer attributes: its `#[quillon(...)]` may set
+  // `runtime_path`.
+  bool parse_definition_attributes(Cursor& cursor, Attributes& attributes,
+                                   Vector<Token>& runtime_path);
   void consume_visibility(Cursor& cursor);
+
+  // quillon_attribute.cpp: `#[quillon(crate = "path")]` on the definition,
+  // `pound` its `#`, `brackets` the rest.
+  bool parse_quillon_attribute(const Token& pound, const Token& brackets,
+                               Vector<Token>& runtime_path);
+  // runtime_path.cpp: the path that the string after `crate =` spells, as
+  // tokens with the string's span; `key` is the `crate` before it.
+  bool parse_runtime_path(Cursor& cursor, const Token& key, Vector<Token>& path);
 
   // parse_fields.cpp
   // `group` holds named fields (`style` Named) or unnamed ones.
@@ -55,8 +70,16 @@ class Parser {
   bool fail(String message);
   bool fail_expected(const Cursor& cursor, StringView expected);
   bool fail_expected(const Cursor& cursor, const Token* found, StringView expected);
+  // Input the compiler accepts and the derive refuses: the message is about
+  // the tokens from `first` to `last`, and the compiler shows it there.
+  bool fail_at(const Token& first, const Token& last, String message);
+  bool fail_expected_at(const Token& first, const Token& last, const Cursor& cursor,
+                        const Token* found, StringView expected);
 
  private:
+  // `runtime_path` is null where `#[quillon(...)]` is refused, at `site`.
+  bool parse_attributes(Cursor& cursor, Attributes& attributes,
+                        Vector<Token>* runtime_path, StringView site);
   enum class Stops : bool { AfterItem, ClosingAngle };
   bool skip_to_stop(Cursor& cursor, Stops stops);
   bool skip_unbounded_type(Cursor& cursor);
@@ -66,7 +89,7 @@ class Parser {
   bool parse_enum_body(Cursor& cursor, TokenRange& where, Data& data);
   bool parse_variant_fields(Cursor& cursor, Fields& fields);
 
-  String message_;
+  ParseError error_;
 };
 
 // The number of items a list in `group` can hold at most: one more than its

@@ -209,6 +209,22 @@ TEST(AbiExports, UnionExpandsToTheCompileError) {
                          .tokens()));
 }
 
+// The user sees a misused `#[quillon(...)]` at the attribute: the output
+// is the compile error, spanning it, rather than a failure of the derive.
+TEST(AbiExports, MisusedAttributeExpandsToACompileErrorAtIt) {
+  const EncodedTokens input =
+      encode_tokens(tokens("#@1 [@2 quillon@3] struct S@4;").tokens());
+  const QuillonTokens view = input.view();
+  Derived derived(&view);
+  ASSERT_EQ(derived.result.status, QUILLON_OK) << derived.message();
+  EXPECT_EQ(derived.message(), "");
+  EXPECT_EQ(describe(decoded(derived.result.output)),
+            describe(tokens("compile_error@1 !@1"
+                            R"( {@2 "expected `#[quillon(crate = \"path\")]`"@2 })")
+                         .tokens()));
+  EXPECT_EQ(fuzz::check_abi_records(view), "");
+}
+
 TEST(AbiExports, OutputKeepsInputSpansAndOwnsItsText) {
   std::string text = "enumE";
   const std::vector<QuillonToken> records{

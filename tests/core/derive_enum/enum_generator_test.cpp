@@ -14,6 +14,9 @@ using testing::named_fields;
 using testing::tokens;
 using testing::unnamed_fields;
 
+// The runtime's path without `#[quillon(crate = "...")]`.
+const TokenStream quillon_path = tokens("::quillon");
+
 Variant unit(std::string_view name, SpanId span) {
   return Variant{Token::ident(name, span), {}, Fields{}};
 }
@@ -79,7 +82,7 @@ class WorkedExample : public ::testing::Test {
               {},
               named_fields({{Token::ident("fa", 7), baz_a_type.tokens()},
                             {Token::ident("fx", 9), x_type.tokens()}})};
-  EnumGenerator generator = EnumGenerator::empty();
+  EnumGenerator generator = EnumGenerator::empty(quillon_path.tokens());
 
   static constexpr std::string_view kBarSize =
       "((1usize * <bool@3 as ::quillon::Enum> ::LENGTH) * <A@4 as ::quillon::Enum> "
@@ -165,7 +168,7 @@ TEST(EnumGenerator, VariantsWithEmptyFieldListsTakeOneIndex) {
        "Self::V@1() => (0usize + 0),"},
   };
   for (const Case& c : cases) {
-    EnumGenerator generator = EnumGenerator::empty();
+    EnumGenerator generator = EnumGenerator::empty(quillon_path.tokens());
     generator.handle_variant(Variant{Token::ident("V", 1), {}, c.fields});
     EXPECT_TOKENS(generator.from_usize.tokens(), c.piece);
     EXPECT_TOKENS(generator.into_usize.tokens(), c.arm);
@@ -176,7 +179,7 @@ TEST(EnumGenerator, VariantsWithEmptyFieldListsTakeOneIndex) {
 TEST(EnumGenerator, OneFieldTupleVariantAndFreshBindingsPerVariant) {
   const TokenStream t = tokens("T@2");
   const TokenStream u = tokens("U@4");
-  EnumGenerator generator = EnumGenerator::empty();
+  EnumGenerator generator = EnumGenerator::empty(quillon_path.tokens());
   generator.handle_variant(
       Variant{Token::ident("V", 1), {}, unnamed_fields({t.tokens()})});
   generator.handle_variant(
@@ -190,7 +193,7 @@ TEST(EnumGenerator, OneFieldTupleVariantAndFreshBindingsPerVariant) {
 
 TEST(EnumGenerator, FieldNamedLikeTheParameterIsNumberedAsAnyOther) {
   const TokenStream t = tokens("T@3");
-  EnumGenerator generator = EnumGenerator::empty();
+  EnumGenerator generator = EnumGenerator::empty(quillon_path.tokens());
   generator.handle_variant(Variant{
       Token::ident("V", 1), {}, named_fields({{Token::ident("value", 2), t.tokens()}})});
   EXPECT_TOKENS(

@@ -14,6 +14,9 @@ using testing::named_fields;
 using testing::tokens;
 using testing::unnamed_fields;
 
+// The runtime's path without `#[quillon(crate = "...")]`.
+const TokenStream quillon_path = tokens("::quillon");
+
 // Input types with spans: `T` is span 2, `U` span 4, field names 1 and 3.
 class StructFields : public ::testing::Test {
  protected:
@@ -61,7 +64,8 @@ TEST_F(StructFields, NumbersTheFieldsInMixedRadix) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const StructGenerator generator = StructGenerator::from_fields(c.fields);
+    const StructGenerator generator =
+        StructGenerator::from_fields(c.fields, quillon_path.tokens());
     EXPECT_TOKENS(generator.length.tokens(), c.length);
     EXPECT_TOKENS(generator.into_usize.tokens(), c.into_usize);
     EXPECT_TOKENS(generator.from_usize.tokens(), c.from_usize);

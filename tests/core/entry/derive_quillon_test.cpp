@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "entry/failure_message.h"
+#include "support/runtime_path.h"
 #include "support/set_key_text.h"
 #include "support/token_text.h"
 
@@ -320,6 +322,83 @@ TEST(DeriveQuillon, InputThatDoesNotParseFailsWithTheFramedParserError) {
         << input << " => " << message;
     EXPECT_TRUE(message.ends_with("\")")) << input << " => " << message;
   }
+}
+
+TEST(DeriveQuillon, RuntimePathStandsForEveryPathIntoTheRuntime) {
+  const std::string_view definitions[] = {
+      "enum E@1 { A@2, B@3 }",
+      "enum E@1 { A@2(bool@3, u8@4), B@5 { x@6: X@7 }, C@8 }",
+      "struct S@1 { a@2: bool@3, b@4: X@5 }",
+      "struct S@1(bool@2);",
+      "struct S@1;",
+      "enum E@1<T@2> where T@3: Copy@4 { A@5(T@6), B@7 }",
+      "struct S@1<'~a@2, const N@3: usize@4>(X@5<'~a@6, N@7>);",
+  };
+  const struct {
+    std::string_view attribute;
+    std::string_view path;  // the tokens it spells, with the string's span
+  } paths[] = {
+      {R"(#[quillon(crate = "q"@20)])", "q@20"},
+      {R"(#[quillon(crate = "::my_lib::quillon"@20)])",
+       ":@20~:@20 my_lib@20 :@20~:@20 quillon@20"},
+      {R"(#[quillon(crate = "crate"@20)])", "crate@20"},
+  };
+  for (const OutputForm form :
+       {OutputForm::ByBudget, OutputForm::Small, OutputForm::Linear}) {
+    for (std::string_view definition : definitions) {
+      const TokenStream plain_input = tokens(definition);
+      const DeriveResult plain = derive_quillon(plain_input.tokens(), form);
+      ASSERT_TRUE(holds_alternative<TokenStream>(plain)) << definition;
+      for (const auto& path : paths) {
+        const std::string source =
+            std::string(path.attribute) + " " + std::string(definition);
+        const TokenStream input = tokens(source);
+        const DeriveResult renamed = derive_quillon(input.tokens(), form);
+        ASSERT_TRUE(holds_alternative<TokenStream>(renamed)) << source;
+        const TokenStream path_tokens = tokens(path.path);
+        const TokenStream expected = testing::with_runtime_path(
+            get<TokenStream>(plain).tokens(), path_tokens.tokens());
+        EXPECT_EQ(describe(get<TokenStream>(renamed).tokens()),
+                  describe(expected.tokens()))
+            << source;
+      }
+    }
+  }
+}
+
+TEST(DeriveQuillon, RuntimePathInTheImplsOfAPlainEnum) {
+  EXPECT_TOKENS(expand(R"(#[quillon(crate = "q"@9)] enum E@1 { A@2 })").tokens(),
+                "#[automatically_derived] impl q@9::Enum for E@1 {"
+                " const LENGTH: q@9::usize = (1usize + 0);"
+                " #[inline] fn from_usize(value: q@9::usize) -> Self {"
+                "  if value == (0usize + 0) { Self::A@2 } else { q@9::out_of_bounds() } }"
+                " #[inline] fn into_usize(self) -> q@9::usize { match self { Self::A@2 "
+                "=> (0usize + 0), } } }"
+                " #[automatically_derived] impl<V> q@9::EnumArray<V> for E@1 { type "
+                "Array = [V; (1usize + 0)]; }"
+                " #[automatically_derived] impl q@9::SetKey for E@1 {"
+                " type Words = q@9::set::Words<{ q@9::set::inline_words(<E@1 as "
+                "q@9::Enum> ::LENGTH) }>; }");
+}
+
+// A misused `#[quillon(...)]` fails at its tokens, with the parser's message
+// as it is, and the compile error of the C interface spans them.
+TEST(DeriveQuillon, MisusedAttributeFailsAtItsTokens) {
+  const TokenStream input = tokens(R"(#[quillon(crate@3 = 4@4)] struct S@5;)");
+  DeriveResult result = derive_quillon(input.tokens());
+  ASSERT_TRUE(holds_alternative<DeriveFailure>(result));
+  const DeriveFailure& failure = get<DeriveFailure>(result);
+  EXPECT_TRUE(failure.located);
+  EXPECT_EQ(failure.first, 3u);
+  EXPECT_EQ(failure.last, 4u);
+  EXPECT_EQ(std::string_view(failure.message.view()),
+            "expected the runtime's path as a string after `crate =`, such as "
+            "`\"my_lib::quillon\"`, found `4`");
+  const String literal = string_literal(failure.message);
+  EXPECT_TOKENS(
+      compile_error_at(failure, literal).tokens(),
+      "compile_error@3 !@3 {@4 \"expected the runtime's path "
+      "as a string after `crate =`, such as `\\\"my_lib::quillon\\\"`, found `4`\"@4 }");
 }
 
 }  // namespace

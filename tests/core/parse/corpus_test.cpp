@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "entry/derive_quillon.h"
 #include "parse/parse_definition.h"
 #include "parse/parse_test_support.h"
+#include "support/runtime_path.h"
+#include "support/token_text.h"
 
 namespace quillon {
 namespace {
@@ -81,6 +84,40 @@ TEST(ParseCorpus, EveryRealWorldDefinitionParses) {
   EXPECT_EQ(modules, 2780u);
   EXPECT_EQ(parsed, modules);
   std::printf("parsed %zu of %zu corpus definitions\n", parsed, modules);
+}
+
+// Under `#[quillon(crate = "...")]` every definition's output is its output
+// without it, with the path wherever that names `::quillon`.
+TEST(ParseCorpus, EveryRealWorldDefinitionNamesTheRuntimeByItsPath) {
+  std::ifstream file(corpus_path(), std::ios::binary);
+  if (!file) GTEST_SKIP() << "no corpus at " << corpus_path();
+  const std::string source{std::istreambuf_iterator<char>(file), {}};
+  const parse_testing::Input input(source);
+  const std::span<const Token> trees = input.tokens();
+  const TokenStream attribute =
+      testing::tokens(R"(#[quillon(crate = "::my_lib::quillon"@1)])");
+  const TokenStream path = testing::tokens(":@1~:@1 my_lib@1 :@1~:@1 quillon@1");
+  std::size_t compared = 0;
+  for (std::size_t i = 0; i + 2 < trees.size(); i += trees[i].tree_size()) {
+    if (!trees[i].is_ident("mod")) continue;
+    const std::span<const Token> definition =
+        trees.subspan(i + 3, trees[i + 2].content_size());
+    std::vector<Token> renamed(attribute.tokens().begin(), attribute.tokens().end());
+    renamed.insert(renamed.end(), definition.begin(), definition.end());
+    const DeriveResult plain = derive_quillon(definition);
+    const DeriveResult named = derive_quillon(renamed);
+    ASSERT_TRUE(holds_alternative<TokenStream>(plain))
+        << "module " << trees[i + 1].text();
+    ASSERT_TRUE(holds_alternative<TokenStream>(named))
+        << "module " << trees[i + 1].text();
+    const TokenStream expected =
+        testing::with_runtime_path(get<TokenStream>(plain).tokens(), path.tokens());
+    ASSERT_EQ(testing::describe(get<TokenStream>(named).tokens()),
+              testing::describe(expected.tokens()))
+        << "module " << trees[i + 1].text();
+    ++compared;
+  }
+  EXPECT_EQ(compared, 2780u);
 }
 
 }  // namespace

@@ -268,5 +268,66 @@ TEST(ParseDefinition, Discriminants) {
   expect_summaries(cases);
 }
 
+// The runtime path of `#[quillon(crate = "...")]`, printed, after checking
+// that each of its tokens carries the string's span and that each
+// identifier's text lies inside the string: the output copies them.
+std::string runtime_path_of(std::string_view source) {
+  const parse_testing::Input input(source);
+  auto parsed = parse_definition(input.tokens());
+  if (auto* error = get_if<ParseError>(&parsed)) {
+    return "error: " + std::string(error->message.view());
+  }
+  const Vector<Token>& path = get<Definition>(parsed).runtime_path;
+  if (path.empty()) return "";
+  const Token* string = nullptr;
+  for (const Token& token : input.tokens()) {
+    if (token.is_literal() && token.span() == path[0].span()) string = &token;
+  }
+  if (string == nullptr) return "not the span of a literal";
+  const std::string_view text(string->text().data(), string->text().size());
+  for (const Token& token : path) {
+    if (token.span() != string->span()) return "a token without the string's span";
+    const std::string_view spelled(token.text().data(), token.text().size());
+    if (token.is_ident() &&
+        (spelled.data() < text.data() ||
+         spelled.data() + spelled.size() > text.data() + text.size())) {
+      return "an identifier outside the string";
+    }
+  }
+  return parse_testing::print(std::span<const Token>(path.data(), path.size()));
+}
+
+TEST(ParseDefinition, RuntimePathIsSpelledFromTheStringOfItsAttribute) {
+  const Case cases[] = {
+      {"enum E { A }", ""},
+      {"#[quillon(crate = \"q\")] enum E { A }", "q"},
+      {"#[quillon(crate = \"::q\")] struct S;", ":: q"},
+      {"#[quillon(crate = \"my_lib::quillon\")] struct S(u8);", "my_lib :: quillon"},
+      {"#[quillon(crate = \" ::a :: b\t::c \")] struct S;", ":: a :: b :: c"},
+      {"#[quillon(crate = r\"a::r#b\")] struct S;", "a :: r#b"},
+      {"#[quillon(crate = r##\"a::b\"##)] struct S;", "a :: b"},
+      {"#[quillon(crate = \"r#fn::r#type::_x9\")] struct S;", "r#fn :: r#type :: _x9"},
+      // Keywords from 2024 on only are left to the compiler, which knows the
+      // edition.
+      {"#[quillon(crate = \"gen::q\")] struct S;", "gen :: q"},
+      // The relative forms of a `use` path.
+      {"#[quillon(crate = \"crate\")] struct S;", "crate"},
+      {"#[quillon(crate = \"crate::rt\")] struct S;", "crate :: rt"},
+      {"#[quillon(crate = \"self::rt\")] struct S;", "self :: rt"},
+      {"#[quillon(crate = \"super::super::rt\")] struct S;", "super :: super :: rt"},
+      {"#[quillon(crate = \"self::super::rt\")] struct S;", "self :: super :: rt"},
+      // An empty list says nothing; a trailing comma is a list's.
+      {"#[quillon()] struct S;", ""},
+      {"#[quillon()] #[quillon(crate = \"q\",)] struct S;", "q"},
+      {"#[repr(u8)] #[quillon(crate = \"q\")] #[doc = \"d\"] enum E { A }", "q"},
+      // Arrived through macro fragments: `#[$m:meta]`, `$l:literal`.
+      {"#[$(quillon(crate = \"q\"))] struct S;", "q"},
+      {"#[quillon(crate = $(\"q\"))] struct S;", "q"},
+      // Another attribute, not the derive's.
+      {"#[quillon::other(crate = 3)] struct S;", ""},
+  };
+  expect_summaries(cases, runtime_path_of);
+}
+
 }  // namespace
 }  // namespace quillon

@@ -140,5 +140,194 @@ TEST(ParseErrors, NumberedTokensAreNamedAsWritten) {
   }
 }
 
+// The input token of span `span`, printed; a group as its opening delimiter.
+std::string token_with_span(std::span<const Token> input, SpanId span) {
+  for (const Token& token : input) {
+    if (token.span() != span) continue;
+    if (!token.is_group()) return parse_testing::print(std::span<const Token>(&token, 1));
+    return std::string(1, opening_char(token.delimiter()));
+  }
+  return "no token of span " + std::to_string(span);
+}
+
+// `#[quillon(...)]` as the compiler lets it through to the derive, which
+// refuses it: each message says what is expected and is located from one
+// input token (`first`) to another (`last`), where the compiler shows it.
+TEST(ParseErrors, MisusedQuillonAttributesAreLocatedAtTheirTokens) {
+  const struct {
+    std::string_view source;
+    std::string_view message;
+    std::string_view first;
+    std::string_view last;
+  } cases[] = {
+      // Not a list.
+      {"#[quillon] struct S;", "expected `#[quillon(crate = \"path\")]`", "#", "["},
+      {"#[quillon = \"q\"] struct S;", "expected `#[quillon(crate = \"path\")]`", "#",
+       "["},
+      {"#[quillon[crate = \"q\"]] struct S;", "expected `#[quillon(crate = \"path\")]`",
+       "#", "["},
+      {"#[quillon{crate = \"q\"}] struct S;", "expected `#[quillon(crate = \"path\")]`",
+       "#", "["},
+      // Not a key, or another key.
+      {"#[quillon(3)] struct S;",
+       "expected `crate = \"path\"` in `#[quillon(...)]`, found `3`", "3", "3"},
+      {"#[quillon(\"q\")] struct S;",
+       "expected `crate = \"path\"` in `#[quillon(...)]`, found `\"q\"`", "\"q\"",
+       "\"q\""},
+      {"#[quillon((crate = \"q\"))] struct S;",
+       "expected `crate = \"path\"` in `#[quillon(...)]`, found `(`", "(", "("},
+      {"#[quillon(, crate = \"q\")] struct S;",
+       "expected `crate = \"path\"` in `#[quillon(...)]`, found `,`", ",", ","},
+      {"#[quillon(crat = \"q\")] struct S;",
+       "unknown key `crat` in `#[quillon(...)]`: the one key is `crate = \"path\"`",
+       "crat", "crat"},
+      {"#[quillon(rename = \"q\")] struct S;",
+       "unknown key `rename` in `#[quillon(...)]`: the one key is `crate = \"path\"`",
+       "rename", "rename"},
+      // `crate` without its string.
+      {"#[quillon(crate)] struct S;", "expected `= \"path\"` after `crate`, found `)`",
+       "crate", "crate"},
+      {"#[quillon(crate \"q\")] struct S;",
+       "expected `= \"path\"` after `crate`, found `\"q\"`", "crate", "\"q\""},
+      {"#[quillon(crate: \"q\")] struct S;",
+       "expected `= \"path\"` after `crate`, found `:`", "crate", ":"},
+      {"#[quillon(crate == \"q\")] struct S;",
+       "expected `= \"path\"` after `crate`, found `=`", "crate", "="},
+      {"#[quillon(crate =)] struct S;",
+       "expected the runtime's path as a string after `crate =`, such as "
+       "`\"my_lib::quillon\"`, found `)`",
+       "crate", "crate"},
+      {"#[quillon(crate = 3)] struct S;",
+       "expected the runtime's path as a string after `crate =`, such as "
+       "`\"my_lib::quillon\"`, found `3`",
+       "crate", "3"},
+      {"#[quillon(crate = q)] struct S;",
+       "expected the runtime's path as a string after `crate =`, such as "
+       "`\"my_lib::quillon\"`, found `q`",
+       "crate", "q"},
+      {"#[quillon(crate = b\"q\")] struct S;",
+       "expected the runtime's path as a string after `crate =`, such as "
+       "`\"my_lib::quillon\"`, found `b\"q\"`",
+       "crate", "b\"q\""},
+      {"#[quillon(crate = br\"q\")] struct S;",
+       "expected the runtime's path as a string after `crate =`, such as "
+       "`\"my_lib::quillon\"`, found `br\"q\"`",
+       "crate", "br\"q\""},
+      {"#[quillon(crate = c\"q\")] struct S;",
+       "expected the runtime's path as a string after `crate =`, such as "
+       "`\"my_lib::quillon\"`, found `c\"q\"`",
+       "crate", "c\"q\""},
+      {"#[quillon(crate = 'q')] struct S;",
+       "expected the runtime's path as a string after `crate =`, such as "
+       "`\"my_lib::quillon\"`, found `'q'`",
+       "crate", "'q'"},
+      {"#[quillon(crate = \"q\"x)] struct S;",
+       "expected the runtime's path as a string after `crate =`, such as "
+       "`\"my_lib::quillon\"`, found `\"q\"x`",
+       "crate", "\"q\"x"},
+      // After the string, only a comma.
+      {"#[quillon(crate = \"q\" x)] struct S;",
+       "expected `,` or `)` after `crate = \"...\"`, found `x`", "x", "x"},
+      {"#[quillon(crate = \"q\"; crate = \"r\")] struct S;",
+       "expected `,` or `)` after `crate = \"...\"`, found `;`", ";", ";"},
+      // Given twice, in one attribute or two.
+      {"#[quillon(crate = \"a\", crate = \"b\")] struct S;",
+       "`crate` is given twice: the runtime has one path", "crate", "crate"},
+      {"#[quillon(crate = \"a\")] #[quillon(crate = \"a\")] enum E { A }",
+       "`crate` is given twice: the runtime has one path", "crate", "crate"},
+      // Anywhere but on the definition.
+      {"enum E { #[quillon(crate = \"q\")] A }",
+       "`#[quillon(...)]` belongs on the struct or enum, not on a variant", "#", "["},
+      {"enum E { A(#[quillon] bool) }",
+       "`#[quillon(...)]` belongs on the struct or enum, not on a field", "#", "["},
+      {"struct S { #[doc = \"d\"] #[quillon()] a: bool }",
+       "`#[quillon(...)]` belongs on the struct or enum, not on a field", "#", "["},
+      {"struct S<#[quillon] T>(T);",
+       "`#[quillon(...)]` belongs on the struct or enum, not on a generic parameter", "#",
+       "["},
+      {"struct S<'a, #[quillon(crate = \"q\")] const N: usize>(&'a u8);",
+       "`#[quillon(...)]` belongs on the struct or enum, not on a generic parameter", "#",
+       "["},
+      {"struct S<T>(T) where #[quillon] T: Copy;",
+       "`#[quillon(...)]` belongs on the struct or enum, not on a where predicate", "#",
+       "["},
+  };
+  for (const auto& c : cases) {
+    const parse_testing::Input input(c.source);
+    auto parsed = parse_definition(input.tokens());
+    ASSERT_TRUE(holds_alternative<ParseError>(parsed)) << c.source;
+    const ParseError& error = get<ParseError>(parsed);
+    EXPECT_EQ(std::string_view(error.message.view()), c.message) << c.source;
+    EXPECT_TRUE(error.located) << c.source;
+    EXPECT_EQ(token_with_span(input.tokens(), error.first), c.first) << c.source;
+    EXPECT_EQ(token_with_span(input.tokens(), error.last), c.last) << c.source;
+  }
+}
+
+// A string that spells no path: the error points at the string.
+TEST(ParseErrors, RuntimePathsThatAreNoPathAreLocatedAtTheString) {
+  const struct {
+    std::string_view path;  // as the string literal is written
+    std::string_view message;
+  } cases[] = {
+      {"\"\"", ""},
+      {"\" \"", ""},
+      {"\"a b\"", ""},
+      {"\"a::\"", ""},
+      {"\"::\"", ""},
+      {"\"a:::b\"", ""},
+      {"\"a:b\"", ""},
+      {"\"3x\"", ""},
+      {"\"a::3\"", ""},
+      {"\"a-b\"", ""},
+      {"\"a::<T>\"", ""},
+      {"\"a\\x3a:b\"", ""},
+      {"\"na\u00efve\"", ""},
+      {"\"r#\"", ""},
+      {"\"r#-a\"", ""},
+      {"\"r#fn::super\"", ""},
+      // `crate`, `self` and `super` begin a path, which `super` may continue.
+      {"\"::crate\"", ""},
+      {"\"::super::a\"", ""},
+      {"\"a::crate\"", ""},
+      {"\"a::self\"", ""},
+      {"\"a::super\"", ""},
+      {"\"crate::super\"", ""},
+      {"\"self::self\"", ""},
+      {"\"Self\"", ""},
+      {"\"_\"", ""},
+      {"\"a::_\"", ""},
+      {"\"r#crate\"", ""},
+      {"\"r#self::a\"", ""},
+      {"\"r#Self\"", ""},
+      {"\"r#_\"", ""},
+      // Other keywords are written as raw identifiers.
+      {"\"fn\"", "`fn` is a keyword: write it `r#fn` in the path after `crate =`"},
+      {"\"my::struct\"",
+       "`struct` is a keyword: write it `r#struct` in the path after `crate =`"},
+      {"\"dyn::a\"", "`dyn` is a keyword: write it `r#dyn` in the path after `crate =`"},
+      {"\"a::async\"",
+       "`async` is a keyword: write it `r#async` in the path after `crate =`"},
+  };
+  for (const auto& c : cases) {
+    const std::string source =
+        "#[quillon(crate = " + std::string(c.path) + ")] enum E { A }";
+    const parse_testing::Input input(source);
+    auto parsed = parse_definition(input.tokens());
+    ASSERT_TRUE(holds_alternative<ParseError>(parsed)) << source;
+    const ParseError& error = get<ParseError>(parsed);
+    const std::string expected = c.message.empty()
+                                     ? "expected a path such as `\"my_lib::quillon\"` "
+                                       "after `crate =`: identifiers "
+                                       "separated by `::`, found `" +
+                                           std::string(c.path) + "`"
+                                     : std::string(c.message);
+    EXPECT_EQ(std::string_view(error.message.view()), expected) << source;
+    EXPECT_TRUE(error.located) << source;
+    EXPECT_EQ(token_with_span(input.tokens(), error.first), c.path) << source;
+    EXPECT_EQ(token_with_span(input.tokens(), error.last), c.path) << source;
+  }
+}
+
 }  // namespace
 }  // namespace quillon
