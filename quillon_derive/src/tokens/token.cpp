@@ -2,6 +2,8 @@
 
 namespace quillon {
 
+bool Token::is_ident(const char* text) const { return is_ident(StringView(text)); }
+
 void append_token_text(String& out, const Token& token) {
   switch (token.kind()) {
     case TokenKind::Ident:

@@ -131,6 +131,8 @@ class Token {
   bool is_ident(StringView text) const {
     return kind_ == TokenKind::Ident && !numbered_ && this->text() == text;
   }
+  // Out of line, from a string literal: see TokenStream's `code(const char*)`.
+  bool is_ident(const char* text) const;
   bool is_punct(char ch) const { return kind_ == TokenKind::Punct && char_ == ch; }
   bool is_group(Delimiter delimiter) const {
     return kind_ == TokenKind::Group && this->delimiter() == delimiter;

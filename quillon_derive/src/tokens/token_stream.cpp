@@ -82,6 +82,10 @@ TokenStream& TokenStream::code(StringView text) {
   return *this;
 }
 
+TokenStream& TokenStream::code(const char* text) { return code(StringView(text)); }
+
+TokenStream& TokenStream::ident(const char* text) { return ident(StringView(text)); }
+
 TokenStream& TokenStream::ident(StringView text) {
   tokens_.push_back(Token::ident(text));
   return *this;
