@@ -92,7 +92,9 @@ void VectorStorage::append_bytes(const void* values, std::size_t count,
   size_ += count;
 }
 
-template class Vector<char>;
+template Vector<char>::Vector(const Vector&);
+template Vector<char>& Vector<char>::operator=(const Vector&);
+template char& Vector<char>::push_copy(const char&);
 
 String::String(StringView text) { append(text); }
 

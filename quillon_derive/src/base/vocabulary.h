@@ -384,15 +384,18 @@ class Vector : VectorStorage {
   }
   // Appends copies of `count` elements from `values`, which may lie in
   // this array.
-  void append(const T* values, std::size_t count) {
+  [[gnu::always_inline]] void append(const T* values, std::size_t count) {
     if constexpr (bytes_copyable<T>) {
       append_bytes(values, count, sizeof(T));
     } else {
-      values = static_cast<const T*>(
-          room_for(values, count, sizeof(T), vector_storage::relocate_of<T>()));
-      for (std::size_t i = 0; i < count; ++i) ::new (data() + size_ + i) T(values[i]);
-      size_ += count;
+      append_copies(values, count);
     }
+  }
+  void append_copies(const T* values, std::size_t count) {
+    values = static_cast<const T*>(
+        room_for(values, count, sizeof(T), vector_storage::relocate_of<T>()));
+    for (std::size_t i = 0; i < count; ++i) ::new (data() + size_ + i) T(values[i]);
+    size_ += count;
   }
   // Typed, so that the optimised unit's pushes of tokens and characters,
   // once per output token, copy a fixed size; growing is shared.
@@ -404,7 +407,7 @@ class Vector : VectorStorage {
   }
   // Grows or shrinks to `size` elements, new ones value-initialised. A
   // template, so that a `Vector` of a type without a default constructor
-  // can still be compiled whole (`template class Vector<Token>;`).
+  // can still be compiled whole.
   template <typename Element = T>
   void resize(std::size_t size) {
     reserve(size);
@@ -413,11 +416,14 @@ class Vector : VectorStorage {
   }
 };
 
-// `Vector<char>` and `Vector<Token>`, which every unit uses, are compiled
-// once, with the optimised unit (vocabulary.cpp, token_stream.cpp), not in
-// every unit: less to compile, and the units compiled without optimisation
-// call the optimised copy.
-extern template class Vector<char>;
+// The members of `Vector<char>` and `Vector<Token>` that are not always
+// inlined, which every unit uses, are compiled once, with the optimised unit
+// (vocabulary.cpp, token_stream.cpp), not in every unit: less to compile,
+// and the units compiled without optimisation call the optimised copy. Only
+// those: instantiating the whole class would compile every forwarder too.
+extern template Vector<char>::Vector(const Vector&);
+extern template Vector<char>& Vector<char>::operator=(const Vector&);
+extern template char& Vector<char>::push_copy(const char&);
 
 // ---------------------------------------------------------------- String
 

@@ -170,6 +170,9 @@ inline const Token* skip_invisible_entries(const Token* from, const Token* end) 
 // shows or hands out a token's text spells it through this.
 void append_token_text(String& out, const Token& token);
 
-extern template class Vector<Token>;  // see Vector<char>
+// See Vector<char>.
+extern template Vector<Token>::Vector(const Vector&);
+extern template Vector<Token>& Vector<Token>::operator=(const Vector&);
+extern template Token& Vector<Token>::push_copy(const Token&);
 
 }  // namespace quillon

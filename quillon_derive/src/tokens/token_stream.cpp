@@ -2,7 +2,9 @@
 
 namespace quillon {
 
-template class Vector<Token>;
+template Vector<Token>::Vector(const Vector&);
+template Vector<Token>& Vector<Token>::operator=(const Vector&);
+template Token& Vector<Token>::push_copy(const Token&);
 
 namespace {
 
