@@ -92,8 +92,6 @@ void VectorStorage::append_bytes(const void* values, std::size_t count,
   size_ += count;
 }
 
-template Vector<char>::Vector(const Vector&);
-template Vector<char>& Vector<char>::operator=(const Vector&);
 template char& Vector<char>::push_copy(const char&);
 
 String::String(StringView text) { append(text); }

@@ -416,13 +416,13 @@ class Vector : VectorStorage {
   }
 };
 
-// The members of `Vector<char>` and `Vector<Token>` that are not always
-// inlined, which every unit uses, are compiled once, with the optimised unit
-// (vocabulary.cpp, token_stream.cpp), not in every unit: less to compile,
-// and the units compiled without optimisation call the optimised copy. Only
-// those: instantiating the whole class would compile every forwarder too.
-extern template Vector<char>::Vector(const Vector&);
-extern template Vector<char>& Vector<char>::operator=(const Vector&);
+// The push of `Vector<char>` and `Vector<Token>`, which every unit uses, is
+// compiled once, with the optimised unit (vocabulary.cpp, token_stream.cpp),
+// which needs it on its hot paths anyway: the units compiled without
+// optimisation call that copy. Nothing else of the class is instantiated
+// there: the `-Og` unit pays several times what an `-O0` unit pays for a
+// function, so a member it does not use itself costs more there than in
+// each unit that uses it.
 extern template char& Vector<char>::push_copy(const char&);
 
 // ---------------------------------------------------------------- String

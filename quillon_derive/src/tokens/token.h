@@ -171,8 +171,6 @@ inline const Token* skip_invisible_entries(const Token* from, const Token* end) 
 void append_token_text(String& out, const Token& token);
 
 // See Vector<char>.
-extern template Vector<Token>::Vector(const Vector&);
-extern template Vector<Token>& Vector<Token>::operator=(const Vector&);
 extern template Token& Vector<Token>::push_copy(const Token&);
 
 }  // namespace quillon

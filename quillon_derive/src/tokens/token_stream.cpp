@@ -2,8 +2,6 @@
 
 namespace quillon {
 
-template Vector<Token>::Vector(const Vector&);
-template Vector<Token>& Vector<Token>::operator=(const Vector&);
 template Token& Vector<Token>::push_copy(const Token&);
 
 namespace {
