@@ -41,7 +41,8 @@ pub fn set_insert_u8(set: &mut Set<u8>, key: u8) -> bool {
 pub fn set_insert_hand(set: &mut Set<Hand>, key: Hand) -> bool {
     set.insert(key)
 }
-// Whole-set operations read the one word a key of up to 64 values needs.
+// Whole-set operations read the one integer a key of up to 128 values is
+// stored in.
 #[no_mangle]
 pub fn set_union(a: &Set<Light>, b: &Set<Light>) -> Set<Light> {
     a | b
@@ -77,23 +78,17 @@ mod set_keys;
 
 /// For each line, a fold of an operator from an initial set and mask (its
 /// members counted, so that both forms return a `u32`), or the sum of a
-/// query over pairs: over `Set<Forty>` and `u64` masks, then over
-/// `Set<Hundred>` and `u128` masks, exported as `loop_<name>_set40`,
-/// `loop_<name>_mask40`, `loop_<name>_set100` and `loop_<name>_mask100`.
-/// `FULL` is the full mask.
+/// query over pairs: over sets of each key of set_keys.rs and masks of its
+/// integer, exported as `loop_<name>_set<values>` and
+/// `loop_<name>_mask<values>`. `FULL` is the full mask.
 macro_rules! loops {
-    ($($name:ident: $kind:ident $body:tt;)*) => {
-        mod forty {
-            use super::set_keys::Forty;
+    (@width $module:ident, $key:ident, $mask:ty, $bits:literal, $length:literal,
+     [$($name:ident: $kind:ident $body:tt;)*]) => {
+        mod $module {
+            use super::set_keys::$key;
             use quillon::Set;
-            const FULL: u64 = (1 << 40) - 1;
-            $(loops!(@$kind $name, "40", Forty, u64, $body);)*
-        }
-        mod hundred {
-            use super::set_keys::Hundred;
-            use quillon::Set;
-            const FULL: u128 = (1 << 100) - 1;
-            $(loops!(@$kind $name, "100", Hundred, u128, $body);)*
+            const FULL: $mask = <$mask>::MAX >> (<$mask>::BITS - $length);
+            $(loops!(@$kind $name, $bits, $key, $mask, $body);)*
         }
     };
     (@fold $name:ident, $bits:literal, $key:ty, $mask:ty,
@@ -123,6 +118,14 @@ macro_rules! loops {
                 a.iter().zip(b).fold(0u64, |total, (&$a, &$b)| total.wrapping_add($masked))
             }
         }
+    };
+    // Last, as it takes any input.
+    ($($line:tt)*) => {
+        loops!(@width five, Five, u8, "5", 5, [$($line)*]);
+        loops!(@width twelve, Twelve, u16, "12", 12, [$($line)*]);
+        loops!(@width twenty, Twenty, u32, "20", 20, [$($line)*]);
+        loops!(@width forty, Forty, u64, "40", 40, [$($line)*]);
+        loops!(@width hundred, Hundred, u128, "100", 100, [$($line)*]);
     };
 }
 

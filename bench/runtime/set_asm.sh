@@ -3,7 +3,7 @@
 # a three-variant enum, `u8` and a derived struct (set_asm.rs), and for each
 # function whether it holds a call or a panic path (a `call`/`jmp` to
 # another symbol, or `ud2`). Then, for each loop of set_ops.rs over sets of
-# a 40- and a 100-value enum, whether it compiles to the same instructions
+# 5-, 12-, 20-, 40- and 100-value enums, whether it compiles to the same instructions
 # as the loop over `u64` or `u128` masks. Run from anywhere; builds into
 # build/set-asm.
 set -euo pipefail
@@ -27,12 +27,18 @@ rm -rf "$loops" && mkdir -p "$loops"
 awk -v dir="$loops" '/^loop_[a-z0-9_]+:$/ { name = substr($1, 1, length($1) - 1); next }
      name && /^\t[a-z]/ { line = $0; gsub(/\.LBB[0-9]+_/, ".L_", line); gsub(/\.LCPI[0-9]+_/, ".C_", line); print line > (dir "/" name) }
      /^\t\.cfi_endproc/ { name = "" }' "$out/set_asm.s"
+# A set's loop whose code is the mask's is merged into it by the compiler,
+# and only named: `loop_or_set5 = loop_or_mask5`.
+awk -v dir="$loops" '/^loop_[a-z0-9_]+_set[0-9]+ = loop_[a-z0-9_]+_mask[0-9]+$/ { print "merged" > (dir "/" $1) }' \
+  "$out/set_asm.s"
 echo
 echo "loops over sets against the same loops over masks (set_ops.rs):"
 for set in "$loops"/loop_*_set*; do
   mask=${set/_set/_mask}
   name=$(basename "$set")
-  if cmp -s "$set" "$mask"; then
+  if [ "$(cat "$set")" = merged ]; then
+    echo "  ${name#loop_}: the mask's function itself (merged, the same code)"
+  elif cmp -s "$set" "$mask"; then
     echo "  ${name#loop_}: the same $(wc -l <"$set") instructions"
   else
     echo "  ${name#loop_}: $(wc -l <"$set") instructions, the mask's $(wc -l <"$mask")"

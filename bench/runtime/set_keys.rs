@@ -1,8 +1,21 @@
 //! The key types of the set benchmarks, shared by set_ops.rs and
-//! set_asm.rs: derived enums of 40 and 100 values, whose sets take one and
-//! two words, against `u64` and `u128` masks.
+//! set_asm.rs: derived enums of 5, 12, 20, 40 and 100 values, whose sets are
+//! stored in a `u8`, `u16`, `u32`, `u64` and `u128`, against masks of those
+//! integers.
 
 use quillon::Enum;
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq)]
+#[rustfmt::skip]
+pub enum Five { V0, V1, V2, V3, V4 }
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq)]
+#[rustfmt::skip]
+pub enum Twelve { V0, V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11 }
+
+#[derive(Enum, Clone, Copy, Debug, PartialEq)]
+#[rustfmt::skip]
+pub enum Twenty { V0, V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12, V13, V14, V15, V16, V17, V18, V19 }
 
 #[derive(Enum, Clone, Copy, Debug, PartialEq)]
 #[rustfmt::skip]

@@ -13,6 +13,9 @@ use std::hash::{Hash, Hasher};
 use std::hint::black_box;
 use std::time::Instant;
 
+// The keys of 5, 12 and 20 values are set_asm.rs's: their loops compile to
+// their masks' own functions there.
+#[allow(dead_code)]
 mod set_keys;
 
 use set_keys::{Forty, Hundred};

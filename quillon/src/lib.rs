@@ -69,8 +69,9 @@
 //!   satisfied"), and large tables, which it builds without putting them on
 //!   the stack. `heap_table!` writes one out as `table!` writes a `Table`.
 //! - [`Set<K>`] keeps one bit per value of a key type of up to 256 values
-//!   inline, in the words the key type names ([`SetKey`]): a set of a
-//!   derived type of up to 64 values is a `u64` mask in size and in cost.
+//!   inline, in the integer the key type names ([`SetKey`]): a set of a
+//!   derived type of up to 8 values is a `u8` mask in size and in cost, of
+//!   up to 16 a `u16`, and so on to `u128`; then 24 or 32 bytes.
 //!   It is `Copy`, its set operations are `const fn`, it converts to and
 //!   from a `u64` or `u128` mask, and it has the set operations, operators
 //!   and std's set methods. `HeapSet<K>` (feature `alloc`) does the same
@@ -97,11 +98,15 @@
 //!
 //! `bool`, `()`, `u8`, `i8`, `u16`, `i16`, `char`, `core::cmp::Ordering`,
 //! `core::convert::Infallible` and `core::marker::PhantomData<T>` (one
-//! value, whatever `T` is) implement both traits, and [`SetKey`]. `Option<T>`, tuples of
+//! value, whatever `T` is) implement both traits, and so [`SetKey`]. `Option<T>`, tuples of
 //! up to six elements and arrays `[T; N]` implement `Enum` only, and a
-//! `SetKey` of the most words: their length is computed from a type
-//! parameter, which stable Rust cannot use as an array length. They serve as field types of a derived key, and key a
+//! `SetKey` of the widest storage, `[u64; 4]`: their length is computed from
+//! a type parameter, which stable Rust can use neither as an array length
+//! nor to choose a type. They serve as field types of a derived key, and key a
 //! `HeapTable` or a set directly (see [Which table, which set](#which-table-which-set)).
+//! Tuples and arrays number like a derived struct with the same fields, but
+//! for one difference: their `from_usize` checks the index, and panics from
+//! `LENGTH` on, where a struct's wraps (see [Indices out of range](#indices-out-of-range)).
 //!
 //! ```
 //! use quillon::{Enum, Table};
@@ -145,7 +150,10 @@
 //! [`out_of_bounds`] when the derive writes it in its linear form, else
 //! with "attempt to calculate the remainder with a divisor of zero"; in
 //! both forms at the line that called `from_usize`.
-//! [`Enum::try_from_usize`] checks the index for any type.
+//! The runtime's tuples and arrays check the index: their `from_usize`
+//! panics from `LENGTH` on, naming the type, the index and `LENGTH`
+//! (through [`out_of_range`]). [`Enum::try_from_usize`] checks the index
+//! for any type.
 //!
 //! ```
 //! use quillon::Enum;
@@ -160,7 +168,7 @@
 //! # Limits
 //!
 //! A generic type gets `Enum` but no `EnumArray` impl (and a `SetKey` impl
-//! of the most words): its array length
+//! of the widest storage): its array length
 //! would be a constant computed from a type parameter, which stable Rust
 //! cannot use as an array length; a non-generic derived type holding the
 //! instantiation gets its array, and a `HeapTable` takes it as a key as it
@@ -168,7 +176,7 @@
 //! are computed by the compiler as constants; a type with more values than
 //! `usize` can count fails to compile with an overflow.
 #![no_std]
-// The one exception, the reading of a set's words in its `const fn`s, is
+// The one exception, the reading of a set's storage in its `const fn`s, is
 // in set/key.rs.
 #![deny(unsafe_code)]
 #![warn(missing_docs)]
@@ -200,6 +208,11 @@ mod values;
 /// ```
 pub use core::primitive::usize;
 
+// The words a generic derived key's set is stored in (`SetKey::Bits`), under
+// a path the generated code names whatever the caller has in scope.
+#[doc(hidden)]
+pub use core::primitive::u64;
+
 pub use array::Array;
 pub use out_of_bounds::{out_of_bounds, out_of_range};
 #[cfg(feature = "alloc")]
@@ -211,7 +224,7 @@ pub use table::Table;
 pub use traits::{Enum, EnumArray};
 pub use values::Values;
 
-/// `#[derive(Enum)]`: implements [`Enum`], [`EnumArray`] and [`SetKey`] for
+/// `#[derive(Enum)]`: implements [`Enum`] and [`EnumArray`], and so [`SetKey`], for
 /// a struct or an enum whose field types all implement [`Enum`].
 ///
 /// ```

@@ -32,9 +32,9 @@ use crate::{Array, Values};
 ///
 /// Only `LENGTH`, `from_usize` and `into_usize` are required; the other
 /// methods are built on them. A key type written by hand implements
-/// [`EnumArray`] too to key a [`Table`](crate::Table), and
-/// [`SetKey`](crate::SetKey) to key a [`Set`](crate::Set); the derive
-/// implements all three.
+/// [`EnumArray`] too to key a [`Table`](crate::Table), which gives it
+/// [`SetKey`](crate::SetKey) to key a [`Set`](crate::Set) (or `SetKey`
+/// alone); the derive implements the first two.
 pub trait Enum: Sized {
     /// The number of values of the type.
     ///

@@ -17,17 +17,28 @@ fn integer_bits_match_masks() {
     set_checks::integer_bits_match_masks();
 }
 
-/// A set is stored in the words its key's length needs, where the key
-/// names them: derived types without parameters and the standard types of
-/// fixed length. A key whose length depends on a parameter takes the most.
+/// A set is stored in the smallest integer its key's length needs, then in
+/// words, where the key names them: derived types without parameters and
+/// the standard types of fixed length. A key whose length depends on a
+/// parameter takes the most.
 #[test]
-fn sets_take_the_words_their_key_needs() {
-    use set_checks::{Bits128, Bits129, Bits256, Bits64, Bits65, Slot};
+fn sets_take_the_integer_their_key_needs() {
+    use set_checks::{
+        Bits128, Bits129, Bits16, Bits17, Bits256, Bits32, Bits33, Bits64, Bits65, Bits8, Bits9,
+        Slot,
+    };
     use std::mem::size_of;
     let sizes = [
-        ("Infallible", size_of::<Set<std::convert::Infallible>>(), 8),
-        ("bool", size_of::<Set<bool>>(), 8),
-        ("Flag", size_of::<Set<Flag>>(), 8),
+        ("Infallible", size_of::<Set<std::convert::Infallible>>(), 1),
+        ("bool", size_of::<Set<bool>>(), 1),
+        ("Flag", size_of::<Set<Flag>>(), 1),
+        ("Nine", size_of::<Set<Nine>>(), 2),
+        ("Bits8", size_of::<Set<Bits8>>(), 1),
+        ("Bits9", size_of::<Set<Bits9>>(), 2),
+        ("Bits16", size_of::<Set<Bits16>>(), 2),
+        ("Bits17", size_of::<Set<Bits17>>(), 4),
+        ("Bits32", size_of::<Set<Bits32>>(), 4),
+        ("Bits33", size_of::<Set<Bits33>>(), 8),
         ("Bits64", size_of::<Set<Bits64>>(), 8),
         ("Bits65", size_of::<Set<Bits65>>(), 16),
         ("Bits128", size_of::<Set<Bits128>>(), 16),
@@ -40,6 +51,20 @@ fn sets_take_the_words_their_key_needs() {
     for (key, size, expected) in sizes {
         assert_eq!(size, expected, "Set<{key}>");
     }
+}
+
+/// A unit-only enum past 8 values, whose storage the derive names.
+#[derive(Enum, Clone, Copy, Debug, PartialEq)]
+enum Nine {
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
 }
 
 #[derive(Enum, Clone, Copy, Debug, PartialEq)]

@@ -17,8 +17,9 @@ mod bridge;
 // Ties this crate's hash to the C++ core that the build script links in.
 const _CORE_DIGEST: &str = env!("QUILLON_CORE_DIGEST");
 
-/// Implements `quillon::Enum`, `quillon::EnumArray<V>` and `quillon::SetKey`
-/// for a struct or an enum, numbering its values densely from 0.
+/// Implements `quillon::Enum` and `quillon::EnumArray<V>` for a struct or an
+/// enum, numbering its values densely from 0; the runtime's `SetKey` follows
+/// from the array.
 ///
 /// - An enum's variants take consecutive ranges of indices in declaration
 ///   order; a variant without fields takes one index. Explicit
@@ -30,7 +31,7 @@ const _CORE_DIGEST: &str = env!("QUILLON_CORE_DIGEST");
 /// Use it as `quillon::Enum`; the examples are in that crate's documentation.
 ///
 /// A generic type gets `Enum`, bounded by its field types'
-/// implementations, and a `SetKey` of the most words, but no `EnumArray`:
+/// implementations, and a `SetKey` of the widest storage, but no `EnumArray`:
 /// stable Rust cannot size an array by a parameter's constant. Unions are rejected with a compile error.
 ///
 /// The impls name the runtime `::quillon`; `#[quillon(crate = "path")]` on

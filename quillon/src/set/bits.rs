@@ -5,8 +5,8 @@
 //! Each set hands these functions the words `LENGTH` needs only, a number
 //! the optimiser knows for a key type, so that it sees a loop of one word
 //! for a key of up to 64 values, whatever the storage holds past them. A
-//! `Set`'s whole-set operations, `const fn`s, have their own loops (in
-//! `inline.rs`): a `const fn` may call no trait method on 1.63.
+//! `Set` hands them its storage widened to words (`key.rs`), which the
+//! optimiser narrows back to the storage's integer.
 
 use core::cmp::Ordering;
 
@@ -64,60 +64,68 @@ impl Op {
     }
 }
 
+// The whole-set operations of a `HeapSet` over its words. A `Set`'s are
+// `const fn`s with their own loops (in `inline.rs`): a `const fn` may call
+// no trait method and write through no `&mut` on 1.63, and it reads a set's
+// bits two words at a time.
+
 /// The number of bits set.
 #[inline]
 pub(crate) fn count(words: &[u64]) -> usize {
     words.iter().map(|word| word.count_ones() as usize).sum()
 }
 
-// The queries gather the words into one before they test, rather than stop
-// at the first word that answers: no branch per word, as a mask's test has
-// none.
-
-/// Whether `op` of every pair of words is zero.
+/// Whether `op` of every word and the word of `other` beside it is zero:
+/// gathered into one before the test rather than stopped at the first word
+/// that answers, without a branch per word, as a mask's test has none.
+/// `other` is another set's words, or [`full_words`] for the full test.
 #[cfg(feature = "alloc")]
 #[inline]
-pub(crate) fn none(words: &[u64], other: &[u64], op: Op) -> bool {
+pub(crate) fn none(words: &[u64], other: impl Iterator<Item = u64>, op: Op) -> bool {
     let any = words
         .iter()
         .zip(other)
-        .fold(0, |any, (&word, &other)| any | op.apply(word, other));
+        .fold(0, |any, (&word, other)| any | op.apply(word, other));
     any == 0
 }
 
-/// Whether every index in `0..length` is set.
+/// Applies `op` to each word of `words` and the word of `other` beside it;
+/// with [`full_words`] under `Xor`, complements the set.
 #[cfg(feature = "alloc")]
 #[inline]
-pub(crate) fn is_full(words: &[u64], length: usize) -> bool {
-    let missing = words
-        .iter()
-        .enumerate()
-        .fold(0, |missing, (position, &word)| {
-            missing | (word ^ full_word(position, length))
-        });
-    missing == 0
-}
-
-/// Applies `op` to each word of `words` and the word of `other` beside it.
-#[cfg(feature = "alloc")]
-#[inline]
-pub(crate) fn combine(words: &mut [u64], other: &[u64], op: Op) {
+pub(crate) fn combine(words: &mut [u64], other: impl Iterator<Item = u64>, op: Op) {
     for (word, other) in words.iter_mut().zip(other) {
-        *word = op.apply(*word, *other);
+        *word = op.apply(*word, other);
     }
 }
 
-/// Complements the words of the set of `length` values in place: flips
-/// the bits below `length`, where all of them are.
+/// The words of the set of every index in `0..length`.
 #[cfg(feature = "alloc")]
 #[inline]
-pub(crate) fn complement(words: &mut [u64], length: usize) {
-    for (position, word) in words.iter_mut().enumerate() {
-        *word ^= full_word(position, length);
-    }
+pub(crate) fn full_words(length: usize) -> impl Iterator<Item = u64> {
+    (0..words_for(length)).map(move |position| full_word(position, length))
+}
+
+/// The position of the lowest bit set in `word`, which is not zero, and
+/// that bit cleared.
+#[inline]
+pub(crate) fn take_lowest(word: &mut u64) -> usize {
+    let bit = word.trailing_zeros() as usize;
+    *word &= *word - 1;
+    bit
+}
+
+/// The position of the highest bit set in `word`, which is not zero, and
+/// that bit cleared.
+#[inline]
+pub(crate) fn take_highest(word: &mut u64) -> usize {
+    let bit = WORD - 1 - word.leading_zeros() as usize;
+    *word ^= 1 << bit;
+    bit
 }
 
 /// Whether bit `index` is set; false past the words.
+#[cfg(feature = "alloc")]
 #[inline]
 pub(crate) fn contains(words: &[u64], index: usize) -> bool {
     match words.get(index / WORD) {
@@ -143,6 +151,7 @@ pub(crate) fn assign(words: &mut [u64], length: usize, index: usize, member: boo
 
 /// Flips bit `index` of the set of `length` values, returning whether it
 /// is set afterwards.
+#[cfg(feature = "alloc")]
 #[inline]
 #[track_caller]
 pub(crate) fn toggle(words: &mut [u64], length: usize, index: usize) -> bool {
@@ -156,10 +165,31 @@ pub(crate) fn toggle(words: &mut [u64], length: usize, index: usize) -> bool {
 #[inline]
 #[track_caller]
 fn locate(words: &mut [u64], length: usize, index: usize) -> (&mut u64, u64) {
+    check_index(index, length);
+    (&mut words[index / WORD], 1 << (index % WORD))
+}
+
+/// Panics for a key's index at or past `length`, which a hand-written
+/// `Enum` impl may give.
+#[inline]
+#[track_caller]
+pub(crate) fn check_index(index: usize, length: usize) {
     if index >= length {
         index_past_length(index, length)
     }
-    (&mut words[index / WORD], 1 << (index % WORD))
+}
+
+/// Clears the bit of the index `find` gives (`first` or `last`), if any,
+/// and returns the index.
+#[inline]
+pub(crate) fn pop(
+    words: &mut [u64],
+    length: usize,
+    find: fn(&[u64], usize) -> Option<usize>,
+) -> Option<usize> {
+    let index = find(words, length)?;
+    assign(words, length, index, false);
+    Some(index)
 }
 
 #[cold]
@@ -191,7 +221,7 @@ pub(crate) fn last(words: &[u64], length: usize) -> Option<usize> {
     for (position, &word) in words.iter().enumerate().rev() {
         let word = word & full_word(position, length);
         if word != 0 {
-            return Some(position * WORD + (WORD - 1) - word.leading_zeros() as usize);
+            return Some(position * WORD + (WORD - 1 - word.leading_zeros() as usize));
         }
     }
     None
@@ -203,11 +233,10 @@ pub(crate) fn retain(words: &mut [u64], length: usize, mut keep: impl FnMut(usiz
     for (position, word) in words.iter_mut().enumerate() {
         let mut rest = *word & full_word(position, length);
         while rest != 0 {
-            let bit = rest & rest.wrapping_neg();
-            if !keep(position * WORD + rest.trailing_zeros() as usize) {
-                *word &= !bit;
+            let bit = take_lowest(&mut rest);
+            if !keep(position * WORD + bit) {
+                *word &= !(1 << bit);
             }
-            rest ^= bit;
         }
     }
 }

@@ -2,7 +2,7 @@
 
 use super::bits::{self, full_word, words_for, Op};
 use super::shared::bit_set;
-use super::{Members, Set, SetKey};
+use super::{Iter, Members, Set, SetKey};
 use crate::Enum;
 use alloc::boxed::Box;
 use alloc::vec;
@@ -42,6 +42,9 @@ impl<K: Enum> HeapSet<K> {
     /// reads as a slice of this constant length.
     const USED: usize = words_for(K::LENGTH);
 
+    /// A heap set holds any key type: nothing to check.
+    const FITS: () = ();
+
     /// The empty set, in zeroed memory.
     ///
     /// ```
@@ -71,9 +74,90 @@ impl<K: Enum> HeapSet<K> {
         set
     }
 
+    /// Whether every value of `K` is a member.
+    ///
+    /// ```
+    /// use quillon::HeapSet;
+    /// let mut set = HeapSet::<Option<bool>>::full();
+    /// assert!(set.is_full());
+    /// set.remove(&None);
+    /// assert!(!set.is_full());
+    /// ```
+    #[inline]
+    #[must_use]
+    pub fn is_full(&self) -> bool {
+        bits::none(self.words(), bits::full_words(K::LENGTH), Op::Xor)
+    }
+
+    /// Every key that is not in `self`.
+    ///
+    /// ```
+    /// use quillon::HeapSet;
+    /// let set: HeapSet<Option<bool>> = [None].into_iter().collect();
+    /// assert!(set.complement().iter().eq([Some(false), Some(true)]));
+    /// ```
+    #[inline]
+    #[must_use]
+    pub fn complement(&self) -> Self {
+        let mut result = self.clone();
+        bits::combine(result.update_words(), bits::full_words(K::LENGTH), Op::Xor);
+        result
+    }
+
+    /// The members, in index order.
+    ///
+    /// ```
+    /// use quillon::HeapSet;
+    /// let set: HeapSet<i8> = [5, -3, 0].into_iter().collect();
+    /// assert_eq!(set.iter().collect::<Vec<_>>(), [-3, 0, 5]);
+    /// ```
+    #[inline]
+    pub fn iter(&self) -> Iter<'_, K> {
+        Members::new(&*self.words)
+    }
+
+    /// The words `K` needs: all of them, as a slice of the constant length.
     #[inline]
     fn words(&self) -> &[u64] {
         &self.words[..Self::USED]
+    }
+
+    /// Whether bit `index` is set; false past the words.
+    #[inline]
+    fn contains_index(&self, index: usize) -> bool {
+        bits::contains(self.words(), index)
+    }
+
+    /// Sets or clears bit `index`, returning whether it changed.
+    #[inline]
+    #[track_caller]
+    fn assign_index(&mut self, index: usize, member: bool) -> bool {
+        bits::assign(self.update_words(), K::LENGTH, index, member)
+    }
+
+    /// Flips bit `index`, returning whether it is set afterwards.
+    #[inline]
+    #[track_caller]
+    fn toggle_index(&mut self, index: usize) -> bool {
+        bits::toggle(self.update_words(), K::LENGTH, index)
+    }
+
+    /// `f` of the words, for the operations of `bit_set!`.
+    #[inline]
+    fn read<R>(&self, f: impl FnOnce(&[u64]) -> R) -> R {
+        f(self.words())
+    }
+
+    /// `f` of the words, to change them.
+    #[inline]
+    fn update<R>(&mut self, f: impl FnOnce(&mut [u64]) -> R) -> R {
+        f(self.update_words())
+    }
+
+    /// The words, to change them.
+    #[inline]
+    fn update_words(&mut self) -> &mut [u64] {
+        &mut self.words[..Self::USED]
     }
 
     /// The set of `op` of the words of `self` and `other`.
@@ -87,37 +171,42 @@ impl<K: Enum> HeapSet<K> {
     /// `self` made into the set of `op` of its words and `other`'s.
     #[inline]
     fn combine(&mut self, other: &Self, op: Op) {
-        bits::combine(&mut self.words[..Self::USED], other.words(), op);
-    }
-
-    /// The set of the keys not in `self`.
-    #[inline]
-    fn complemented(&self) -> Self {
-        let mut result = self.clone();
-        bits::complement(&mut result.words[..Self::USED], K::LENGTH);
-        result
+        bits::combine(self.update_words(), other.words().iter().copied(), op);
     }
 
     /// Whether `op` of the words of `self` and `other` is none.
     #[inline]
     fn none(&self, other: &Self, op: Op) -> bool {
-        bits::none(self.words(), other.words(), op)
+        bits::none(self.words(), other.words().iter().copied(), op)
     }
 
     /// The number of members.
     #[inline]
-    fn count(&self) -> usize {
+    fn count_members(&self) -> usize {
         bits::count(self.words())
-    }
-
-    /// Whether every value of `K` is a member.
-    #[inline]
-    fn has_all(&self) -> bool {
-        bits::is_full(self.words(), K::LENGTH)
     }
 }
 
-bit_set!(HeapSet: Enum);
+bit_set!(HeapSet, [Enum]);
+
+/// The members, in index order.
+///
+/// ```
+/// use quillon::HeapSet;
+/// let set: HeapSet<bool> = [true].into_iter().collect();
+/// for member in &set {
+///     assert!(member);
+/// }
+/// ```
+impl<'a, K: Enum> IntoIterator for &'a HeapSet<K> {
+    type Item = K;
+    type IntoIter = Iter<'a, K>;
+
+    #[inline]
+    fn into_iter(self) -> Iter<'a, K> {
+        self.iter()
+    }
+}
 
 /// Copies the bits into a new allocation, whatever `K` is.
 impl<K> Clone for HeapSet<K> {
@@ -156,8 +245,7 @@ impl<K: Enum> IntoIterator for HeapSet<K> {
 impl<K: SetKey> From<Set<K>> for HeapSet<K> {
     fn from(set: Set<K>) -> Self {
         let mut heap = HeapSet::new();
-        heap.words
-            .copy_from_slice(&set.words.as_ref()[..Self::USED]);
+        set.read(|words| heap.words.copy_from_slice(words));
         heap
     }
 }
@@ -172,8 +260,9 @@ impl<K: SetKey> From<Set<K>> for HeapSet<K> {
 /// ```
 impl<K: SetKey> From<HeapSet<K>> for Set<K> {
     fn from(heap: HeapSet<K>) -> Self {
+        let () = Set::<K>::FITS;
         let mut set = Set::<K>::new();
-        set.words.as_mut()[..heap.words.len()].copy_from_slice(&heap.words);
+        set.update(|words| words.copy_from_slice(&heap.words));
         set
     }
 }

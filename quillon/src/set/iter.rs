@@ -1,6 +1,7 @@
 //! The iterator over the members of a set, in index order.
 
-use super::bits::{count, full_word, words_for, WORD};
+use super::bits::{count, full_word, take_highest, take_lowest, words_for, WORD};
+use super::key::MAX_WORDS;
 use crate::Enum;
 use core::fmt;
 use core::iter::FusedIterator;
@@ -37,16 +38,22 @@ pub struct Members<K, W> {
     key: PhantomData<fn() -> K>,
 }
 
-/// The members of a set by reference to its words, from `iter`.
+/// The members of a set by value, from a `Set`'s `iter` and `into_iter`:
+/// the set's bits widened to words, as small as the set itself once the
+/// optimiser has seen that only the words the key needs are read.
 ///
 /// ```
-/// use quillon::set::Iter;
+/// use quillon::set::IntoIter;
 /// use quillon::Set;
 ///
 /// let set: Set<bool> = [true].into_iter().collect();
-/// let members: Iter<'_, bool> = set.iter();
+/// let members: IntoIter<bool> = set.iter();
 /// assert_eq!(members.collect::<Vec<_>>(), [true]);
 /// ```
+pub type IntoIter<K> = Members<K, [u64; MAX_WORDS]>;
+
+/// The members of a set by reference to its words, from a `HeapSet`'s
+/// `iter`.
 pub type Iter<'a, K> = Members<K, &'a [u64]>;
 
 impl<K: Enum, W: AsRef<[u64]>> Members<K, W> {
@@ -94,8 +101,7 @@ impl<K: Enum, W: AsRef<[u64]>> Iterator for Members<K, W> {
     fn next(&mut self) -> Option<K> {
         loop {
             if self.front != 0 {
-                let bit = self.front.trailing_zeros() as usize;
-                self.front &= self.front - 1;
+                let bit = take_lowest(&mut self.front);
                 return Some(K::from_usize(self.front_position * WORD + bit));
             }
             if self.start < self.end {
@@ -108,8 +114,7 @@ impl<K: Enum, W: AsRef<[u64]>> Iterator for Members<K, W> {
             if self.back == 0 {
                 return None;
             }
-            let bit = self.back.trailing_zeros() as usize;
-            self.back &= self.back - 1;
+            let bit = take_lowest(&mut self.back);
             return Some(K::from_usize(self.back_position * WORD + bit));
         }
     }
@@ -138,8 +143,7 @@ impl<K: Enum, W: AsRef<[u64]>> DoubleEndedIterator for Members<K, W> {
     fn next_back(&mut self) -> Option<K> {
         loop {
             if self.back != 0 {
-                let bit = highest(self.back);
-                self.back ^= 1 << bit;
+                let bit = take_highest(&mut self.back);
                 return Some(K::from_usize(self.back_position * WORD + bit));
             }
             if self.start < self.end {
@@ -151,8 +155,7 @@ impl<K: Enum, W: AsRef<[u64]>> DoubleEndedIterator for Members<K, W> {
             if self.front == 0 {
                 return None;
             }
-            let bit = highest(self.front);
-            self.front ^= 1 << bit;
+            let bit = take_highest(&mut self.front);
             return Some(K::from_usize(self.front_position * WORD + bit));
         }
     }
@@ -161,12 +164,6 @@ impl<K: Enum, W: AsRef<[u64]>> DoubleEndedIterator for Members<K, W> {
 impl<K: Enum, W: AsRef<[u64]>> ExactSizeIterator for Members<K, W> {}
 
 impl<K: Enum, W: AsRef<[u64]>> FusedIterator for Members<K, W> {}
-
-/// The position of the highest bit set in a word that is not zero.
-#[inline]
-fn highest(word: u64) -> usize {
-    WORD - 1 - word.leading_zeros() as usize
-}
 
 /// Copies the position, whatever `K` is.
 ///

@@ -3,17 +3,21 @@
 //! operations, comparison, hashing and printing are the same code, written
 //! once here for each set type.
 
-/// The methods and trait impls of `$set<K>` (`Set` or `HeapSet`) for the
-/// key types `$key` that work on its words; `const` after them makes the
-/// whole-set operations `const fn`. The type provides `new`, `Clone`, a
-/// field `words` with `as_ref` and `as_mut` to `[u64]`, `USED` (the number
-/// of words `K` needs, which every loop stops at), and the operations on
-/// whole sets: `combined` and `complemented` (the new set of a bitwise
-/// operation), `combine` (in place), `none` (whether a bitwise operation of
-/// two sets is empty), `count` and `has_all`. Its doctests build it by
-/// `collect`.
+/// The methods and trait impls of `$set<K>` (`Set` or `HeapSet`) for
+/// `K: $key` that work on its words; `const` after them makes the whole-set
+/// operations `const fn`. The type provides `FITS` (a constant `()` whose
+/// evaluation fails the build for a key type the set cannot hold, which
+/// the constructors here name themselves, so that the error's note points
+/// at their caller), `new`, `iter`, `is_full`,
+/// `complement`, `Clone`, `read` and `update` (a closure given the words `K`
+/// needs, to read or to change), `contains_index`, `assign_index` and
+/// `toggle_index` (one bit; the last two panic for an index past `LENGTH`),
+/// and the operations on whole sets:
+/// `combined` (the new set of a bitwise operation), `combine` (in place),
+/// `none` (whether a bitwise operation of two sets is empty) and `count`.
+/// Its doctests build it by `collect`.
 macro_rules! bit_set {
-    ($set:ident: $key:path $(, $const:tt)?) => {
+    ($set:ident, [$key:path] $(, $const:tt)?) => {
         impl<K: $key> $set<K> {
             /// Whether `key` is a member.
             ///
@@ -28,7 +32,7 @@ macro_rules! bit_set {
             where
                 K: Clone,
             {
-                $crate::set::bits::contains(self.words.as_ref(), key.to_usize())
+                self.contains_index(key.to_usize())
             }
 
             /// Adds `key`; returns whether it was not a member yet.
@@ -48,7 +52,7 @@ macro_rules! bit_set {
             #[inline]
             #[track_caller]
             pub fn insert(&mut self, key: K) -> bool {
-                $crate::set::bits::assign(self.words.as_mut(), K::LENGTH, key.into_usize(), true)
+                self.assign_index(key.into_usize(), true)
             }
 
             /// Removes `key`; returns whether it was a member.
@@ -70,7 +74,7 @@ macro_rules! bit_set {
             where
                 K: Clone,
             {
-                $crate::set::bits::assign(self.words.as_mut(), K::LENGTH, key.to_usize(), false)
+                self.assign_index(key.to_usize(), false)
             }
 
             /// Adds `key` if it is not a member, else removes it; returns
@@ -90,7 +94,7 @@ macro_rules! bit_set {
             #[inline]
             #[track_caller]
             pub fn toggle(&mut self, key: K) -> bool {
-                $crate::set::bits::toggle(self.words.as_mut(), K::LENGTH, key.into_usize())
+                self.toggle_index(key.into_usize())
             }
 
             /// The number of members.
@@ -102,7 +106,7 @@ macro_rules! bit_set {
             #[inline]
             #[must_use]
             pub $($const)? fn len(&self) -> usize {
-                self.count()
+                self.count_members()
             }
 
             /// Whether the set has no members.
@@ -118,21 +122,6 @@ macro_rules! bit_set {
                 self.none(self, $crate::set::bits::Op::Or)
             }
 
-            /// Whether every value of `K` is a member.
-            ///
-            /// ```
-            #[doc = concat!("use quillon::", stringify!($set), ";")]
-            #[doc = concat!("let mut set = ", stringify!($set), "::<Option<bool>>::full();")]
-            /// assert!(set.is_full());
-            /// set.remove(&None);
-            /// assert!(!set.is_full());
-            /// ```
-            #[inline]
-            #[must_use]
-            pub $($const)? fn is_full(&self) -> bool {
-                self.has_all()
-            }
-
             /// Removes every member.
             ///
             /// ```
@@ -143,7 +132,7 @@ macro_rules! bit_set {
             /// ```
             #[inline]
             pub fn clear(&mut self) {
-                self.words.as_mut()[..Self::USED].iter_mut().for_each(|word| *word = 0);
+                self.update(|words| words.iter_mut().for_each(|word| *word = 0));
             }
 
             /// The member of the lowest index: the least, where `K`'s order
@@ -158,7 +147,7 @@ macro_rules! bit_set {
             #[inline]
             #[must_use]
             pub fn first(&self) -> Option<K> {
-                $crate::set::bits::first(&self.words.as_ref()[..Self::USED], K::LENGTH).map(K::from_usize)
+                self.read(|words| $crate::set::bits::first(words, K::LENGTH)).map(K::from_usize)
             }
 
             /// The member of the highest index.
@@ -171,7 +160,7 @@ macro_rules! bit_set {
             #[inline]
             #[must_use]
             pub fn last(&self) -> Option<K> {
-                $crate::set::bits::last(&self.words.as_ref()[..Self::USED], K::LENGTH).map(K::from_usize)
+                self.read(|words| $crate::set::bits::last(words, K::LENGTH)).map(K::from_usize)
             }
 
             /// Removes and returns the member of the lowest index.
@@ -185,9 +174,7 @@ macro_rules! bit_set {
             /// ```
             #[inline]
             pub fn pop_first(&mut self) -> Option<K> {
-                let index = $crate::set::bits::first(&self.words.as_ref()[..Self::USED], K::LENGTH)?;
-                self.words.as_mut()[index / $crate::set::bits::WORD] &= !(1 << (index % $crate::set::bits::WORD));
-                Some(K::from_usize(index))
+                self.update(|words| $crate::set::bits::pop(words, K::LENGTH, $crate::set::bits::first)).map(K::from_usize)
             }
 
             /// Removes and returns the member of the highest index.
@@ -200,9 +187,7 @@ macro_rules! bit_set {
             /// ```
             #[inline]
             pub fn pop_last(&mut self) -> Option<K> {
-                let index = $crate::set::bits::last(&self.words.as_ref()[..Self::USED], K::LENGTH)?;
-                self.words.as_mut()[index / $crate::set::bits::WORD] &= !(1 << (index % $crate::set::bits::WORD));
-                Some(K::from_usize(index))
+                self.update(|words| $crate::set::bits::pop(words, K::LENGTH, $crate::set::bits::last)).map(K::from_usize)
             }
 
             /// Keeps only the members for which `keep` returns true, calling
@@ -215,19 +200,7 @@ macro_rules! bit_set {
             /// assert!(set.iter().eq([0, 3, 6, 9]));
             /// ```
             pub fn retain<F: FnMut(&K) -> bool>(&mut self, mut keep: F) {
-                $crate::set::bits::retain(&mut self.words.as_mut()[..Self::USED], K::LENGTH, |index| keep(&K::from_usize(index)));
-            }
-
-            /// The members, in index order.
-            ///
-            /// ```
-            #[doc = concat!("use quillon::", stringify!($set), ";")]
-            #[doc = concat!("let set: ", stringify!($set), "<i8> = [5, -3, 0].into_iter().collect();")]
-            /// assert_eq!(set.iter().collect::<Vec<_>>(), [-3, 0, 5]);
-            /// ```
-            #[inline]
-            pub fn iter(&self) -> $crate::set::Iter<'_, K> {
-                $crate::set::Members::new(self.words.as_ref())
+                self.update(|words| $crate::set::bits::retain(words, K::LENGTH, |index| keep(&K::from_usize(index))));
             }
 
             /// The keys in `self`, in `other` or in both.
@@ -284,19 +257,6 @@ macro_rules! bit_set {
             #[must_use]
             pub $($const)? fn symmetric_difference(&self, other: &Self) -> Self {
                 self.combined(other, $crate::set::bits::Op::Xor)
-            }
-
-            /// Every key that is not in `self`.
-            ///
-            /// ```
-            #[doc = concat!("use quillon::", stringify!($set), ";")]
-            #[doc = concat!("let set: ", stringify!($set), "<Option<bool>> = [None].into_iter().collect();")]
-            /// assert!(set.complement().iter().eq([Some(false), Some(true)]));
-            /// ```
-            #[inline]
-            #[must_use]
-            pub $($const)? fn complement(&self) -> Self {
-                self.complemented()
             }
 
             /// Whether every member of `self` is in `other`.
@@ -367,6 +327,7 @@ macro_rules! bit_set {
         impl<K: $key> Default for $set<K> {
             #[inline]
             fn default() -> Self {
+                let () = Self::FITS;
                 $set::new()
             }
         }
@@ -393,9 +354,7 @@ macro_rules! bit_set {
         impl<K: $key> core::hash::Hash for $set<K> {
             #[inline]
             fn hash<H: core::hash::Hasher>(&self, state: &mut H) {
-                for word in &self.words.as_ref()[..Self::USED] {
-                    state.write_u64(*word);
-                }
+                self.read(|words| words.iter().for_each(|word| state.write_u64(*word)));
             }
         }
 
@@ -419,7 +378,7 @@ macro_rules! bit_set {
         impl<K: $key> Ord for $set<K> {
             #[inline]
             fn cmp(&self, other: &Self) -> core::cmp::Ordering {
-                $crate::set::bits::compare(&self.words.as_ref()[..Self::USED], &other.words.as_ref()[..Self::USED])
+                self.read(|words| other.read(|others| $crate::set::bits::compare(words, others)))
             }
         }
 
@@ -439,6 +398,7 @@ macro_rules! bit_set {
         /// The set of the keys of an iterator.
         impl<K: $key> FromIterator<K> for $set<K> {
             fn from_iter<I: IntoIterator<Item = K>>(keys: I) -> Self {
+                let () = Self::FITS;
                 let mut set = $set::new();
                 set.extend(keys);
                 set
@@ -498,28 +458,11 @@ macro_rules! bit_set {
         /// ```
         impl<K: $key, const N: usize> From<[K; N]> for $set<K> {
             fn from(keys: [K; N]) -> Self {
+                let () = Self::FITS;
                 keys.into_iter().collect()
             }
         }
 
-        /// The members, in index order.
-        ///
-        /// ```
-        #[doc = concat!("use quillon::", stringify!($set), ";")]
-        #[doc = concat!("let set: ", stringify!($set), "<bool> = [true].into_iter().collect();")]
-        /// for member in &set {
-        ///     assert!(member);
-        /// }
-        /// ```
-        impl<'a, K: $key> IntoIterator for &'a $set<K> {
-            type Item = K;
-            type IntoIter = $crate::set::Iter<'a, K>;
-
-            #[inline]
-            fn into_iter(self) -> Self::IntoIter {
-                self.iter()
-            }
-        }
     };
 }
 

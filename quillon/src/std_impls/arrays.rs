@@ -1,8 +1,8 @@
 //! Arrays `[T; N]`, numbered like a struct with `N` fields of type `T`: the
-//! element at position 0 is the least significant digit.
+//! element at position 0 is the least significant digit. Unlike a struct's,
+//! whose index wraps, its `from_usize` panics from `LENGTH` on.
 
 use crate::__linear::{Digits, Index};
-use crate::set::{Words, MAX_WORDS};
 use crate::{out_of_range, Enum, SetKey};
 
 /// `base` to the power `exponent`, failing the constant's evaluation (and
@@ -60,5 +60,5 @@ impl<T: Enum, const N: usize> Enum for [T; N] {
 }
 
 impl<T: Enum, const N: usize> SetKey for [T; N] {
-    type Words = Words<MAX_WORDS>;
+    type Bits = [u64; 4];
 }

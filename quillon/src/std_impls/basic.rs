@@ -1,7 +1,6 @@
 //! `bool`, `()`, `PhantomData<T>`, `Ordering` and `Infallible`.
 
-use crate::set::Words;
-use crate::{out_of_range, Enum, EnumArray, SetKey};
+use crate::{out_of_range, Enum, EnumArray};
 use core::cmp::Ordering;
 use core::convert::Infallible;
 use core::marker::PhantomData;
@@ -35,10 +34,6 @@ impl<V> EnumArray<V> for bool {
     type Array = [V; 2];
 }
 
-impl SetKey for bool {
-    type Words = Words<1>;
-}
-
 /// One value, index 0. Like a derived unit struct, `from_usize` accepts any
 /// index.
 ///
@@ -61,10 +56,6 @@ impl Enum for () {
 
 impl<V> EnumArray<V> for () {
     type Array = [V; 1];
-}
-
-impl SetKey for () {
-    type Words = Words<1>;
 }
 
 /// One value, index 0, whatever `T` is, like `()`: a `PhantomData<T>`
@@ -103,10 +94,6 @@ impl<T: ?Sized, V> EnumArray<V> for PhantomData<T> {
     type Array = [V; 1];
 }
 
-impl<T: ?Sized> SetKey for PhantomData<T> {
-    type Words = Words<1>;
-}
-
 /// `Less` is 0, `Equal` 1 and `Greater` 2.
 ///
 /// ```
@@ -139,10 +126,6 @@ impl<V> EnumArray<V> for Ordering {
     type Array = [V; 3];
 }
 
-impl SetKey for Ordering {
-    type Words = Words<1>;
-}
-
 /// No values: every `from_usize` is out of range. A field of this type makes
 /// its variant take no indices.
 ///
@@ -167,8 +150,4 @@ impl Enum for Infallible {
 
 impl<V> EnumArray<V> for Infallible {
     type Array = [V; 0];
-}
-
-impl SetKey for Infallible {
-    type Words = Words<1>;
 }

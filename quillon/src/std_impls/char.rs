@@ -1,7 +1,6 @@
 //! `char`: the Unicode scalar values, numbered without the surrogate gap.
 
-use crate::set::{Words, MAX_WORDS};
-use crate::{out_of_range, Enum, EnumArray, SetKey};
+use crate::{out_of_range, Enum, EnumArray};
 
 /// The first surrogate code point, `U+D800`; no `char` lies in
 /// `U+D800..=U+DFFF`.
@@ -58,10 +57,4 @@ impl Enum for char {
 
 impl<V> EnumArray<V> for char {
     type Array = [V; SCALAR_VALUES];
-}
-
-/// Only for its error: a `Set` of `char` fails the build, as a `HeapSet`
-/// holds one.
-impl SetKey for char {
-    type Words = Words<MAX_WORDS>;
 }

@@ -1,7 +1,6 @@
 //! The integers small enough to key an array: `u8`, `i8`, `u16` and `i16`.
 
-use crate::set::{inline_words, Words};
-use crate::{out_of_range, Enum, EnumArray, SetKey};
+use crate::{out_of_range, Enum, EnumArray};
 
 /// Unsigned integers: each value is its own index.
 macro_rules! unsigned {
@@ -26,10 +25,6 @@ macro_rules! unsigned {
 
         impl<V> EnumArray<V> for $int {
             type Array = [V; $length];
-        }
-
-        impl SetKey for $int {
-            type Words = Words<{ inline_words($length) }>;
         }
     )*};
 }
@@ -59,10 +54,6 @@ macro_rules! signed {
 
         impl<V> EnumArray<V> for $int {
             type Array = [V; $length];
-        }
-
-        impl SetKey for $int {
-            type Words = Words<{ inline_words($length) }>;
         }
     )*};
 }

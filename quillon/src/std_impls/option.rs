@@ -1,6 +1,5 @@
 //! `Option<T>`: one value more than `T`.
 
-use crate::set::{Words, MAX_WORDS};
 use crate::{out_of_range, Enum, SetKey};
 
 /// `None` is 0 and `Some(x)` is `1 + x.into_usize()`, so `LENGTH` is one more
@@ -38,5 +37,5 @@ impl<T: Enum> Enum for Option<T> {
 
 /// Stored in the most words, for the reason there is no `EnumArray` impl.
 impl<T: Enum> SetKey for Option<T> {
-    type Words = Words<MAX_WORDS>;
+    type Bits = [u64; 4];
 }

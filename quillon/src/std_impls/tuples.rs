@@ -1,15 +1,30 @@
 //! Tuples of up to six elements, numbered like a tuple struct with the same
-//! fields: the first element is the least significant digit.
+//! fields: the first element is the least significant digit. Unlike a
+//! struct's, whose index wraps, their `from_usize` panics from `LENGTH` on.
 
 use crate::__linear::{Digits, Index};
-use crate::set::{Words, MAX_WORDS};
 use crate::{out_of_range, Enum, SetKey};
+
+/// The product of the elements' lengths, failing the constant's evaluation
+/// (and so the build) if it does not fit in `usize`, as an array's does.
+const fn length(lengths: &[usize]) -> usize {
+    let mut product = 1usize;
+    let mut rest = lengths;
+    while let [length, after @ ..] = rest {
+        product = match product.checked_mul(*length) {
+            Some(product) => product,
+            None => panic!("the values of a tuple outnumber `usize`"),
+        };
+        rest = after;
+    }
+    product
+}
 
 macro_rules! tuple {
     ($(#[$doc:meta])* $($element:ident $position:tt),+) => {
         $(#[$doc])*
         impl<$($element: Enum),+> Enum for ($($element,)+) {
-            const LENGTH: usize = 1 $(* $element::LENGTH)+;
+            const LENGTH: usize = length(&[$($element::LENGTH),+]);
 
             #[inline]
             fn from_usize(value: usize) -> Self {
@@ -29,7 +44,7 @@ macro_rules! tuple {
         }
 
         impl<$($element: Enum),+> SetKey for ($($element,)+) {
-            type Words = Words<MAX_WORDS>;
+            type Bits = [u64; 4];
         }
     };
 }

@@ -35,8 +35,20 @@ pub enum Slot<T> {
     Full(T, bool),
 }
 
-/// Derived keys at the edges of the words a set of them is stored in: 1, 2,
-/// 2, 3 and 4 words.
+/// Derived keys at the edges of what a set of them is stored in: `u8`,
+/// `u16`, `u32`, `u64`, `u128`, 3 and 4 words.
+#[derive(Enum, Clone, Copy, Debug, PartialEq)]
+pub struct Bits8(pub [bool; 3]);
+#[derive(Enum, Clone, Copy, Debug, PartialEq)]
+pub struct Bits9(pub Option<[bool; 3]>);
+#[derive(Enum, Clone, Copy, Debug, PartialEq)]
+pub struct Bits16(pub [bool; 4]);
+#[derive(Enum, Clone, Copy, Debug, PartialEq)]
+pub struct Bits17(pub Option<[bool; 4]>);
+#[derive(Enum, Clone, Copy, Debug, PartialEq)]
+pub struct Bits32(pub [bool; 5]);
+#[derive(Enum, Clone, Copy, Debug, PartialEq)]
+pub struct Bits33(pub Option<[bool; 5]>);
 #[derive(Enum, Clone, Copy, Debug, PartialEq)]
 pub struct Bits64(pub [bool; 6]);
 #[derive(Enum, Clone, Copy, Debug, PartialEq)]
@@ -285,6 +297,12 @@ pub fn sets_behave_like_btree_sets() {
     check_like_btree_sets!(Set, Option<[bool; 6]>, 500, 4);
     check_like_btree_sets!(Set, [bool; 7], 1000, 8);
     check_like_btree_sets!(Set, Option<[bool; 7]>, 1000, 8);
+    check_like_btree_sets!(Set, Bits8, 100, 2);
+    check_like_btree_sets!(Set, Bits9, 100, 2);
+    check_like_btree_sets!(Set, Bits16, 200, 2);
+    check_like_btree_sets!(Set, Bits17, 200, 2);
+    check_like_btree_sets!(Set, Bits32, 300, 4);
+    check_like_btree_sets!(Set, Bits33, 300, 4);
     check_like_btree_sets!(Set, Bits64, 500, 4);
     check_like_btree_sets!(Set, Bits65, 500, 4);
     check_like_btree_sets!(Set, Bits128, 1000, 8);
@@ -374,7 +392,21 @@ fn from_integers<K: SetKey + Copy>() {
         if let Some(set) = Set::<K>::from_u128(mask) {
             assert!(set == truncated, "{mask:#x}, {}", K::LENGTH);
         }
+        // The forms that cannot fail the build: `None` only for a member
+        // past the integer.
+        let bits = mask & valid(K::LENGTH, 128);
+        assert_eq!(
+            truncated.try_to_u128(),
+            Some(bits),
+            "{mask:#x}, {}",
+            K::LENGTH
+        );
+        let low = u64::try_from(bits).ok();
+        assert_eq!(truncated.try_to_u64(), low, "{mask:#x}, {}", K::LENGTH);
     }
+    let past_128 = Set::<K>::from_u128_truncate(u128::MAX).complement();
+    assert_eq!(past_128.try_to_u128().is_none(), K::LENGTH > 128);
+    assert_eq!(past_128.try_to_u64().is_none(), K::LENGTH > 128);
 }
 
 /// `to_u64` of a key of up to 64 values against the mask of its members.
@@ -416,6 +448,12 @@ pub fn integer_bits_match_masks() {
     from_integers::<[bool; 7]>();
     from_integers::<Option<[bool; 7]>>();
     from_integers::<u8>();
+    from_integers::<Bits8>();
+    from_integers::<Bits9>();
+    from_integers::<Bits16>();
+    from_integers::<Bits17>();
+    from_integers::<Bits32>();
+    from_integers::<Bits33>();
     from_integers::<Bits64>();
     from_integers::<Bits65>();
     from_integers::<Bits128>();
@@ -425,12 +463,16 @@ pub fn integer_bits_match_masks() {
     to_u64::<Light>();
     to_u64::<Option<[bool; 5]>>();
     to_u64::<[bool; 6]>();
+    to_u64::<Bits8>();
+    to_u64::<Bits9>();
+    to_u64::<Bits33>();
     to_u64::<Bits64>();
     to_u128::<Never>();
     to_u128::<Light>();
     to_u128::<[bool; 6]>();
     to_u128::<Option<[bool; 6]>>();
     to_u128::<[bool; 7]>();
+    to_u128::<Bits17>();
     to_u128::<Bits65>();
     to_u128::<Bits128>();
 

@@ -27,8 +27,8 @@ std::uint64_t estimate_small_form(const Definition& definition);
 // their own: every variant and field costs at least 24 estimated tokens, and
 // admitted definitions nest at most 17 groups deep and chain at most 22
 // `else if`s (tests/core/entry/output_budget_test.cpp).
-// The limit counts the `SetKey` impl, which both forms write alike, on top
-// of those 600 tokens.
+// The limit counts the `SetKey` impl, which both forms write alike for a
+// generic type (a plain type has none), on top of those 600 tokens.
 struct OutputBudget {
   static constexpr std::uint64_t set_key_tokens = 53;
   static constexpr std::uint64_t token_limit = 600 + set_key_tokens;

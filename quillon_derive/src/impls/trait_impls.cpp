@@ -73,26 +73,20 @@ void array_impl(TokenStream& out, const DerivedType& type, const TokenStream& le
   out.close_group(body);
 }
 
-// A plain type's set takes the words its length needs; a generic type's the
-// most, as the length of a generic type cannot size an array either.
+// A generic type's set takes the widest storage, as its length cannot
+// choose a type on stable Rust. A plain type needs no impl: its array
+// impl's `[(); LENGTH]` chooses its set's storage through the runtime's
+// impl of `SetKey` for every type with an array, without a third impl to
+// check per definition.
 void set_key_impl(TokenStream& out, const DerivedType& type) {
+  if (type.generics.empty()) return;
   automatically_derived(out, type, false);
   impl_header(out, type, "::SetKey");
   const std::size_t body = out.open_group(Delimiter::Brace);
-  out.code("type Words =").append(type.runtime).code("::set::Words<");
-  const std::size_t words = out.open_group(Delimiter::Brace);
-  out.append(type.runtime);
-  if (type.generics.empty()) {
-    const std::size_t length =
-        out.code("::set::inline_words").open_group(Delimiter::Parenthesis);
-    out.punct('<').append(type.name).ident("as").append(type.runtime);
-    out.code("::Enum> ::LENGTH");
-    out.close_group(length);
-  } else {
-    out.code("::set::MAX_WORDS");
-  }
-  out.close_group(words);
-  out.code(">;");
+  const std::size_t bits = out.code("type Bits =").open_group(Delimiter::Bracket);
+  out.append(type.runtime).code("::u64; 4");
+  out.close_group(bits);
+  out.punct(';');
   out.close_group(body);
 }
 

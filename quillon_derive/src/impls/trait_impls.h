@@ -1,6 +1,7 @@
-// The impls every derived type gets, `::quillon::Enum`,
-// `::quillon::EnumArray<V>` (a plain type only) and `::quillon::SetKey`,
-// each path into the runtime starting with the type's `runtime`;
+// The impls every derived type gets, `::quillon::Enum`, and
+// `::quillon::EnumArray<V>` for a plain type, `::quillon::SetKey` for a
+// generic one (a plain type's comes from its array, in the runtime), each
+// path into the runtime starting with the type's `runtime`;
 // enums and structs differ only in the length expression and in what the
 // two method bodies hold. The linear form puts an enum's start indices in
 // an impl of the runtime's `Starts` beside them. Every impl header of the

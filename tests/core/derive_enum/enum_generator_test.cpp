@@ -4,7 +4,6 @@
 
 #include "derive_enum/derive_enum.h"
 #include "support/fields.h"
-#include "support/set_key_text.h"
 #include "support/token_text.h"
 
 namespace quillon {
@@ -38,8 +37,7 @@ TEST(EnumGenerator, UnitVariantsGetIndicesInDeclarationOrder) {
       "  Self::B@2 => (0usize + 0), Self::C@3 => (1usize + 0), Self::D@4 => (2usize + 0),"
       " } } }"
       " #[automatically_derived] impl<V> ::quillon::EnumArray<V> for A@1 {"
-      " type Array = [V; (3usize + 0)]; }" +
-          testing::set_key_impl_text("A@1"));
+      " type Array = [V; (3usize + 0)]; }");
 }
 
 TEST(EnumGenerator, EnumWithoutVariantsOnlyFallsBack) {
@@ -52,8 +50,7 @@ TEST(EnumGenerator, EnumWithoutVariantsOnlyFallsBack) {
                 "  { ::quillon::out_of_bounds() } }"
                 " #[inline] fn into_usize(self) -> ::quillon::usize { match self { } } }"
                 " #[automatically_derived] impl<V> ::quillon::EnumArray<V> for E@1 {"
-                " type Array = [V; (0usize + 0)]; }" +
-                    testing::set_key_impl_text("E@1"));
+                " type Array = [V; (0usize + 0)]; }");
 }
 
 TEST(Length, RendersCountAndExpression) {

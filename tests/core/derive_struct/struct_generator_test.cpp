@@ -4,7 +4,6 @@
 
 #include "derive_struct/derive_struct.h"
 #include "support/fields.h"
-#include "support/set_key_text.h"
 #include "support/token_text.h"
 
 namespace quillon {
@@ -81,8 +80,7 @@ TEST(StructGenerator, UnitStructImpls) {
                 " #[inline] fn from_usize(value: ::quillon::usize) -> Self { Self }"
                 " #[inline] fn into_usize(self) -> ::quillon::usize { 0usize } }"
                 " #[automatically_derived] impl<V> ::quillon::EnumArray<V> for U@1 {"
-                " type Array = [V; 1usize]; }" +
-                    testing::set_key_impl_text("U@1"));
+                " type Array = [V; 1usize]; }");
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "entry/failure_message.h"
 #include "support/runtime_path.h"
-#include "support/set_key_text.h"
 #include "support/token_text.h"
 
 namespace quillon {
@@ -120,7 +120,7 @@ TEST(DeriveQuillon, AttributesVisibilityAndDocsChangeNothing) {
 TEST(DeriveQuillon, GenericDefinitionsCarryTheirGenericsAndBoundTheirFieldTypes) {
   // Defaults are dropped, bounds and the where clause kept with their spans,
   // the field types bounded; no array impl follows, and the `SetKey` impl
-  // has the same header and the most words.
+  // has the same header and the widest storage.
   const struct {
     std::string_view definition;
     std::string_view header;
@@ -162,7 +162,7 @@ TEST(DeriveQuillon, GenericDefinitionsCarryTheirGenericsAndBoundTheirFieldTypes)
     ASSERT_EQ(impls.size(), 2u) << c.definition;
     std::string set_key(c.header);
     set_key.replace(set_key.find("::quillon::Enum for"), 15, "::quillon::SetKey");
-    set_key += " { type Words = ::quillon::set::Words<{ ::quillon::set::MAX_WORDS }>; }";
+    set_key += " { type Bits = [::quillon::u64; 4]; }";
     EXPECT_EQ(describe(without_attributes(impls[1])), describe(tokens(set_key).tokens()))
         << c.definition;
   }
@@ -174,15 +174,31 @@ TEST(DeriveQuillon, WhereClauseWithoutParametersKeepsThePlainImpls) {
       describe(first_header(out)),
       describe(tokens("#[automatically_derived] impl ::quillon::Enum for S@1").tokens()));
   const std::vector<std::span<const Token>> impls = impls_of(out);
-  ASSERT_EQ(impls.size(), 3u);
+  ASSERT_EQ(impls.size(), 2u);
   EXPECT_EQ(
       describe(impls[1]),
       describe(tokens("#[automatically_derived] impl<V> ::quillon::EnumArray<V> for "
                       "S@1 { type Array = [V; (<bool@3 as ::quillon::Enum> "
                       "::LENGTH * 1usize)]; }")
                    .tokens()));
-  EXPECT_EQ(describe(impls[2]),
-            describe(tokens(testing::set_key_impl_text("S@1")).tokens()));
+}
+
+// A plain type's set takes its storage through the array impl, in either
+// form: the output has no `SetKey` impl of its own. A generic type, which
+// has no array, gets one (GenericDefinitionsCarryTheirGenerics...).
+TEST(DeriveQuillon, PlainTypesGetNoSetKeyImpl) {
+  std::string wide = "enum E {";
+  for (int v = 0; v < 300; ++v) wide += " V" + std::to_string(v) + ",";
+  wide += " }";
+  for (const std::string& definition :
+       {std::string("enum E { A, B(), C {} }"), std::string("struct S;"),
+        std::string("struct S(bool);"),
+        std::string("struct S { a: bool, b: T, c: T, d: T, e: T }"),
+        std::string("enum E { A(bool, T), B { x: S }, C }"), wide}) {
+    const std::string out = describe(expand(definition).tokens());
+    EXPECT_EQ(out.find("SetKey"), std::string::npos) << definition;
+    EXPECT_NE(out.find("EnumArray"), std::string::npos) << definition;
+  }
 }
 
 TEST(DeriveQuillon, ArrayParameterAvoidsTheDefinitionsNames) {
@@ -247,6 +263,8 @@ TEST(DeriveQuillon, ImplsAllowOnlyTheLintsTheDefinitionCanRaiseThere) {
        "}",
        "#[allow(deprecated, unused_braces, clippy::modulo_one)]",
        "#[allow(deprecated, unused_braces)]"},
+      {"enum E@1<T@2> { #[allow(unused_parens)] A@3((T@4)) }",
+       "#[allow(unused_parens, clippy::modulo_one)]", "#[allow(unused_parens)]"},
   };
   for (const auto& c : cases) {
     const TokenStream out = expand(c.definition);
@@ -259,15 +277,15 @@ TEST(DeriveQuillon, ImplsAllowOnlyTheLintsTheDefinitionCanRaiseThere) {
               describe(enum_expected.tokens()))
         << c.definition;
     EXPECT_TRUE(header[derived + enum_expected.size()].is_ident("impl")) << c.definition;
-    // The array impl and the `SetKey` impl allow the same lints.
-    ASSERT_EQ(impls.size(), 3u) << c.definition;
-    for (const std::span<const Token> impl : {impls[1], impls[2]}) {
-      ASSERT_GT(impl.size(), derived + array_expected.size()) << c.definition;
-      EXPECT_EQ(describe(impl.subspan(derived, array_expected.size())),
-                describe(array_expected.tokens()))
-          << c.definition;
-      EXPECT_TRUE(impl[derived + array_expected.size()].is_ident("impl")) << c.definition;
-    }
+    // The second impl, the array impl or a generic type's `SetKey` impl,
+    // allows the same lints but the numbering's.
+    ASSERT_EQ(impls.size(), 2u) << c.definition;
+    ASSERT_GT(impls[1].size(), derived + array_expected.size()) << c.definition;
+    EXPECT_EQ(describe(impls[1].subspan(derived, array_expected.size())),
+              describe(array_expected.tokens()))
+        << c.definition;
+    EXPECT_TRUE(impls[1][derived + array_expected.size()].is_ident("impl"))
+        << c.definition;
   }
 }
 
@@ -375,10 +393,16 @@ TEST(DeriveQuillon, RuntimePathInTheImplsOfAPlainEnum) {
                 " #[inline] fn into_usize(self) -> q@9::usize { match self { Self::A@2 "
                 "=> (0usize + 0), } } }"
                 " #[automatically_derived] impl<V> q@9::EnumArray<V> for E@1 { type "
-                "Array = [V; (1usize + 0)]; }"
-                " #[automatically_derived] impl q@9::SetKey for E@1 {"
-                " type Words = q@9::set::Words<{ q@9::set::inline_words(<E@1 as "
-                "q@9::Enum> ::LENGTH) }>; }");
+                "Array = [V; (1usize + 0)]; }");
+  // A generic type's own `SetKey` impl names the storage through the path.
+  const TokenStream generic =
+      expand(R"(#[quillon(crate = "q"@9)] struct G@1<T@2>(T@3);)");
+  const std::vector<std::span<const Token>> impls = impls_of(generic);
+  ASSERT_EQ(impls.size(), 2u);
+  EXPECT_EQ(describe(without_attributes(impls[1])),
+            describe(tokens("impl<T@2,> q@9::SetKey for G@1<T@2,> where T@3: q@9::Enum,"
+                            " { type Bits = [q@9::u64; 4]; }")
+                         .tokens()));
 }
 
 // A misused `#[quillon(...)]` fails at its tokens, with the parser's message

@@ -9,7 +9,6 @@
 
 #include "entry/derive_quillon.h"
 #include "fuzz_checks.h"
-#include "support/set_key_text.h"
 #include "support/token_text.h"
 
 namespace quillon {
@@ -78,8 +77,7 @@ TEST(LinearForm, EnumStartsAndFlatArmsCallingTheRuntime) {
       "     &[::quillon::__linear::digit(x@7),]),"
       "    E@1::D@9 {} => <Self as ::quillon::__linear::Starts>::STARTS[3], } } }"
       " #[automatically_derived] impl<V> ::quillon::EnumArray<V> for E@1 {"
-      "  type Array = [V; <E@1 as ::quillon::Enum> ::LENGTH]; }" +
-          testing::set_key_impl_text("E@1"));
+      "  type Array = [V; <E@1 as ::quillon::Enum> ::LENGTH]; }");
 }
 
 TEST(LinearForm, StructMultipliesAndTakesDigitsThroughTheRuntime) {
@@ -96,8 +94,7 @@ TEST(LinearForm, StructMultipliesAndTakesDigitsThroughTheRuntime) {
       "  ::quillon::__linear::index(0, <Self as ::quillon::Enum> ::LENGTH,"
       "   &[::quillon::__linear::digit(self.0), ::quillon::__linear::digit(self.1),]) } }"
       " #[automatically_derived] impl<V> ::quillon::EnumArray<V> for S@1 {"
-      "  type Array = [V; <S@1 as ::quillon::Enum> ::LENGTH]; }" +
-          testing::set_key_impl_text("S@1"));
+      "  type Array = [V; <S@1 as ::quillon::Enum> ::LENGTH]; }");
   // One field is its own length, with no call.
   EXPECT_NE(
       testing::describe(linear("struct S(T);").tokens())
@@ -137,8 +134,7 @@ TEST(LinearForm, EnumsWithoutFieldsNumberByPosition) {
                 " #[inline] fn into_usize(self) -> ::quillon::usize {"
                 "  self as ::quillon::usize } }"
                 " #[automatically_derived] impl<V> ::quillon::EnumArray<V> for E@1 {"
-                " type Array = [V; 3usize]; }" +
-                    testing::set_key_impl_text("E@1"));
+                " type Array = [V; 3usize]; }");
   EXPECT_NE(testing::describe(linear("enum E { A = 3, B }").tokens())
                 .find(testing::describe(
                     tokens("match self { E::A => 0, E::B => 1, }").tokens())),
@@ -270,10 +266,6 @@ TEST(LinearForm, IntroducesNoNameOfItsOwn) {
                                                "Digits",
                                                "Enum",
                                                "EnumArray",
-                                               "SetKey",
-                                               "set",
-                                               "Words",
-                                               "inline_words",
                                                "fn",
                                                "for",
                                                "impl",

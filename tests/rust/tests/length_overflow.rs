@@ -14,6 +14,9 @@ use std::path::Path;
 struct Case {
     name: &'static str,
     source: &'static str,
+    // What the error says, where a case has its own words; else any of
+    // `STOPS`.
+    stop: &'static str,
 }
 
 const CASES: &[Case] = &[
@@ -23,6 +26,7 @@ const CASES: &[Case] = &[
         source: "#[derive(Enum, Clone, Copy)]\n\
                  enum E { A(u16, u16, u16, u16), B(bool), C, D, F, G, H, I, J, K }\n\
                  fn main() { println!(\"{}\", E::A(0, 0, 0, 1).into_usize()); }",
+        stop: "",
     },
     Case {
         // Two variants of 2^63 values each: the sum overflows.
@@ -30,44 +34,52 @@ const CASES: &[Case] = &[
         source: "#[derive(Enum, Clone, Copy)]\n\
                  enum E { A([bool; 63]), B([bool; 63]), C, D, F }\n\
                  fn main() { println!(\"{}\", E::C.into_usize()); }",
+        stop: "",
     },
     Case {
         name: "linear_struct",
         source: "#[derive(Enum, Clone, Copy)]\n\
                  struct S { a: u16, b: u16, c: u16, d: u16, e: bool }\n\
                  fn main() { println!(\"{}\", S { a: 0, b: 0, c: 0, d: 0, e: true }.into_usize()); }",
+        stop: "",
     },
     Case {
         name: "small_struct",
         source: "#[derive(Enum, Clone, Copy)]\n\
                  struct S { a: u16, b: u16, c: u16, d: u16 }\n\
                  fn main() { println!(\"{}\", S { a: 0, b: 0, c: 0, d: 1 }.into_usize()); }",
+        stop: "",
     },
     Case {
         name: "generic_linear_struct",
         source: "#[derive(Enum, Clone, Copy)]\n\
                  struct G<T> { a: T, b: T, c: T, d: T, e: bool }\n\
                  fn main() { println!(\"{}\", G { a: 0u16, b: 0, c: 0, d: 0, e: true }.into_usize()); }",
+        stop: "",
     },
     Case {
         name: "generic_small_struct",
         source: "#[derive(Enum, Clone, Copy)]\n\
                  struct G<T> { a: T, b: T, c: T, d: T }\n\
                  fn main() { println!(\"{}\", G { a: 0u16, b: 0, c: 0, d: 1 }.into_usize()); }",
+        stop: "",
     },
     Case {
         name: "generic_small_enum_from_usize",
         source: "#[derive(Enum, Clone, Copy)]\n\
                  enum G<T> { A(T, T, T, T), B }\n\
                  fn main() { let _ = G::<u16>::from_usize(1); }",
+        stop: "",
     },
     Case {
         name: "runtime_array",
         source: "fn main() { println!(\"{}\", [1u8; 8].into_usize()); }",
+        stop: "the values of an array `[T; N]` outnumber `usize`",
     },
     Case {
         name: "runtime_tuple",
         source: "fn main() { println!(\"{}\", (1u16, 1u16, 1u16, 1u16).into_usize()); }",
+        stop: "the values of a tuple outnumber `usize`",
     },
 ];
 
@@ -114,7 +126,11 @@ fn more_values_than_a_usize_stop_the_build_in_every_profile() {
             .output()
             .expect("running rustc");
             let stderr = String::from_utf8_lossy(&output.stderr);
-            if output.status.success() || !STOPS.iter().any(|stop| stderr.contains(stop)) {
+            let says_why = match case.stop {
+                "" => STOPS.iter().any(|stop| stderr.contains(stop)),
+                stop => stderr.contains(stop),
+            };
+            if output.status.success() || !says_why {
                 failures.push(format!(
                     "{profile} {}: the build did not stop:\n{stderr}",
                     case.name

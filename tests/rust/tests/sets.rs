@@ -9,7 +9,6 @@ mod collections;
 mod rustc;
 
 use collections::{hash_of, Hand, Light};
-use quillon::set::Words;
 use quillon::{Enum, HeapSet, Set, SetKey};
 use std::fs;
 use std::path::Path;
@@ -35,7 +34,7 @@ fn inline_sets_are_copy_const_and_take_operators_by_value() {
     changed ^= ALL;
     assert_eq!(changed, red);
     assert_eq!(Set::<Light>::CAPACITY, 256);
-    assert_eq!(std::mem::size_of::<Set<Light>>(), 8);
+    assert_eq!(std::mem::size_of::<Set<Light>>(), 1);
     assert_eq!(format!("{ALL:?}"), "{Red, Amber, Green}");
     assert_eq!(format!("{NONE:?}"), "{}");
 }
@@ -51,48 +50,95 @@ fn sets_convert_between_inline_and_heap() {
     assert_eq!(full, Set::full());
 }
 
-/// A call that needs more bits than the set, its words or the integer
+/// A call that needs more bits than the set, its storage or the integer
 /// have, the constant whose evaluation fails, naming the key type, and its
-/// message; with the items the call needs.
-const TOO_LARGE: [(&str, &str, &str, &str); 4] = [
+/// message; with the items the call needs. The error points at the call's
+/// line (`"line"`) or at the place given (`{file}` for the source file),
+/// or, where the call reaches the set through a trait method of `core`
+/// (`collect`, `into`), names the set's method the compiler was
+/// instantiating there.
+const TOO_LARGE: [(&str, &str, &str, &str, &str); 9] = [
     (
-        "quillon::Set::<u16>::new()",
-        "quillon::Set::<u16>::FITS",
+        "quillon::Set::<Option<u8>>::new()",
+        "quillon::Set::<std::option::Option<u8>>::FITS",
         "the key type has more than 256 values: use a `HeapSet`",
         "",
+        "line",
+    ),
+    (
+        "<quillon::Set<Option<u8>>>::default()",
+        "quillon::Set::<std::option::Option<u8>>::FITS",
+        "the key type has more than 256 values: use a `HeapSet`",
+        "",
+        "line",
+    ),
+    (
+        "quillon::Set::from([Some(0u8)])",
+        "quillon::Set::<std::option::Option<u8>>::FITS",
+        "the key type has more than 256 values: use a `HeapSet`",
+        "",
+        "line",
+    ),
+    (
+        "quillon::Set::from(quillon::HeapSet::<Option<u8>>::new())",
+        "quillon::Set::<std::option::Option<u8>>::FITS",
+        "the key type has more than 256 values: use a `HeapSet`",
+        "",
+        "line",
+    ),
+    (
+        "[None::<u8>].into_iter().collect::<quillon::Set<Option<u8>>>()",
+        "quillon::Set::<std::option::Option<u8>>::FITS",
+        "the key type has more than 256 values: use a `HeapSet`",
+        "",
+        "as FromIterator<Option<u8>>>::from_iter",
     ),
     (
         "quillon::Set::<Wide>::new()",
         "quillon::Set::<Wide>::FITS",
-        "the key type's `SetKey::Words` hold fewer bits than it has values",
+        "the key type's `SetKey::Bits` hold fewer bits than it has values",
         "pub struct Wide;\n\
          impl quillon::Enum for Wide {\n    \
          const LENGTH: usize = 65;\n    \
          fn from_usize(_: usize) -> Self { Wide }\n    \
          fn into_usize(self) -> usize { 0 }\n}\n\
          impl quillon::SetKey for Wide {\n    \
-         type Words = quillon::set::Words<1>;\n}\n",
+         type Bits = u64;\n}\n",
+        "line",
     ),
     (
         "quillon::Set::<[bool; 7]>::new().to_u64()",
         "quillon::Set::<[bool; 7]>::FITS_U64",
         "the key type has more than 64 values: its set does not fit in a `u64`",
         "",
+        "line",
     ),
     (
         "quillon::Set::<u8>::full().to_u128()",
         "quillon::Set::<u8>::FITS_U128",
         "the key type has more than 128 values: its set does not fit in a `u128`",
         "",
+        "line",
+    ),
+    // The check is made per instantiation, in a branch never taken too:
+    // generic code takes `try_to_u64`, which builds for every key.
+    (
+        "low_bits(quillon::Set::<u8>::new())",
+        "quillon::Set::<u8>::FITS_U64",
+        "the key type has more than 64 values: its set does not fit in a `u64`",
+        "fn low_bits<K: quillon::SetKey>(set: quillon::Set<K>) -> Option<u64> {\n    \
+         use quillon::Enum;\n    \
+         if K::LENGTH <= 64 { Some(set.to_u64()) } else { None }\n}\n",
+        "{file}:6:31",
     ),
 ];
-
 #[test]
 fn a_key_type_too_large_for_an_inline_set_or_its_integer_fails_the_build() {
     let dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join("sets");
     fs::create_dir_all(&dir).unwrap();
-    for (index, (call, constant, message, items)) in TOO_LARGE.into_iter().enumerate() {
-        let source = dir.join(format!("too_large_{index}.rs"));
+    for (index, (call, constant, message, items, points_at)) in TOO_LARGE.into_iter().enumerate() {
+        let file = format!("too_large_{index}.rs");
+        let source = dir.join(&file);
         fs::write(
             &source,
             format!("pub fn make() {{\n    let _ = {call};\n}}\n{items}"),
@@ -106,9 +152,15 @@ fn a_key_type_too_large_for_an_inline_set_or_its_integer_fails_the_build() {
             .unwrap();
         let stderr = String::from_utf8_lossy(&output.stderr);
         assert!(!output.status.success(), "{call}: {stderr}");
-        let line = format!("too_large_{index}.rs:2:13");
-        for expected in ["error[E0080]", constant, message, &line] {
-            assert!(stderr.contains(expected), "{expected:?} not in:\n{stderr}");
+        let at = match points_at {
+            "line" => format!("{file}:2:13"),
+            place => place.replace("{file}", &file),
+        };
+        for expected in ["error[E0080]", constant, message, &at] {
+            assert!(
+                stderr.contains(expected),
+                "{call}: {expected:?} not in:\n{stderr}"
+            );
         }
     }
 }
@@ -178,7 +230,7 @@ impl Enum for PastTheEnd {
 }
 
 impl SetKey for PastTheEnd {
-    type Words = Words<1>;
+    type Bits = u8;
 }
 
 #[test]

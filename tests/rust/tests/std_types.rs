@@ -126,6 +126,15 @@ fn tuples_and_arrays_number_like_derived_structs() {
     assert_eq!(<[Infallible; 2]>::LENGTH, 0);
     assert_eq!(<(bool, Infallible)>::LENGTH, 0);
     assert_eq!(<[u8; 7]>::LENGTH, 1 << 56);
+    // Where they differ: from `LENGTH` on, a derived struct's index wraps
+    // and a tuple's or an array's panics.
+    assert_eq!(Triple::from_usize(Triple::LENGTH), Triple::from_usize(0));
+    assert_eq!(Three::from_usize(Three::LENGTH + 1), Three::from_usize(1));
+    let tuple =
+        std::panic::catch_unwind(|| <(bool, Suit, Option<bool>)>::from_usize(Triple::LENGTH));
+    assert!(tuple.is_err());
+    let array = std::panic::catch_unwind(|| <[Suit; 3]>::from_usize(Three::LENGTH));
+    assert!(array.is_err());
 }
 
 #[test]

@@ -1,7 +1,8 @@
 use quillon::{Enum, Set};
 
-// A key whose `Enum` impl is written by hand needs `SetKey` too to key a
-// set: the error names it at the set's type.
+// A key whose `Enum` impl is written by hand needs `EnumArray`, which gives
+// it `SetKey`, or `SetKey` itself to key a set: the error names both at the
+// set's type.
 #[derive(Clone, Copy)]
 pub struct Digit(u8);
 
