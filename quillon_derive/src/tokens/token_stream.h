@@ -95,6 +95,10 @@ class TokenStream {
   void close_group(std::size_t entry);
 
  private:
+  // The code from `at` to `end`, or to the '\0' that ends it when `end` is
+  // null.
+  void append_code(const char* at, const char* end);
+
   Vector<Token> tokens_;
 };
 
