@@ -47,6 +47,85 @@ pub type Indices = &'static [usize];
 pub trait Starts {
     /// One more element than the enum has variants.
     const STARTS: Indices;
+    /// The place of every value, `PLACES[value]`, for an enum of more than
+    /// 16 variants and at most `PLACES_LIMIT` values; empty for a smaller or
+    /// larger one and for a generic one, whose length cannot size an array.
+    /// `Digits::locate` reads it in place of searching `STARTS`.
+    const PLACES: Places = &[];
+}
+
+/// A value's variant and its offset in the variant's range: an element of
+/// `Starts::PLACES`. Both fit 16 bits, as an enum with a table has at most
+/// `PLACES_LIMIT` values.
+#[doc(hidden)]
+#[derive(Clone, Copy)]
+pub struct Place {
+    variant: u16,
+    offset: u16,
+}
+
+/// The places of an enum's values, under a name without a lifetime.
+#[doc(hidden)]
+pub type Places = &'static [Place];
+
+/// The largest number of values whose places an enum keeps, 64 KiB of
+/// them, about what a hand-written `match` of every value compiles to: one
+/// load in `from_usize` in place of a search. The compiler computes them
+/// only for an enum whose `from_usize` is used, in about a millisecond per
+/// enum of some hundreds of values (bench/README.md).
+pub const PLACES_LIMIT: usize = 16384;
+
+/// The length of the places of an enum with `starts` (`places::<N>`): its
+/// number of values, or 0 past `PLACES_LIMIT`.
+#[must_use]
+pub const fn places_length(starts: Indices) -> usize {
+    let length = starts[starts.len() - 1];
+    if length <= PLACES_LIMIT && starts.len() - 1 <= u16::MAX as usize + 1 {
+        length
+    } else {
+        0
+    }
+}
+
+/// The places of every value of an enum with `starts`, `N` of them
+/// (`places_length`). The loops take the slices apart by pattern, as
+/// `starts` does.
+#[must_use]
+pub const fn places<const N: usize>(starts: Indices) -> [Place; N] {
+    let mut places = [Place {
+        variant: 0,
+        offset: 0,
+    }; N];
+    if N == 0 {
+        return places;
+    }
+    let mut variant = 0;
+    let mut rest = starts;
+    while let [start, after @ ..] = rest {
+        if let [end, ..] = after {
+            let mut value = *start;
+            while value < *end {
+                places[value] = Place {
+                    variant: variant as u16,
+                    offset: (value - *start) as u16,
+                };
+                value += 1;
+            }
+        }
+        variant += 1;
+        rest = after;
+    }
+    places
+}
+
+/// `starts[variant]`, the first index of `variant` (or for the number of
+/// variants, the `LENGTH`): read here rather than indexed in the generated
+/// code, where clippy's `missing_asserts_for_indexing` would take the
+/// indices of `into_usize`'s arms for unchecked reads of a slice.
+#[must_use]
+#[inline(always)]
+pub const fn start(starts: Indices, variant: usize) -> usize {
+    starts[variant]
 }
 
 /// Stops the compiler when a type's values cannot all be numbered.
@@ -218,10 +297,18 @@ impl Digits {
     #[must_use]
     #[inline]
     #[track_caller]
-    pub fn locate(starts: &[usize], value: usize) -> Self {
+    pub fn locate(starts: &[usize], places: Places, value: usize) -> Self {
         let variants = starts.len() - 1;
         if value >= starts[variants] {
             out_of_bounds()
+        }
+        // Empty or as long as the enum, a length the optimiser sees: either
+        // way no check is left.
+        if let Some(place) = places.get(value) {
+            return Self {
+                variant: usize::from(place.variant),
+                rest: usize::from(place.offset),
+            };
         }
         let mut low = 0;
         if variants <= LINEAR_SEARCH_LIMIT {

@@ -27,7 +27,11 @@ items until the macro runs.
 Options:
   --all         expand every struct, enum and union, derived or not
   --raw         print each expansion as its exact token stream on one line,
-                spaced as proc_macro::TokenStream's Display does
+                spaced as proc_macro::TokenStream's Display does. Pasted
+                in place of the derive, the small form's sums raise
+                unused_parens, `(0usize + 0)`: they keep the parentheses
+                of the form's fixed template, which the compiler does not
+                lint in a derive's output; allow the lint there
   --no-rustfmt  use the built-in printer even when rustfmt is on the PATH
                 (by default readable output goes through
                 `rustfmt --edition 2021 --emit stdout`, falling back to the

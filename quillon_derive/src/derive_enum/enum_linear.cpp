@@ -103,9 +103,11 @@ bool has_discriminants(const EnumData& data) {
 }
 
 // Without fields a variant's index is its position, which is its
-// discriminant when none is written: `self as usize`.
+// discriminant when none is written: `self as usize`, for a type known to
+// be `Copy`; a type that implements `Drop` cannot be cast, so any other
+// takes the `match`, which the optimiser turns into the same code.
 void unit_into_usize(TokenStream& body, const DerivedType& type, const EnumData& data) {
-  if (!data.variants.empty() && !has_discriminants(data)) {
+  if (!data.variants.empty() && !has_discriminants(data) && type.derives_copy) {
     body.code("self as").append(type.runtime).code("::usize");
     return;
   }
@@ -170,6 +172,10 @@ void from_usize_by_variant(TokenStream& body, const DerivedType& type,
   linear_item(body, type.runtime.tokens(), "Digits::locate");
   const std::size_t args = body.open_group(Delimiter::Parenthesis);
   starts_constant(body, type.runtime.tokens());
+  body.punct(',')
+      .code("<Self as")
+      .append(type.runtime)
+      .code("::__linear::Starts>::PLACES");
   body.code(", value");
   body.close_group(args);
   body.punct(';');
@@ -195,8 +201,13 @@ TokenStream fielded_variants(const DerivedType& type, const EnumData& data) {
   const FromUsizeInlining inlining = data.variants.size() <= match_chunk
                                          ? FromUsizeInlining::Always
                                          : FromUsizeInlining::Hint;
+  // A generic enum's length cannot size the table.
+  const TokenStream places =
+      type.generics.empty() && data.variants.size() >= places_min_variants
+          ? places_value(type.name, type.runtime.tokens())
+          : TokenStream{};
   return linear_trait_impls(
-      type, starts.value(), length, inlining,
+      type, starts.value(), places, length, inlining,
       [&](TokenStream& body) { from_usize_by_variant(body, type, data); },
       [&](TokenStream& body) {
         body.code("match self").group(Delimiter::Brace, into_arms);

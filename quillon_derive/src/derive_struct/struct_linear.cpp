@@ -42,7 +42,7 @@ TokenStream generate_linear(const DerivedType& type, const StructData& data) {
   TokenStream zero;
   zero.unsuffixed_literal(0);
   return linear_trait_impls(
-      type, TokenStream{}, radix.size(), FromUsizeInlining::Hint,
+      type, TokenStream{}, TokenStream{}, radix.size(), FromUsizeInlining::Hint,
       [&](TokenStream& body) { from_usize_by_digits(body, type, data.fields); },
       [&](TokenStream& body) { body.append(radix.index(zero)); });
 }

@@ -176,6 +176,7 @@ DerivedType derived_type(const Definition& definition, TokenRange input) {
     type.runtime.append(definition.runtime_path);
   }
   type.allowed_lints = allowed_lints(definition);
+  type.derives_copy = definition.attributes.derives_copy;
   if (!definition.generics.empty()) {
     type.generics = definition.generics;
     type.field_types = bounded_field_types(definition.data, type.generics);

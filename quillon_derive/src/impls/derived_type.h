@@ -35,9 +35,13 @@ struct DerivedType {
   // The runtime crate's path, `::quillon` or the one of
   // `#[quillon(crate = "...")]`: every path into the runtime starts with it.
   TokenStream runtime;
+  // The definition derives `Copy` where the derive sees it, so it has no
+  // `Drop` impl, which would forbid casting it to an integer.
+  bool derives_copy = false;
 
   // A type without generics or fields whose definition does not use `V`,
-  // sets no lint and names the runtime `::quillon`.
+  // sets no lint, names the runtime `::quillon` and derives no `Copy` that
+  // the derive sees.
   static DerivedType plain(Token name);
 };
 

@@ -104,8 +104,9 @@ TokenStream trait_impls(const DerivedType& type, const TokenStream& length,
 }
 
 TokenStream linear_trait_impls(const DerivedType& type, const TokenStream& starts,
-                               const TokenStream& length, FromUsizeInlining inlining,
-                               TokenFill fill_from_usize, TokenFill fill_into_usize) {
+                               const TokenStream& places, const TokenStream& length,
+                               FromUsizeInlining inlining, TokenFill fill_from_usize,
+                               TokenFill fill_into_usize) {
   TokenStream out;
   out.reserve(starts.size() + 96);
   if (!starts.empty()) {
@@ -114,6 +115,10 @@ TokenStream linear_trait_impls(const DerivedType& type, const TokenStream& start
     const std::size_t body = out.open_group(Delimiter::Brace);
     out.code("const STARTS:").append(type.runtime).code("::__linear::Indices =");
     out.append(starts).punct(';');
+    if (!places.empty()) {
+      out.code("const PLACES:").append(type.runtime).code("::__linear::Places =");
+      out.append(places).punct(';');
+    }
     out.close_group(body);
   }
   enum_impl(out, type, false, length,

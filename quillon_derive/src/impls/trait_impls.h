@@ -26,12 +26,14 @@ TokenStream trait_impls(const DerivedType& type, const TokenStream& length,
 enum class FromUsizeInlining { Hint, Always };
 
 // The linear form: the impl of `::quillon::__linear::Starts` when `starts`
-// is not empty (an enum with fields: `STARTS` is `starts`), then the others.
+// is not empty (an enum with fields: `STARTS` is `starts`, and `PLACES` is
+// `places` unless that is empty), then the others.
 // `LENGTH` is `length`; the array's length names `LENGTH` through the type.
 // No impl here takes a remainder by a literal, so none allows
 // `clippy::modulo_one`.
 TokenStream linear_trait_impls(const DerivedType& type, const TokenStream& starts,
-                               const TokenStream& length, FromUsizeInlining inlining,
-                               TokenFill fill_from_usize, TokenFill fill_into_usize);
+                               const TokenStream& places, const TokenStream& length,
+                               FromUsizeInlining inlining, TokenFill fill_from_usize,
+                               TokenFill fill_into_usize);
 
 }  // namespace quillon

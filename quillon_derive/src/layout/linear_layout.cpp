@@ -11,10 +11,29 @@ void starts_constant(TokenStream& out, Span<const Token> runtime) {
 }
 
 void variant_start(TokenStream& out, Span<const Token> runtime, std::uint32_t variant) {
+  linear_item(out, runtime, "start");
+  const std::size_t args = out.open_group(Delimiter::Parenthesis);
   starts_constant(out, runtime);
-  const std::size_t index = out.open_group(Delimiter::Bracket);
-  out.unsuffixed_literal(variant);
-  out.close_group(index);
+  out.punct(',').unsuffixed_literal(variant);
+  out.close_group(args);
+}
+
+TokenStream places_value(const Token& name, Span<const Token> runtime) {
+  TokenStream out;
+  out.punct('&');
+  linear_item(out, runtime, "places::<");
+  const std::size_t length = out.open_group(Delimiter::Brace);
+  linear_item(out, runtime, "places_length");
+  const std::size_t args = out.open_group(Delimiter::Parenthesis);
+  out.punct('<').append(name).ident("as").append(runtime).code(
+      "::__linear::Starts>::STARTS");
+  out.close_group(args);
+  out.close_group(length);
+  out.punct('>');
+  const std::size_t call = out.open_group(Delimiter::Parenthesis);
+  starts_constant(out, runtime);
+  out.close_group(call);
+  return out;
 }
 
 TokenStream& ChunkedList::next_item() {

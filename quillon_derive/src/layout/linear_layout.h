@@ -20,8 +20,9 @@ void linear_item(TokenStream& out, Span<const Token> runtime, StringView item);
 // `<Self as ::quillon::__linear::Starts>::STARTS`, an enum's start indices.
 void starts_constant(TokenStream& out, Span<const Token> runtime);
 
-// `«starts»[«variant»]`: the variant's first index, or for the number of
-// variants the number of values.
+// `::quillon::__linear::start(«starts», «variant»)`: the variant's first
+// index, or for the number of variants the number of values. The runtime
+// reads the slice, so that clippy finds no index of it in the user's crate.
 void variant_start(TokenStream& out, Span<const Token> runtime, std::uint32_t variant);
 
 // A list written as arrays of at most `chunk_size` items, `&[«item», ...],`
@@ -46,6 +47,18 @@ class ChunkedList {
   std::uint32_t count_ = 0;
   std::uint32_t chunk_size_;
 };
+
+// `&::quillon::__linear::places::<{ ::quillon::__linear::places_length(<«name»
+// as ::quillon::__linear::Starts>::STARTS) }>(<Self as
+// ::quillon::__linear::Starts>::STARTS)`: the variant and offset of every
+// value, for an enum of `name` (a plain one: `Self` cannot stand in the
+// array's length).
+TokenStream places_value(const Token& name, Span<const Token> runtime);
+
+// From this many variants on, a plain enum gets a table of places: up to 16,
+// `Digits::locate` scans the starts about as fast as it reads the table,
+// which costs the compiler about a millisecond per enum (bench/README.md).
+constexpr std::size_t places_min_variants = 17;
 
 // The start indices of an enum's variants, computed by the compiler from
 // the variants' sizes: `&::quillon::__linear::starts::<«count + 1»>(&[&[«size»,

@@ -34,6 +34,11 @@ struct LintSetting {
 struct Attributes {
   Vector<LintSetting> lints;
   bool deprecated = false;  // `#[deprecated]`, in any of its forms
+  // A `#[derive]` lists `Copy` (or `core::marker::Copy`, `std::marker::Copy`):
+  // the type then has no `Drop` impl. The compiler hands the derive only the
+  // `#[derive]` attributes after the one that names it, so a `Copy` beside
+  // `Enum` in the same list goes unseen.
+  bool derives_copy = false;
 };
 
 struct Field {

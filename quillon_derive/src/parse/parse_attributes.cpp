@@ -1,6 +1,7 @@
 // Outer attributes and visibility. Of the attributes, the lint levels and
 // `deprecated` are kept (the lint allowances of the output depend on them),
-// and the derive's own `#[quillon(...)]` is read on the definition
+// whether a `#[derive]` lists `Copy` (the linear form's `into_usize` depends
+// on it), and the derive's own `#[quillon(...)]` is read on the definition
 // (quillon_attribute.cpp) and refused elsewhere; the visibility is dropped.
 #include "parse/parser.h"
 
@@ -38,25 +39,70 @@ bool lint_level(const Token& name, LintLevel& level) {
   return false;
 }
 
+// A path of identifiers at `cursor`, `a::b::c`, which it moves past.
+struct ListPath {
+  const Token* first = nullptr;
+  const Token* last = nullptr;  // null when no identifier is there
+  std::uint32_t segments = 0;
+};
+
+ListPath read_path(Cursor& cursor) {
+  ListPath path;
+  path.first = cursor.peek();
+  for (const Token* segment = path.first; segment != nullptr && segment->is_ident();
+       segment = cursor.peek()) {
+    path.last = segment;
+    ++path.segments;
+    cursor.advance_past(segment);
+    if (!cursor.consume_operator("::")) break;
+  }
+  return path;
+}
+
+// Whether an item of a list that is a path alone ends at `cursor`.
+bool at_item_end(const Cursor& cursor, const ListPath& path) {
+  return path.last != nullptr && (cursor.at_end() || cursor.peek_punct(','));
+}
+
+// Moves past the rest of a list's item and its `,`.
+void skip_item(Cursor& cursor) {
+  while (!cursor.at_end() && !cursor.consume_punct(','))
+    cursor.advance_past(cursor.peek());
+}
+
 // `unused_parens, clippy::x, reason = "..."`: each item that is a path is a
 // lint. Anything else is the compiler's to check.
 void record_lints(const Token& list, LintLevel level, Attributes& attributes) {
   Cursor cursor = Cursor::content_of(list);
   while (!cursor.at_end()) {
-    const Token* first = cursor.peek();
-    const Token* last = nullptr;
-    for (const Token* segment = first; segment != nullptr && segment->is_ident();
-         segment = cursor.peek()) {
-      last = segment;
-      cursor.advance_past(segment);
-      if (!cursor.consume_operator("::")) break;
+    const ListPath path = read_path(cursor);
+    if (at_item_end(cursor, path)) {
+      attributes.lints.push_back(
+          LintSetting{level, TokenRange(path.first, path.last + 1)});
     }
-    if (last != nullptr && (cursor.at_end() || cursor.peek_punct(','))) {
-      attributes.lints.push_back(LintSetting{level, TokenRange(first, last + 1)});
-    }
-    while (!cursor.at_end() && !cursor.consume_punct(','))
-      cursor.advance_past(cursor.peek());
+    skip_item(cursor);
   }
+}
+
+// Whether `path` names the standard `Copy` derive: `Copy`, or
+// `marker::Copy` under `core` or `std`. The middle segment is not checked:
+// no other path of `core` or `std` ends in `Copy`.
+bool is_copy_derive(const ListPath& path) {
+  if (!path.last->is_ident("Copy")) return false;
+  return path.segments == 1 || (path.segments == 3 && (path.first->is_ident("core") ||
+                                                       path.first->is_ident("std")));
+}
+
+// `Clone, Copy, ::core::marker::Copy`: whether one of the paths is `Copy`.
+bool lists_copy(const Token& list) {
+  Cursor cursor = Cursor::content_of(list);
+  while (!cursor.at_end()) {
+    cursor.consume_operator("::");
+    const ListPath path = read_path(cursor);
+    if (at_item_end(cursor, path) && is_copy_derive(path)) return true;
+    skip_item(cursor);
+  }
+  return false;
 }
 
 // The content of one `#[...]`.
@@ -67,6 +113,11 @@ void record_attribute(const Token& brackets, Attributes& attributes) {
   const Token* next = cursor.peek_after(path);
   if (path->is_ident("deprecated")) {
     attributes.deprecated |= next == nullptr || !next->is_punct(':');
+    return;
+  }
+  if (path->is_ident("derive")) {
+    attributes.derives_copy |=
+        next != nullptr && next->is_group(Delimiter::Parenthesis) && lists_copy(*next);
     return;
   }
   LintLevel level = LintLevel::Allow;

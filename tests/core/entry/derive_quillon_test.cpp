@@ -351,6 +351,12 @@ TEST(DeriveQuillon, RuntimePathStandsForEveryPathIntoTheRuntime) {
       "struct S@1;",
       "enum E@1<T@2> where T@3: Copy@4 { A@5(T@6), B@7 }",
       "struct S@1<'~a@2, const N@3: usize@4>(X@5<'~a@6, N@7>);",
+      // a cast for `into_usize`, a table of places
+      "#[derive(Copy)] enum E@1 { A@2, B@3 }",
+      "enum E@1 { V0@2(bool@3), V1@4(bool@3), V2@5(bool@3), V3@6(bool@3), V4@7(bool@3),"
+      " V5@8(bool@3), V6@9(bool@3), V7@10(bool@3), V8@11(bool@3), V9@12(bool@3),"
+      " V10@13(bool@3), V11@14(bool@3), V12@15(bool@3), V13@16(bool@3), V14@17(bool@3),"
+      " V15@18(bool@3), V16@19(bool@3) }",
   };
   const struct {
     std::string_view attribute;

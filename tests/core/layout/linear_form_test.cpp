@@ -54,11 +54,12 @@ TEST(LinearForm, EnumStartsAndFlatArmsCallingTheRuntime) {
       "  <T@5 as ::quillon::Enum> ::LENGTH,]),"
       "  <U@8 as ::quillon::Enum> ::LENGTH, 1,],]); }"
       " #[automatically_derived] impl ::quillon::Enum for E@1 {"
-      "  const LENGTH: ::quillon::usize = <Self as "
-      "::quillon::__linear::Starts>::STARTS[4];"
+      "  const LENGTH: ::quillon::usize = "
+      "::quillon::__linear::start(<Self as ::quillon::__linear::Starts>::STARTS, 4);"
       "  #[inline(always)] fn from_usize(value: ::quillon::usize) -> Self {"
       "   let value = &mut ::quillon::__linear::Digits::locate("
-      "<Self as ::quillon::__linear::Starts>::STARTS, value);"
+      "<Self as ::quillon::__linear::Starts>::STARTS,"
+      " <Self as ::quillon::__linear::Starts>::PLACES, value);"
       "   match value.variant {"
       "    0 => E@1::A@2,"
       "    1 => E@1::B@3(value.field(), value.field(),),"
@@ -66,16 +67,20 @@ TEST(LinearForm, EnumStartsAndFlatArmsCallingTheRuntime) {
       "    3 => E@1::D@9 {}, _ => ::quillon::out_of_bounds(), } }"
       "  #[inline] fn into_usize(self) -> ::quillon::usize {"
       "   match self {"
-      "    E@1::A@2 => <Self as ::quillon::__linear::Starts>::STARTS[0],"
+      "    E@1::A@2 => ::quillon::__linear::start(<Self as "
+      "::quillon::__linear::Starts>::STARTS, 0),"
       "    E@1::B@3(p0, p1,) => ::quillon::__linear::index("
-      "<Self as ::quillon::__linear::Starts>::STARTS[1], <Self as ::quillon::Enum> "
+      "::quillon::__linear::start(<Self as ::quillon::__linear::Starts>::STARTS, 1), "
+      "<Self as ::quillon::Enum> "
       "::LENGTH,"
       "     &[::quillon::__linear::digit(p0), ::quillon::__linear::digit(p1),]),"
       "    E@1::C@6 { x@7, } => ::quillon::__linear::index("
-      "<Self as ::quillon::__linear::Starts>::STARTS[2], <Self as ::quillon::Enum> "
+      "::quillon::__linear::start(<Self as ::quillon::__linear::Starts>::STARTS, 2), "
+      "<Self as ::quillon::Enum> "
       "::LENGTH,"
       "     &[::quillon::__linear::digit(x@7),]),"
-      "    E@1::D@9 {} => <Self as ::quillon::__linear::Starts>::STARTS[3], } } }"
+      "    E@1::D@9 {} => ::quillon::__linear::start(<Self as "
+      "::quillon::__linear::Starts>::STARTS, 3), } } }"
       " #[automatically_derived] impl<V> ::quillon::EnumArray<V> for E@1 {"
       "  type Array = [V; <E@1 as ::quillon::Enum> ::LENGTH]; }");
 }
@@ -124,8 +129,10 @@ TEST(LinearForm, GenericDefinitionsGiveTheStartsImplTheEnumImplsHeader) {
 
 // Without written discriminants the index of a variant is its discriminant;
 // with one, a `match` gives it.
+// A type that derives `Copy` has no `Drop`, which forbids the cast; any
+// other takes the `match`, as one with a written discriminant does.
 TEST(LinearForm, EnumsWithoutFieldsNumberByPosition) {
-  EXPECT_TOKENS(linear("enum E@1 { A@2, B@3(), C@4 }").tokens(),
+  EXPECT_TOKENS(linear("#[derive(Clone, Copy)] enum E@1 { A@2, B@3(), C@4 }").tokens(),
                 "#[automatically_derived] impl ::quillon::Enum for E@1 {"
                 " const LENGTH: ::quillon::usize = 3usize;"
                 " #[inline] fn from_usize(value: ::quillon::usize) -> Self {"
@@ -135,10 +142,14 @@ TEST(LinearForm, EnumsWithoutFieldsNumberByPosition) {
                 "  self as ::quillon::usize } }"
                 " #[automatically_derived] impl<V> ::quillon::EnumArray<V> for E@1 {"
                 " type Array = [V; 3usize]; }");
-  EXPECT_NE(testing::describe(linear("enum E { A = 3, B }").tokens())
-                .find(testing::describe(
-                    tokens("match self { E::A => 0, E::B => 1, }").tokens())),
-            std::string::npos);
+  for (const char* source : {"enum E { A = 3, B }", "enum E { A, B }",
+                             "#[derive(Clone)] #[derive(my::Copy)] enum E { A, B }"}) {
+    EXPECT_NE(testing::describe(linear(source).tokens())
+                  .find(testing::describe(
+                      tokens("match self { E::A => 0, E::B => 1, }").tokens())),
+              std::string::npos)
+        << source;
+  }
 }
 
 // `describe` without the groups' sizes, so that a run of tokens can be found
@@ -151,7 +162,7 @@ std::string flat(Span<const Token> trees) {
 // number's) chunk of 256, then the number in it, so that no `match` has more
 // than 257 arms.
 TEST(LinearForm, ManyVariantsWithoutFieldsMatchByChunks) {
-  std::string source = "enum E {";
+  std::string source = "#[derive(Clone, Copy)] enum E {";
   for (int i = 0; i < 600; ++i) source += " V" + std::to_string(i) + ",";
   const std::string out = flat(linear(source + " }").tokens());
   for (const std::string_view piece :
@@ -246,61 +257,74 @@ TEST(LinearForm, KeepsTheInvariantsOfEveryExpansion) {
   }
 }
 
+// From 17 variants on, a plain enum reads its variant and offset from a
+// table of places that the compiler computes; a smaller or generic one, and
+// a struct, search or have no variants.
+TEST(LinearForm, PlacesFromSeventeenVariantsOfAPlainEnum) {
+  const std::string places = flat(
+      tokens(
+          "const PLACES: ::quillon::__linear::Places = &::quillon::__linear::places::<{"
+          " ::quillon::__linear::places_length(<E as "
+          "::quillon::__linear::Starts>::STARTS)"
+          " }>(<Self as ::quillon::__linear::Starts>::STARTS);")
+          .tokens());
+  const auto fielded = [](int count, const std::string& generics) {
+    std::string source = "enum E" + generics + " {";
+    for (int i = 0; i < count; ++i) source += " V" + std::to_string(i) + "(bool),";
+    return flat(linear(source + " }").tokens());
+  };
+  EXPECT_NE(fielded(17, "").find(places), std::string::npos);
+  const std::string declared = flat(tokens("const PLACES:").tokens());
+  EXPECT_EQ(fielded(16, "").find(declared), std::string::npos);
+  EXPECT_EQ(fielded(17, "<T>").find(declared), std::string::npos);
+  const std::string locate = flat(
+      tokens("::quillon::__linear::Digits::locate(<Self as ::quillon::__linear::Starts>"
+             "::STARTS, <Self as ::quillon::__linear::Starts>::PLACES, value)")
+          .tokens());
+  EXPECT_NE(fielded(16, "").find(locate), std::string::npos);
+}
+
 // Whatever the definition's names, the output adds only fixed ones: paths
 // into the runtime, its items' names, and the small form's `value`, `p0`, ...
 // and `self`, so that no name of the user's can capture one of its locals.
 TEST(LinearForm, IntroducesNoNameOfItsOwn) {
   std::set<std::string> introduced;
+  std::string placed = "enum P@1 {";  // enough variants for a table of places
+  for (int i = 0; i < 17; ++i) placed += " V" + std::to_string(i) + "@2(bool@3),";
+  placed += " }";
   for (const std::string_view source :
-       {"enum E@1 { A@2(bool@3, T@4), B@5 { index@6: S@7 }, C@8 }",
-        "struct S@1 { value@2: T@3, starts@4: T@5 }"}) {
+       {std::string_view("enum E@1 { A@2(bool@3, T@4), B@5 { index@6: S@7 }, C@8 }"),
+        std::string_view("struct S@1 { value@2: T@3, starts@4: T@5 }"),
+        std::string_view(placed)}) {
     const TokenStream out = linear(source);
     for (const Token& token : out.tokens()) {
       if (token.is_ident() && token.span() == 0)
         introduced.insert(testing::token_text(token));
     }
   }
-  EXPECT_EQ(introduced, (std::set<std::string>{"as",
-                                               "automatically_derived",
-                                               "digit",
-                                               "Digits",
-                                               "Enum",
-                                               "EnumArray",
-                                               "fn",
-                                               "for",
-                                               "impl",
-                                               "index",
-                                               "Indices",
-                                               "inline",
-                                               "let",
-                                               "LENGTH",
-                                               "locate",
-                                               "always",
-                                               "out_of_bounds",
-                                               "match",
-                                               "mut",
-                                               "new",
-                                               "field",
-                                               "p0",
-                                               "p1",
-                                               "product",
-                                               "quillon",
-                                               "Self",
-                                               "self",
-                                               "starts",
-                                               "Starts",
-                                               "STARTS",
-                                               "type",
-                                               "Array",
-                                               "usize",
-                                               "V",
-                                               "value",
-                                               "variant",
-                                               "const",
-                                               "from_usize",
-                                               "into_usize",
-                                               "__linear",
-                                               "_"}));
+  EXPECT_EQ(introduced, (std::set<std::string>{"as",         "automatically_derived",
+                                               "digit",      "Digits",
+                                               "Enum",       "EnumArray",
+                                               "fn",         "for",
+                                               "impl",       "index",
+                                               "start",      "Indices",
+                                               "inline",     "let",
+                                               "LENGTH",     "locate",
+                                               "always",     "out_of_bounds",
+                                               "match",      "mut",
+                                               "new",        "field",
+                                               "p0",         "p1",
+                                               "places",     "places_length",
+                                               "Places",     "PLACES",
+                                               "product",    "quillon",
+                                               "Self",       "self",
+                                               "starts",     "Starts",
+                                               "STARTS",     "type",
+                                               "Array",      "usize",
+                                               "V",          "value",
+                                               "variant",    "const",
+                                               "from_usize", "into_usize",
+                                               "__linear",   "_"}));
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST(ParseDefinition, AttributesDocCommentsAndVisibilityAreDropped) {
 }
 
 // The kept attributes of every item that has some, as
-// `item: level path, ...[, deprecated]`, items joined by ` | `.
+// `item: level path, ...[ deprecated][ copy]`, items joined by ` | `.
 std::string attributes_summary(std::string_view source) {
   const parse_testing::Input input(source);
   auto parsed = parse_definition(input.tokens());
@@ -77,7 +77,8 @@ std::string attributes_summary(std::string_view source) {
   constexpr std::string_view levels[] = {"allow", "warn", "deny", "forbid", "expect"};
   std::string out;
   const auto item = [&](std::string_view name, const Attributes& attributes) {
-    if (attributes.lints.empty() && !attributes.deprecated) return;
+    if (attributes.lints.empty() && !attributes.deprecated && !attributes.derives_copy)
+      return;
     if (!out.empty()) out += " | ";
     out.append(name).append(":");
     for (const LintSetting& lint : attributes.lints) {
@@ -85,6 +86,7 @@ std::string attributes_summary(std::string_view source) {
       out.append(" ").append(parse_testing::print(lint.lint)).append(",");
     }
     if (attributes.deprecated) out += " deprecated";
+    if (attributes.derives_copy) out += " copy";
   };
   const auto fields = [&](const Fields& of) {
     for (const Field& field : of.list) {
@@ -102,7 +104,7 @@ std::string attributes_summary(std::string_view source) {
   return out;
 }
 
-TEST(ParseDefinition, LintLevelsAndDeprecationAreKept) {
+TEST(ParseDefinition, LintLevelsDeprecationAndCopyAreKept) {
   const Case cases[] = {
       {"#[repr(u8)] #[doc = \"allow(x)\"] enum E { deprecated, unused(u8) }", ""},
       {"#[allow(unused_parens, clippy::modulo_one)] #[deny(deprecated)] struct S;",
@@ -121,6 +123,15 @@ TEST(ParseDefinition, LintLevelsAndDeprecationAreKept) {
        "a: allow unused, | b: deny m :: x,"},
       // Not lint levels: a path that only ends in one, an item that is no path.
       {"#[x::allow(unused)] #[allow(\"unused\", 3)] #[deprecated::x] struct S;", ""},
+      // A `#[derive]` that lists the standard `Copy`, in any of its paths.
+      {"#[derive(Clone, Copy)] #[allow(unused)] enum E { A }", "E: allow unused, copy"},
+      {"#[derive(Debug)] #[derive(::core::marker::Copy, Clone)] struct S;", "S: copy"},
+      {"#[derive(std::marker::Copy)] struct S;", "S: copy"},
+      {"#[derive($(Copy))] struct S;", "S: copy"},
+      // Not the standard `Copy`: another crate's, a longer name, no path alone.
+      {"#[derive(my::Copy, Copyable, Copy::X, alloc::marker::Copy, Copy = 1)] "
+       "#[derive = \"Copy\"] #[copy] #[x::derive(Copy)] struct S;",
+       ""},
   };
   expect_summaries(cases, attributes_summary);
 }

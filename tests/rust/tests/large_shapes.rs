@@ -232,9 +232,12 @@ fn fielded() -> Shape {
     enum_shape("Fielded", variants)
 }
 
-/// Unit, tuple, named and empty variants, and variants without values.
-fn mixed() -> Shape {
-    let variants = (0..2_000)
+/// Unit, tuple, named and empty variants, and variants without values:
+/// 7,000 values from 2,000 variants, whose places the runtime keeps in a
+/// table, and 17,506 from 5,000, past the most it keeps
+/// (`__linear::PLACES_LIMIT`, 16,384), which `from_usize` searches.
+fn mixed(name: &str, count: usize) -> Shape {
+    let variants = (0..count)
         .map(|i| match i % 6 {
             0 => Fields::Unit,
             1 => Fields::Unnamed(vec![&BOOL, &SMALL, &BOOL]),
@@ -244,7 +247,7 @@ fn mixed() -> Shape {
             _ => Fields::Unnamed(vec![]),
         })
         .collect();
-    enum_shape("Mixed", variants)
+    enum_shape(name, variants)
 }
 
 fn wide() -> Shape {
@@ -337,7 +340,7 @@ fn enum_of_ten_thousand_variants_with_fields() {
 
 #[test]
 fn wide_struct_mixed_enum_generic_types_and_enums_across_the_budget() {
-    let mut shapes = vec![wide(), mixed()];
+    let mut shapes = vec![wide(), mixed("Mixed", 2_000), mixed("Searched", 5_000)];
     shapes.extend(growing());
     shapes.extend(generic());
     check_program("large_mixed", &shapes, ("", ""));

@@ -383,6 +383,73 @@ fn main() {
 "#,
     },
     Case {
+        // Past the small form's 22 unit variants: a type with `Drop` cannot
+        // be cast to an integer, so only one that derives `Copy` where the
+        // derive sees it (a later `#[derive]`) is.
+        name: "unit_enums_with_drop",
+        source: r#"
+use quillon::Enum;
+use std::sync::atomic::{AtomicUsize, Ordering};
+
+macro_rules! unit_enums {
+    ($($v:ident)*) => {
+        #[derive(Enum, Debug, PartialEq)]
+        pub enum Dropped { $($v,)* }
+
+        #[derive(Enum, Clone, Copy, Debug, PartialEq)]
+        pub enum Listed { $($v,)* }
+
+        #[derive(Enum)]
+        #[derive(Clone, Copy, Debug, PartialEq)]
+        pub enum Later { $($v,)* }
+    };
+}
+unit_enums!(A0 A1 A2 A3 A4 A5 A6 A7 A8 A9 B0 B1 B2 B3 B4 B5 B6 B7 B8 B9 C0 C1 C2 C3 C4 C5 C6 C7 C8 C9);
+
+static DROPS: AtomicUsize = AtomicUsize::new(0);
+
+impl Drop for Dropped {
+    fn drop(&mut self) {
+        DROPS.fetch_add(1, Ordering::Relaxed);
+    }
+}
+
+fn main() {
+    assert_eq!(Dropped::LENGTH, 30);
+    assert_eq!(Dropped::C9.into_usize(), 29);
+    assert_eq!(Dropped::from_usize(12), Dropped::B2);
+    assert!((0..30).all(|index| Dropped::from_usize(index).into_usize() == index));
+    assert!(DROPS.load(Ordering::Relaxed) > 30);
+    assert_eq!(Listed::B1.into_usize(), 11);
+    assert_eq!(Later::from_usize(29), Later::C9);
+    assert_eq!(Later::C8.into_usize(), 28);
+}
+"#,
+    },
+    Case {
+        // The linear form reads its constant tables by index: clippy's
+        // `missing_asserts_for_indexing` must find no index there.
+        name: "linear_form_under_restriction_lints",
+        source: r#"
+#![warn(clippy::missing_asserts_for_indexing)]
+use quillon::Enum;
+
+macro_rules! wide {
+    ($($v:ident)*) => {
+        #[derive(Enum, Clone, Copy, Debug, PartialEq)]
+        pub enum Wide { $($v(bool, bool),)* }
+    };
+}
+wide!(A0 A1 A2 A3 A4 A5 A6 A7 A8 A9 B0 B1 B2 B3 B4 B5 B6 B7 B8 B9 C0 C1 C2 C3 C4 C5 C6 C7 C8 C9);
+
+fn main() {
+    assert_eq!(Wide::LENGTH, 120);
+    assert_eq!(Wide::from_usize(7), Wide::A1(true, true));
+    assert_eq!(Wide::C9(false, true).into_usize(), 118);
+}
+"#,
+    },
+    Case {
         name: "generic_definitions",
         source: r#"
 #![deny(warnings)]
@@ -450,18 +517,23 @@ fn user_crates_build_without_warnings_and_run() {
 }
 
 /// Past 1,024 variants with fields or fields, the linear form's arrays would
-/// be taken by clippy's `large_stack_arrays` for locals of more than 16 KiB.
+/// be taken by clippy's `large_stack_arrays` for locals of more than 16 KiB;
+/// the tables of places of `Wide` and `Placed` take 16 KiB and more.
 #[test]
 fn large_definitions_add_no_clippy_finding() {
     let variants: Vec<String> = (0..2100).map(|i| format!("V{i}(bool)")).collect();
+    let placed: Vec<String> = (0..2048).map(|i| format!("V{i}(bool)")).collect();
     let fields: Vec<String> = (0..1100).map(|i| format!("f{i}: ()")).collect();
     let source = format!(
         "#![deny(clippy::pedantic)]\nuse quillon::Enum;\n\
          #[derive(Enum, Clone, Copy)]\npub enum Wide {{ {} }}\n\
+         #[derive(Enum, Clone, Copy, Debug, PartialEq)]\npub enum Placed {{ {} }}\n\
          #[derive(Enum, Clone, Copy)]\npub struct Long {{ {} }}\n\
          fn main() {{\n    assert_eq!(Wide::V2099(true).into_usize(), 4199);\n\
+         \x20   assert_eq!(Placed::from_usize(4095), Placed::V2047(true));\n\
          \x20   assert_eq!(Long::LENGTH, 1);\n}}\n",
         variants.join(", "),
+        placed.join(", "),
         fields.join(", ")
     );
     let case = Case {
