@@ -24,7 +24,8 @@ struct InternalError {
   const char* what;
 };
 
-[[noreturn]] inline void internal_error(const char* what) { throw InternalError{what}; }
+// Out of line, so that the code of a throw is compiled once.
+[[noreturn]] void internal_error(const char* what);
 
 // ------------------------------------------------------ moves and type tests
 // The few pieces of <utility> and <type_traits> the core uses. <utility>
@@ -68,7 +69,8 @@ inline constexpr bool same_type<A, A> = true;
 
 // `count` bytes from `from` to `to`, which do not overlap. cl.exe (but not
 // clang-cl) may lack `__builtin_memcpy`, and the core includes no <cstring>.
-inline void copy_bytes(void* to, const void* from, std::size_t count) {
+[[gnu::always_inline]] inline void copy_bytes(void* to, const void* from,
+                                              std::size_t count) {
 #if defined(_MSC_VER) && !defined(__clang__)
   auto* out = static_cast<unsigned char*>(to);
   const auto* in = static_cast<const unsigned char*>(from);
@@ -104,8 +106,9 @@ class StringView {
  public:
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
-  constexpr StringView() = default;
-  constexpr StringView(const char* data, std::size_t size) : data_(data), size_(size) {}
+  [[gnu::always_inline]] constexpr StringView() = default;
+  [[gnu::always_inline]] constexpr StringView(const char* data, std::size_t size)
+      : data_(data), size_(size) {}
   // The length of a literal is folded at compile time, even in the units
   // compiled without optimisation.
   [[gnu::always_inline]] constexpr StringView(const char* text)
@@ -178,31 +181,36 @@ Stream& operator<<(Stream& stream, StringView text) {
 template <typename T>
 class Span {
  public:
-  constexpr Span() = default;
-  constexpr Span(T* data, std::size_t size) : data_(data), size_(size) {}
-  constexpr Span(T* begin, T* end)
+  [[gnu::always_inline]] constexpr Span() = default;
+  [[gnu::always_inline]] constexpr Span(T* data, std::size_t size)
+      : data_(data), size_(size) {}
+  [[gnu::always_inline]] constexpr Span(T* begin, T* end)
       : data_(begin), size_(static_cast<std::size_t>(end - begin)) {}
   template <std::size_t N>
-  constexpr Span(T (&array)[N]) : data_(array), size_(N) {}
+  [[gnu::always_inline]] constexpr Span(T (&array)[N]) : data_(array), size_(N) {}
   // From any contiguous range: `Vector`, `std::vector`, `std::span`, ...
   template <typename Range>
   requires requires(Range& range) {
     static_cast<T*>(range.data());
     static_cast<std::size_t>(range.size());
   }
-  constexpr Span(Range&& range) : data_(range.data()), size_(range.size()) {}
-  constexpr T* data() const { return data_; }
-  constexpr std::size_t size() const { return size_; }
-  constexpr bool empty() const { return size_ == 0; }
-  constexpr T* begin() const { return data_; }
-  constexpr T* end() const { return data_ + size_; }
-  constexpr T& operator[](std::size_t index) const { return data_[index]; }
-  constexpr T& front() const { return data_[0]; }
-  constexpr T& back() const { return data_[size_ - 1]; }
-  constexpr Span subspan(std::size_t offset) const {
+  [[gnu::always_inline]] constexpr Span(Range&& range)
+      : data_(range.data()), size_(range.size()) {}
+  [[gnu::always_inline]] constexpr T* data() const { return data_; }
+  [[gnu::always_inline]] constexpr std::size_t size() const { return size_; }
+  [[gnu::always_inline]] constexpr bool empty() const { return size_ == 0; }
+  [[gnu::always_inline]] constexpr T* begin() const { return data_; }
+  [[gnu::always_inline]] constexpr T* end() const { return data_ + size_; }
+  [[gnu::always_inline]] constexpr T& operator[](std::size_t index) const {
+    return data_[index];
+  }
+  [[gnu::always_inline]] constexpr T& front() const { return data_[0]; }
+  [[gnu::always_inline]] constexpr T& back() const { return data_[size_ - 1]; }
+  [[gnu::always_inline]] constexpr Span subspan(std::size_t offset) const {
     return {data_ + offset, size_ - offset};
   }
-  constexpr Span subspan(std::size_t offset, std::size_t count) const {
+  [[gnu::always_inline]] constexpr Span subspan(std::size_t offset,
+                                                std::size_t count) const {
     return {data_ + offset, count};
   }
 
@@ -222,14 +230,9 @@ namespace vector_storage {
 // Moves `count` elements from `from` into the raw memory at `to` and
 // destroys them at `from`; null where copying the bytes does both.
 using Relocate = void (*)(void* to, void* from, std::size_t count);
-
-// Gives the array at `data` (`size` elements of `element_size` bytes, room
-// for `capacity`) room for `needed`, doubling it unless `exact`, and returns
-// the new array; `capacity` is updated. Out of line and shared by every
-// element type: each `Vector<T>` keeps only a call to it, and a move loop
-// where bytes cannot be copied.
-void* grow(void* data, std::size_t size, std::size_t& capacity, std::size_t needed,
-           std::size_t element_size, Relocate relocate, bool exact);
+// Destroys `count` elements at `data`; null where they need no destructor
+// call.
+using Destroy = void (*)(void* data, std::size_t count);
 
 template <typename T>
 void relocate(void* to, void* from, std::size_t count) {
@@ -241,6 +244,12 @@ void relocate(void* to, void* from, std::size_t count) {
 }
 
 template <typename T>
+void destroy(void* data, std::size_t count) {
+  T* elements = static_cast<T*>(data);
+  for (std::size_t i = 0; i < count; ++i) elements[i].~T();
+}
+
+template <typename T>
 consteval Relocate relocate_of() {
   if constexpr (bytes_copyable<T>) {
     return nullptr;
@@ -248,125 +257,173 @@ consteval Relocate relocate_of() {
     return &relocate<T>;
   }
 }
+
+template <typename T>
+consteval Destroy destroy_of() {
+  if constexpr (bytes_copyable<T>) {
+    return nullptr;
+  } else {
+    return &destroy<T>;
+  }
+}
 }  // namespace vector_storage
+
+// The untyped half of `Vector`: the array and its counts, and every member
+// that needs no more of the element type than its size and the two
+// callbacks above. Out of line, compiled once with the optimised unit
+// (vocabulary.cpp) for every element type: a `Vector<T>` adds only
+// forwarding members, always inlined, and the element-wise copies of a type
+// whose bytes cannot be copied. The units compiled without optimisation
+// would otherwise compile the same members again for each element type.
+class VectorStorage {
+ protected:
+  [[gnu::always_inline]] VectorStorage() = default;
+  // Takes what `other` holds and leaves it empty.
+  VectorStorage(VectorStorage&& other) noexcept;
+  VectorStorage(const VectorStorage&) = delete;
+  VectorStorage& operator=(const VectorStorage&) = delete;
+
+  // Frees what this holds, as `release`, and takes what `other` holds.
+  void take(VectorStorage& other, vector_storage::Destroy destroy) noexcept;
+  // Destroys every element; the capacity stays.
+  void destroy_all(vector_storage::Destroy destroy) noexcept;
+  // Destroys every element and frees the array.
+  void release(vector_storage::Destroy destroy) noexcept;
+  // Room for `needed` elements: exactly that many when `exact`, else at
+  // least double the capacity.
+  void grow(std::size_t needed, std::size_t element_size,
+            vector_storage::Relocate relocate, bool exact);
+  void reserve(std::size_t capacity, std::size_t element_size,
+               vector_storage::Relocate relocate);
+  // Appends a copy of the `element_size` bytes at `value`, which may lie in
+  // this array, and returns where it went.
+  void* push_bytes(const void* value, std::size_t element_size);
+  // Appends copies of `count` elements of `element_size` bytes from
+  // `values`, which may lie in this array.
+  void append_bytes(const void* values, std::size_t count, std::size_t element_size);
+  // Room for `count` more elements, growing as `push_bytes` does, and where
+  // `values`, which may lie in this array, is then.
+  const void* room_for(const void* values, std::size_t count, std::size_t element_size,
+                       vector_storage::Relocate relocate);
+
+  void* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
 
 // A growable array that doubles its capacity; elements are moved when it
 // grows, and copied as bytes where they are trivially copyable. Throws
 // `std::bad_alloc` when memory runs out.
 template <typename T>
-class Vector {
+class Vector : VectorStorage {
  public:
-  Vector() = default;
-  Vector(const Vector& other) { append(other.data_, other.size_); }
+  [[gnu::always_inline]] Vector() = default;
+  Vector(const Vector& other) : VectorStorage() { append(other.data(), other.size()); }
   Vector(std::initializer_list<T> values) { append(values.begin(), values.size()); }
-  Vector(Vector&& other) noexcept
-      : data_(quillon::exchange(other.data_, nullptr)),
-        size_(quillon::exchange(other.size_, 0)),
-        capacity_(quillon::exchange(other.capacity_, 0)) {}
+  [[gnu::always_inline]] Vector(Vector&& other) noexcept
+      : VectorStorage(static_cast<VectorStorage&&>(other)) {}
   Vector& operator=(const Vector& other) {
     if (this != &other) {
       clear();
-      append(other.data_, other.size_);
+      append(other.data(), other.size());
     }
     return *this;
   }
-  Vector& operator=(Vector&& other) noexcept {
-    if (this != &other) {
-      release();
-      data_ = quillon::exchange(other.data_, nullptr);
-      size_ = quillon::exchange(other.size_, 0);
-      capacity_ = quillon::exchange(other.capacity_, 0);
-    }
+  [[gnu::always_inline]] Vector& operator=(Vector&& other) noexcept {
+    take(other, vector_storage::destroy_of<T>());
     return *this;
   }
-  ~Vector() { release(); }
+  [[gnu::always_inline]] ~Vector() { release(vector_storage::destroy_of<T>()); }
 
-  T* data() { return data_; }
-  const T* data() const { return data_; }
-  std::size_t size() const { return size_; }
-  std::size_t capacity() const { return capacity_; }
-  bool empty() const { return size_ == 0; }
-  T* begin() { return data_; }
-  T* end() { return data_ + size_; }
-  const T* begin() const { return data_; }
-  const T* end() const { return data_ + size_; }
-  T& operator[](std::size_t index) { return data_[index]; }
-  const T& operator[](std::size_t index) const { return data_[index]; }
-  T& back() { return data_[size_ - 1]; }
-  const T& back() const { return data_[size_ - 1]; }
-
-  void reserve(std::size_t capacity) {
-    if (capacity > capacity_) grow(capacity, true);
+  [[gnu::always_inline]] T* data() { return static_cast<T*>(data_); }
+  [[gnu::always_inline]] const T* data() const { return static_cast<const T*>(data_); }
+  [[gnu::always_inline]] std::size_t size() const { return size_; }
+  [[gnu::always_inline]] std::size_t capacity() const { return capacity_; }
+  [[gnu::always_inline]] bool empty() const { return size_ == 0; }
+  [[gnu::always_inline]] T* begin() { return data(); }
+  [[gnu::always_inline]] T* end() { return data() + size_; }
+  [[gnu::always_inline]] const T* begin() const { return data(); }
+  [[gnu::always_inline]] const T* end() const { return data() + size_; }
+  [[gnu::always_inline]] T& operator[](std::size_t index) { return data()[index]; }
+  [[gnu::always_inline]] const T& operator[](std::size_t index) const {
+    return data()[index];
   }
-  void clear() {
-    if constexpr (!bytes_copyable<T>) {
-      for (std::size_t i = 0; i < size_; ++i) data_[i].~T();
+  [[gnu::always_inline]] T& back() { return data()[size_ - 1]; }
+  [[gnu::always_inline]] const T& back() const { return data()[size_ - 1]; }
+
+  [[gnu::always_inline]] void reserve(std::size_t capacity) {
+    VectorStorage::reserve(capacity, sizeof(T), vector_storage::relocate_of<T>());
+  }
+  [[gnu::always_inline]] void clear() { destroy_all(vector_storage::destroy_of<T>()); }
+  void pop_back() { data()[--size_].~T(); }
+
+  // A copy is a move where the bytes can be copied: one push for both.
+  [[gnu::always_inline]] void push_back(const T& value) {
+    if constexpr (bytes_copyable<T>) {
+      push_copy(value);
+    } else {
+      emplace_back(value);
     }
-    size_ = 0;
   }
-  void pop_back() { data_[--size_].~T(); }
-
-  void push_back(const T& value) { emplace_back(value); }
-  void push_back(T&& value) { emplace_back(quillon::move(value)); }
+  [[gnu::always_inline]] void push_back(T&& value) {
+    if constexpr (bytes_copyable<T>) {
+      push_copy(value);
+    } else {
+      emplace_back(quillon::move(value));
+    }
+  }
   template <typename... Args>
   T& emplace_back(Args&&... args) {
     if (size_ == capacity_) {
       // `args` may refer into this array: build the value before moving it.
       T value(quillon::forward<Args>(args)...);
-      grow(size_ + 1, false);
-      return *::new (data_ + size_++) T(quillon::move(value));
+      grow(size_ + 1, sizeof(T), vector_storage::relocate_of<T>(), false);
+      return *::new (data() + size_++) T(quillon::move(value));
     }
-    return *::new (data_ + size_++) T(quillon::forward<Args>(args)...);
+    return *::new (data() + size_++) T(quillon::forward<Args>(args)...);
   }
   // Appends copies of `count` elements from `values`, which may lie in
   // this array.
-  void append(const T* values, std::size_t count) {
-    if (count > capacity_ - size_) {
-      const bool inside = data_ != nullptr && values >= data_ && values < data_ + size_;
-      const std::size_t offset = inside ? static_cast<std::size_t>(values - data_) : 0;
-      grow(size_ + count, false);
-      if (inside) values = data_ + offset;
-    }
+  [[gnu::always_inline]] void append(const T* values, std::size_t count) {
     if constexpr (bytes_copyable<T>) {
-      if (count != 0) copy_bytes(data_ + size_, values, count * sizeof(T));
+      append_bytes(values, count, sizeof(T));
     } else {
-      for (std::size_t i = 0; i < count; ++i) ::new (data_ + size_ + i) T(values[i]);
+      append_copies(values, count);
     }
+  }
+  void append_copies(const T* values, std::size_t count) {
+    values = static_cast<const T*>(
+        room_for(values, count, sizeof(T), vector_storage::relocate_of<T>()));
+    for (std::size_t i = 0; i < count; ++i) ::new (data() + size_ + i) T(values[i]);
     size_ += count;
+  }
+  // Typed, so that the optimised unit's pushes of tokens and characters,
+  // once per output token, copy a fixed size; growing is shared.
+  T& push_copy(const T& value) {
+    if (size_ == capacity_) return *static_cast<T*>(push_bytes(&value, sizeof(T)));
+    T* slot = data() + size_++;
+    copy_bytes(slot, &value, sizeof(T));
+    return *slot;
   }
   // Grows or shrinks to `size` elements, new ones value-initialised. A
   // template, so that a `Vector` of a type without a default constructor
-  // can still be compiled whole (`template class Vector<Token>;`).
+  // can still be compiled whole.
   template <typename Element = T>
   void resize(std::size_t size) {
     reserve(size);
     while (size_ > size) pop_back();
-    while (size_ < size) ::new (data_ + size_++) Element();
+    while (size_ < size) ::new (data() + size_++) Element();
   }
-
- private:
-  void grow(std::size_t needed, bool exact) {
-    data_ =
-        static_cast<T*>(vector_storage::grow(data_, size_, capacity_, needed, sizeof(T),
-                                             vector_storage::relocate_of<T>(), exact));
-  }
-  void release() {
-    clear();
-    ::operator delete(data_);
-    data_ = nullptr;
-    capacity_ = 0;
-  }
-
-  T* data_ = nullptr;
-  std::size_t size_ = 0;
-  std::size_t capacity_ = 0;
 };
 
-// `Vector<char>` and `Vector<Token>`, which every unit uses, are compiled
-// once, with the optimised unit (vocabulary.cpp, token_stream.cpp), not in
-// every unit: less to compile, and the units compiled without optimisation
-// call the optimised copy.
-extern template class Vector<char>;
+// The push of `Vector<char>` and `Vector<Token>`, which every unit uses, is
+// compiled once, with the optimised unit (vocabulary.cpp, token_stream.cpp),
+// which needs it on its hot paths anyway: the units compiled without
+// optimisation call that copy. Nothing else of the class is instantiated
+// there: the `-Og` unit pays several times what an `-O0` unit pays for a
+// function, so a member it does not use itself costs more there than in
+// each unit that uses it.
+extern template char& Vector<char>::push_copy(const char&);
 
 // ---------------------------------------------------------------- String
 
@@ -374,8 +431,10 @@ extern template class Vector<char>;
 class String {
  public:
   String() = default;
-  String(StringView text) { append(text); }
-  String(const char* text) { append(text); }
+  // The constructors from text, `append_decimal` and `operator+` are
+  // compiled once, with the optimised unit (vocabulary.cpp).
+  String(StringView text);
+  String(const char* text);
 
   const char* data() const { return chars_.data(); }
   std::size_t size() const { return chars_.size(); }
@@ -398,24 +457,13 @@ class String {
     return *this;
   }
   // `number` in decimal.
-  String& append_decimal(std::uint64_t number) {
-    char digits[20];
-    std::size_t count = 0;
-    do {
-      digits[count++] = static_cast<char>('0' + number % 10);
-      number /= 10;
-    } while (number != 0);
-    while (count > 0) chars_.push_back(digits[--count]);
-    return *this;
-  }
+  String& append_decimal(std::uint64_t number);
 
  private:
   Vector<char> chars_;
 };
 
-inline String operator+(String left, StringView right) {
-  return quillon::move(left.append(right));
-}
+String operator+(String left, StringView right);
 
 // ---------------------------------------------------------------- OneOf
 
@@ -454,11 +502,12 @@ class OneOf {
     }
     return *this;
   }
+  // Through the destructor and the move constructor, which are compiled
+  // anyway, rather than expanding both tests of the index again.
   OneOf& operator=(OneOf&& other) noexcept {
     if (this != &other) {
-      destroy();
-      index_ = other.index_;
-      construct_from<true>(other);
+      this->~OneOf();
+      ::new (this) OneOf(quillon::move(other));
     }
     return *this;
   }

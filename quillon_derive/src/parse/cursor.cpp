@@ -12,7 +12,7 @@ const Token* Cursor::peek_punct(char ch) const {
   return token != nullptr && token->is_punct(ch) ? token : nullptr;
 }
 
-const Token* Cursor::peek_keyword(StringView keyword) const {
+const Token* Cursor::peek_keyword(const char* keyword) const {
   const Token* token = peek();
   return token != nullptr && token->is_ident(keyword) ? token : nullptr;
 }
@@ -23,13 +23,14 @@ bool Cursor::consume_punct(char ch) {
   return token != nullptr;
 }
 
-bool Cursor::consume_keyword(StringView keyword) {
+bool Cursor::consume_keyword(const char* keyword) {
   const Token* token = peek_keyword(keyword);
   if (token != nullptr) advance_past(token);
   return token != nullptr;
 }
 
-const Token* Cursor::peek_operator(StringView op) const {
+const Token* Cursor::peek_operator(const char* text) const {
+  const StringView op = text;
   const Token* token = peek();
   for (std::size_t i = 0; i < op.size(); ++i) {
     if (token == nullptr || !token->is_punct(op[i])) return nullptr;
@@ -40,7 +41,7 @@ const Token* Cursor::peek_operator(StringView op) const {
   return token;
 }
 
-bool Cursor::consume_operator(StringView op) {
+bool Cursor::consume_operator(const char* op) {
   const Token* last = peek_operator(op);
   if (last != nullptr) advance_past(last);
   return last != nullptr;

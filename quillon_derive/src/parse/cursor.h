@@ -41,16 +41,18 @@ class Cursor {
   void advance_past(const Token* token) { position_ = token + token->tree_size(); }
 
   // Single-token checks, transparent like `peek`. `consume_*` advance only
-  // when they match.
+  // when they match. Keywords and operators are string literals, passed as
+  // one pointer: a `StringView` costs each call site several moves in the
+  // unit compiled without optimisation.
   const Token* peek_punct(char ch) const;
-  const Token* peek_keyword(StringView keyword) const;
+  const Token* peek_keyword(const char* keyword) const;
   bool consume_punct(char ch);
-  bool consume_keyword(StringView keyword);
+  bool consume_keyword(const char* keyword);
 
   // A multi-character operator such as `::` or `->`: its characters as
   // punctuation, each but the last joined to the next. Returns the last one.
-  const Token* peek_operator(StringView op) const;
-  bool consume_operator(StringView op);
+  const Token* peek_operator(const char* op) const;
+  bool consume_operator(const char* op);
 
   // `:` or `=` standing for itself, not the start of `::`, `==` or `=>`.
   const Token* peek_lone(char ch) const;

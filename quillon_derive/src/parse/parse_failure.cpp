@@ -65,6 +65,10 @@ bool Parser::fail_expected(const Cursor& cursor, StringView expected) {
   return fail_expected(cursor, cursor.peek(), expected);
 }
 
+bool Parser::fail_expected(const Cursor& cursor, const char* expected) {
+  return fail_expected(cursor, cursor.peek(), StringView(expected));
+}
+
 bool Parser::fail_expected(const Cursor& cursor, const Token* found,
                            StringView expected) {
   return fail(expected_found(cursor, found, expected));

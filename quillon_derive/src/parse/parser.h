@@ -69,6 +69,9 @@ class Parser {
   // parse_failure.cpp: each returns false, for `return fail_...;`.
   bool fail(String message);
   bool fail_expected(const Cursor& cursor, StringView expected);
+  // The same for a string literal, passed as one pointer (see Cursor's
+  // keywords).
+  bool fail_expected(const Cursor& cursor, const char* expected);
   bool fail_expected(const Cursor& cursor, const Token* found, StringView expected);
   // Input the compiler accepts and the derive refuses: the message is about
   // the tokens from `first` to `last`, and the compiler shows it there.

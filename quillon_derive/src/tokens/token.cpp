@@ -2,6 +2,16 @@
 
 namespace quillon {
 
+bool Token::is_ident(const char* text) const {
+  if (kind_ != TokenKind::Ident || numbered_) return false;
+  // No identifier holds a '\0': a shorter `text` differs at its end, before
+  // it is read past. Compared in place, without measuring `text` first.
+  for (std::uint32_t i = 0; i < text_size_; ++i) {
+    if (text[i] != text_[i]) return false;
+  }
+  return text[text_size_] == '\0';
+}
+
 void append_token_text(String& out, const Token& token) {
   switch (token.kind()) {
     case TokenKind::Ident:

@@ -95,12 +95,16 @@ class Token {
     return token;
   }
 
-  TokenKind kind() const { return kind_; }
-  SpanId span() const { return span_; }
-  bool is_ident() const { return kind_ == TokenKind::Ident; }
-  bool is_punct() const { return kind_ == TokenKind::Punct; }
-  bool is_literal() const { return kind_ == TokenKind::Literal; }
-  bool is_group() const { return kind_ == TokenKind::Group; }
+  // The accessors that read a field or test one are always inlined: in the
+  // units compiled without optimisation that costs no more than their calls,
+  // and spares each unit a function per accessor. The others stay plain
+  // inline functions, which the optimised unit inlines on its hot paths.
+  [[gnu::always_inline]] TokenKind kind() const { return kind_; }
+  [[gnu::always_inline]] SpanId span() const { return span_; }
+  [[gnu::always_inline]] bool is_ident() const { return kind_ == TokenKind::Ident; }
+  [[gnu::always_inline]] bool is_punct() const { return kind_ == TokenKind::Punct; }
+  [[gnu::always_inline]] bool is_literal() const { return kind_ == TokenKind::Literal; }
+  [[gnu::always_inline]] bool is_group() const { return kind_ == TokenKind::Group; }
 
   // Identifier or literal text; for a numbered token, its prefix or suffix.
   StringView text() const { return {text_, text_size_}; }
@@ -111,12 +115,14 @@ class Token {
     return full.starts_with("r#") ? full.substr(2) : full;
   }
   // True when the token's full text is `text()` and a decimal number.
-  bool is_numbered() const { return numbered_; }
-  std::uint32_t number() const { return extent_; }
+  [[gnu::always_inline]] bool is_numbered() const { return numbered_; }
+  [[gnu::always_inline]] std::uint32_t number() const { return extent_; }
 
-  char punct_char() const { return char_; }
-  Spacing spacing() const { return static_cast<Spacing>(detail_); }
-  Delimiter delimiter() const { return static_cast<Delimiter>(detail_); }
+  [[gnu::always_inline]] char punct_char() const { return char_; }
+  [[gnu::always_inline]] Spacing spacing() const { return static_cast<Spacing>(detail_); }
+  [[gnu::always_inline]] Delimiter delimiter() const {
+    return static_cast<Delimiter>(detail_);
+  }
   // Number of entries of a group's content.
   std::uint32_t content_size() const { return is_group() ? extent_ : 0; }
   // Number of entries of this token tree, the group entry included.
@@ -125,6 +131,8 @@ class Token {
   bool is_ident(StringView text) const {
     return kind_ == TokenKind::Ident && !numbered_ && this->text() == text;
   }
+  // Out of line, from a string literal: see TokenStream's `code(const char*)`.
+  bool is_ident(const char* text) const;
   bool is_punct(char ch) const { return kind_ == TokenKind::Punct && char_ == ch; }
   bool is_group(Delimiter delimiter) const {
     return kind_ == TokenKind::Group && this->delimiter() == delimiter;
@@ -162,6 +170,7 @@ inline const Token* skip_invisible_entries(const Token* from, const Token* end) 
 // shows or hands out a token's text spells it through this.
 void append_token_text(String& out, const Token& token);
 
-extern template class Vector<Token>;  // see Vector<char>
+// See Vector<char>.
+extern template Token& Vector<Token>::push_copy(const Token&);
 
 }  // namespace quillon

@@ -2,7 +2,7 @@
 
 namespace quillon {
 
-template class Vector<Token>;
+template Token& Vector<Token>::push_copy(const Token&);
 
 namespace {
 
@@ -41,13 +41,24 @@ bool bracket_delimiter(char ch, Delimiter& delimiter) {
 }  // namespace
 
 TokenStream& TokenStream::code(StringView text) {
-  // The groups `text` has opened, innermost last.
+  append_code(text.begin(), text.end());
+  return *this;
+}
+
+TokenStream& TokenStream::code(const char* text) {
+  append_code(text, nullptr);
+  return *this;
+}
+
+void TokenStream::append_code(const char* at, const char* end) {
+  // The groups the text has opened, innermost last.
   constexpr std::size_t max_depth = 8;
   std::size_t open[max_depth];
   std::size_t depth = 0;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const char ch = text[at];
+  // Fixed code holds no '\0', which ends a text without `end`, and which no
+  // test below takes for a character of a word or an operator.
+  while (at != end && *at != '\0') {
+    const char ch = *at;
     Delimiter delimiter = Delimiter::None;
     if (is_space(ch)) {
       ++at;
@@ -63,15 +74,15 @@ TokenStream& TokenStream::code(StringView text) {
       }
       ++at;
     } else if (is_word_char(ch)) {
-      std::size_t end = at;
-      while (end < text.size() && is_word_char(text[end])) ++end;
-      const StringView word = text.substr(at, end - at);
+      const char* word_end = at;
+      while (word_end != end && is_word_char(*word_end)) ++word_end;
+      const StringView word(at, static_cast<std::size_t>(word_end - at));
       tokens_.push_back(ch >= '0' && ch <= '9' ? Token::literal(word)
                                                : Token::ident(word));
-      at = end;
-    } else if (at + 1 < text.size() && is_two_char_operator(ch, text[at + 1])) {
+      at = word_end;
+    } else if (at + 1 != end && is_two_char_operator(ch, at[1])) {
       punct(ch, Spacing::Joint);
-      punct(text[at + 1]);
+      punct(at[1]);
       at += 2;
     } else {
       punct(ch);
@@ -79,8 +90,9 @@ TokenStream& TokenStream::code(StringView text) {
     }
   }
   if (depth != 0) internal_error("fixed code leaves a group open");
-  return *this;
 }
+
+TokenStream& TokenStream::ident(const char* text) { return ident(StringView(text)); }
 
 TokenStream& TokenStream::ident(StringView text) {
   tokens_.push_back(Token::ident(text));

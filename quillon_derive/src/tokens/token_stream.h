@@ -62,8 +62,13 @@ class TokenStream {
   // close groups and must pair within `text`: a group around content that is
   // not fixed takes `open_group` and `close_group`.
   TokenStream& code(StringView text);
+  // The same from a string literal (or any text ending in a '\0'), which a
+  // call site passes as one pointer: the units compiled without
+  // optimisation build a `StringView` in several moves at every call.
+  TokenStream& code(const char* text);
 
   TokenStream& ident(StringView text);
+  TokenStream& ident(const char* text);  // see `code(const char*)`
   TokenStream& numbered_ident(StringView prefix, std::uint32_t number);
   TokenStream& punct(char ch, Spacing spacing = Spacing::Alone);
   // A literal parsed from its source text, such as `"text"` or `0usize`.
@@ -90,6 +95,10 @@ class TokenStream {
   void close_group(std::size_t entry);
 
  private:
+  // The code from `at` to `end`, or to the '\0' that ends it when `end` is
+  // null.
+  void append_code(const char* at, const char* end);
+
   Vector<Token> tokens_;
 };
 

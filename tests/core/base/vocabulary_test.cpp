@@ -36,6 +36,11 @@ TEST(Vocabulary, VectorGrowsWhileItsArgumentPointsIntoIt) {
   ASSERT_EQ(numbers.size(), 3u << 6);
   EXPECT_EQ(numbers[numbers.size() - 1], 3);
   EXPECT_EQ(numbers[96], 1);
+  // Elements copied as bytes take the untyped push when the array is full.
+  Vector<int> repeated{5};
+  for (int i = 0; i < 40; ++i) repeated.push_back(repeated.back());
+  ASSERT_EQ(repeated.size(), 41u);
+  for (int value : repeated) EXPECT_EQ(value, 5);
 }
 
 TEST(Vocabulary, OneOfCopiesMovesAndReplacesItsAlternative) {

@@ -38,5 +38,45 @@ TEST(TokenStream, CodeWhoseBracketsDoNotPairIsAnInternalError) {
   }
 }
 
+TEST(TokenStream, CodeStopsAtTheEndOfItsViewAsAtTheEndOfALiteral) {
+  // A view cut from longer text ends where it says, even inside a word or
+  // before the second character of an operator; a literal at its '\0'.
+  struct Case {
+    const char* text;
+    std::size_t size;
+    const char* same_as;
+  };
+  for (const Case& row :
+       {Case{"x::y", 2, "x:"}, Case{"a=>b", 2, "a="}, Case{"abc def", 2, "ab"},
+        Case{"(a) b", 3, "(a)"}, Case{"f ->", 4, "f ->"}}) {
+    TokenStream from_view;
+    from_view.code(StringView(row.text, row.size));
+    TokenStream from_literal;
+    from_literal.code(row.same_as);
+    EXPECT_EQ(describe(from_view.tokens()), describe(from_literal.tokens())) << row.text;
+  }
+  TokenStream joined;
+  joined.code("x:");
+  EXPECT_EQ(joined.tokens()[1].spacing(), Spacing::Alone);
+}
+
+TEST(Token, IsIdentComparesALiteralWholeAndOnlyAPlainIdentifier) {
+  struct Case {
+    Token token;
+    const char* name;
+    bool same;
+  };
+  for (const Case& row : {Case{Token::ident("where"), "where", true},
+                          Case{Token::ident("where"), "wher", false},
+                          Case{Token::ident("where"), "wherex", false},
+                          Case{Token::ident("r#where"), "where", false},
+                          Case{Token::numbered_ident("p", 0), "p0", false},
+                          Case{Token::numbered_ident("p", 0), "p", false},
+                          Case{Token::literal("where"), "where", false}}) {
+    EXPECT_EQ(row.token.is_ident(row.name), row.same) << row.name;
+    EXPECT_EQ(row.token.is_ident(StringView(row.name)), row.same) << row.name;
+  }
+}
+
 }  // namespace
 }  // namespace quillon
