@@ -4,10 +4,11 @@ namespace quillon {
 
 bool Token::is_ident(const char* text) const {
   if (kind_ != TokenKind::Ident || numbered_) return false;
-  // No identifier holds a '\0': a shorter `text` differs at its end, before
-  // it is read past. Compared in place, without measuring `text` first.
+  // Compared in place, without measuring `text` first. A shorter `text`
+  // ends at a '\0', which is never read past, even where the identifier
+  // holds one (input through the C interface may).
   for (std::uint32_t i = 0; i < text_size_; ++i) {
-    if (text[i] != text_[i]) return false;
+    if (text[i] != text_[i] || text[i] == '\0') return false;
   }
   return text[text_size_] == '\0';
 }

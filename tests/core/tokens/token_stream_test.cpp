@@ -72,7 +72,10 @@ TEST(Token, IsIdentComparesALiteralWholeAndOnlyAPlainIdentifier) {
                           Case{Token::ident("r#where"), "where", false},
                           Case{Token::numbered_ident("p", 0), "p0", false},
                           Case{Token::numbered_ident("p", 0), "p", false},
-                          Case{Token::literal("where"), "where", false}}) {
+                          Case{Token::literal("where"), "where", false},
+                          // An identifier from the C interface may hold a
+                          // '\0': the literal ends at its first one.
+                          Case{Token::ident(StringView("wh\0re", 5)), "wh\0re", false}}) {
     EXPECT_EQ(row.token.is_ident(row.name), row.same) << row.name;
     EXPECT_EQ(row.token.is_ident(StringView(row.name)), row.same) << row.name;
   }
