@@ -99,9 +99,29 @@ mod keys {
     #[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
     #[quillon(crate = "::facade::quillon")]
     pub enum Maybe<T> { Nothing, Just(T) }
+
+    // More than 16 variants: the table of places, named through the path.
+    #[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+    #[quillon(crate = "crate::rt")]
+    pub enum Many { A(Dir), B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q(Level), R }
+
+    // Paths relative to the module, through a raw identifier.
+    #[derive(Enum, Clone, Copy, Debug, PartialEq, Eq)]
+    #[quillon(crate = "super::r#fn::quillon")]
+    pub enum Wind { Calm, Gust(Dir), Storm { dir: Dir, level: Level } }
+
+    pub mod deep {
+        #[derive(facade::Enum, Clone, Copy, Debug, PartialEq, Eq)]
+        #[quillon(crate = " self :: super :: super :: r#fn :: quillon ")]
+        pub enum Tide { Low, High(bool) }
+    }
 }
 
-use keys::{Dir, Maybe, Step};
+mod r#fn {
+    pub use facade::quillon;
+}
+
+use keys::{deep::Tide, Dir, Many, Maybe, Step, Wind};
 
 fn main() {
     assert_eq!(Dir::South.into_usize(), 2);
@@ -116,6 +136,12 @@ fn main() {
     let steps: Set<Step> = [step].into_iter().collect();
     assert!(steps.contains(&step));
     assert_eq!(rt::Enum::into_usize(Dir::East), 1);
+    assert_eq!(Many::LENGTH, 4 + 15 + 2 + 1);
+    assert_eq!(Many::from_usize(4), Many::B);
+    assert_eq!(Many::from_usize(20), Many::Q(Level::High));
+    assert!((0..Many::LENGTH).all(|index| Many::from_usize(index).into_usize() == index));
+    assert_eq!(Wind::Storm { dir: Dir::East, level: Level::High }.into_usize(), 5 + 1 + 4);
+    assert_eq!(Tide::from_usize(2), Tide::High(true));
 }
 "#;
 
