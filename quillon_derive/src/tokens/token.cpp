@@ -4,11 +4,11 @@ namespace quillon {
 
 bool Token::is_ident(const char* text) const {
   if (kind_ != TokenKind::Ident || numbered_) return false;
-  // Compared in place, without measuring `text` first. A shorter `text`
-  // ends at a '\0', which is never read past, even where the identifier
-  // holds one (input through the C interface may).
+  // Compared in place, without measuring `text` first. `text` ends at its
+  // '\0' and is never read past it; an identifier's text from the C
+  // interface may hold a '\0' of its own, which then matches nothing.
   for (std::uint32_t i = 0; i < text_size_; ++i) {
-    if (text[i] != text_[i] || text[i] == '\0') return false;
+    if (text[i] == '\0' || text[i] != text_[i]) return false;
   }
   return text[text_size_] == '\0';
 }

@@ -74,7 +74,9 @@ TEST(Token, IsIdentComparesALiteralWholeAndOnlyAPlainIdentifier) {
                           Case{Token::numbered_ident("p", 0), "p", false},
                           Case{Token::literal("where"), "where", false},
                           // An identifier from the C interface may hold a
-                          // '\0': the literal ends at its first one.
+                          // '\0'; the literal is not read past its own.
+                          Case{Token::ident(StringView("struct\0x", 8)), "struct", false},
+                          // A literal that holds the same '\0' still ends at it.
                           Case{Token::ident(StringView("wh\0re", 5)), "wh\0re", false}}) {
     EXPECT_EQ(row.token.is_ident(row.name), row.same) << row.name;
     EXPECT_EQ(row.token.is_ident(StringView(row.name)), row.same) << row.name;
