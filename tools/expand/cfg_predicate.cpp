@@ -75,6 +75,12 @@ class Evaluator {
       return combine(name, content_of(predicate, 1), depth);
     }
     if (second.is_punct('=') && second.spacing() == Spacing::Alone) {
+      // A value and more: the compiler wants a `,` after the value.
+      const std::size_t after_value =
+          predicate.size() > 2 ? 2 + predicate[2].tree_size() : 3;
+      if (predicate.size() > after_value) {
+        return fail(&predicate[after_value], "expected `,` after a cfg value");
+      }
       std::optional<std::string> value;
       if (predicate.size() == 3 && predicate[2].is_literal()) {
         value = lexer::string_literal_value(predicate[2].text());

@@ -45,3 +45,9 @@ struct Immaterial { #[cfg_attr(feature = "serde", serde(skip))] a: u8 }
 // Undecidable, and the derive itself depends on it.
 #[cfg_attr(feature = "serde", derive(Enum))]
 struct MaybeDerived;
+
+#[derive(Enum)]
+enum TwoValues { #[cfg(feature = "a" "b")] A }
+
+#[derive(Enum)]
+enum GroupValue { #[cfg(feature = ("a"))] A }
