@@ -4,10 +4,11 @@ namespace quillon {
 
 bool Token::is_ident(const char* text) const {
   if (kind_ != TokenKind::Ident || numbered_) return false;
-  // No identifier holds a '\0': a shorter `text` differs at its end, before
-  // it is read past. Compared in place, without measuring `text` first.
+  // Compared in place, without measuring `text` first. `text` ends at its
+  // '\0' and is never read past it; an identifier's text from the C
+  // interface may hold a '\0' of its own, which then matches nothing.
   for (std::uint32_t i = 0; i < text_size_; ++i) {
-    if (text[i] != text_[i]) return false;
+    if (text[i] == '\0' || text[i] != text_[i]) return false;
   }
   return text[text_size_] == '\0';
 }

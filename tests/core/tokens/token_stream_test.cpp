@@ -66,13 +66,17 @@ TEST(Token, IsIdentComparesALiteralWholeAndOnlyAPlainIdentifier) {
     const char* name;
     bool same;
   };
-  for (const Case& row : {Case{Token::ident("where"), "where", true},
-                          Case{Token::ident("where"), "wher", false},
-                          Case{Token::ident("where"), "wherex", false},
-                          Case{Token::ident("r#where"), "where", false},
-                          Case{Token::numbered_ident("p", 0), "p0", false},
-                          Case{Token::numbered_ident("p", 0), "p", false},
-                          Case{Token::literal("where"), "where", false}}) {
+  for (const Case& row :
+       {Case{Token::ident("where"), "where", true},
+        Case{Token::ident("where"), "wher", false},
+        Case{Token::ident("where"), "wherex", false},
+        Case{Token::ident("r#where"), "where", false},
+        Case{Token::numbered_ident("p", 0), "p0", false},
+        Case{Token::numbered_ident("p", 0), "p", false},
+        Case{Token::literal("where"), "where", false},
+        // An identifier from the C interface may hold a
+        // '\0'; the literal is not read past its own.
+        Case{Token::ident(StringView("struct\0x", 8)), "struct", false}}) {
     EXPECT_EQ(row.token.is_ident(row.name), row.same) << row.name;
     EXPECT_EQ(row.token.is_ident(StringView(row.name)), row.same) << row.name;
   }
