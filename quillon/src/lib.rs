@@ -98,7 +98,8 @@
 //!
 //! `bool`, `()`, `u8`, `i8`, `u16`, `i16`, `char`, `core::cmp::Ordering`,
 //! `core::convert::Infallible` and `core::marker::PhantomData<T>` (one
-//! value, whatever `T` is) implement both traits, and so [`SetKey`]. `Option<T>`, tuples of
+//! value, whatever `T` is) implement both traits, and so [`SetKey`] but for
+//! `u16`, `i16` and `char`, whose sets take a `HeapSet`. `Option<T>`, tuples of
 //! up to six elements and arrays `[T; N]` implement `Enum` only, and a
 //! `SetKey` of the widest storage, `[u64; 4]`: their length is computed from
 //! a type parameter, which stable Rust can use neither as an array length
@@ -224,8 +225,9 @@ pub use table::Table;
 pub use traits::{Enum, EnumArray};
 pub use values::Values;
 
-/// `#[derive(Enum)]`: implements [`Enum`] and [`EnumArray`], and so [`SetKey`], for
-/// a struct or an enum whose field types all implement [`Enum`].
+/// `#[derive(Enum)]`: implements [`Enum`] and [`EnumArray`], and so [`SetKey`]
+/// up to 256 values, for a struct or an enum whose field types all implement
+/// [`Enum`] (a generic one gets `Enum` and its own `SetKey`).
 ///
 /// ```
 /// use quillon::Enum;

@@ -48,6 +48,10 @@
 //! let error = serde_json::from_str::<Round>(missing).unwrap_err();
 //! assert_eq!(error.to_string(), "missing key `Diamonds` at line 1 column 43");
 //! ```
+//!
+//! With `use quillon::*;` in scope, this module's name and the `serde`
+//! crate's are ambiguous in paths (E0659, "`serde` is ambiguous"): write
+//! `::serde::Serialize`, or import the runtime's items by name.
 
 mod any_table;
 pub mod set_bits;

@@ -56,8 +56,9 @@ where
     fn visit_seq<A: SeqAccess<'de>>(self, mut seq: A) -> Result<T, A::Error> {
         let mut set = T::default();
         while let Some(key) = seq.next_element::<K>()? {
-            // Checked, so that no bit past `LENGTH` is set, nor a panic
-            // raised, whatever the key's `Enum` impl gives.
+            // An index past `LENGTH`, which only a hand-written `Enum` impl
+            // gives, is an error here rather than `insert`'s panic; the key
+            // is rebuilt from its index, as `into_usize` consumed it.
             let index = key.into_usize();
             let key = K::try_from_usize(index).ok_or_else(|| past_length::<K, A::Error>(index))?;
             set.extend(iter::once(key));
