@@ -8,72 +8,19 @@ runs it; `--smoke` writes the smallest shape only.
 """
 
 import argparse
-import itertools
 import sys
 
-# Field types: their number of values and how to write value i.
-FIELD_TYPES = {
-    "bool": ["false", "true"],
-    "Tri": ["Tri::X", "Tri::Y", "Tri::Z"],
-    "Option<bool>": ["None", "Some(false)", "Some(true)"],
-}
+from run import FIELD_TYPES, Shape as RunShape
 
 
-class Shape:
-    """An enum (a list of variants, each a list of field types) or a struct
-    (`variants` None, `fields` its field types)."""
-
-    def __init__(self, name, variants=None, fields=None):
-        self.name, self.variants, self.fields = name, variants, fields
-
-    def definition(self):
-        if self.variants is None:
-            body = ", ".join(f"pub f{k}: {t}" for k, t in enumerate(self.fields))
-            return f"pub struct {self.name} {{ {body} }}"
-        return f"pub enum {self.name} {{ " + ", ".join(
-            f"V{i}" + (f"({', '.join(fs)})" if fs else "") for i, fs in enumerate(self.variants)) + " }"
+class Shape(RunShape):
+    """`run.py`'s shape, with the hand-written loop over its keys."""
 
     def groups(self):
         """(constructor prefix, field types, named) per variant, or the struct's one."""
         if self.variants is None:
             return [(self.name, self.fields, True)]
         return [(f"{self.name}::V{i}", fs, False) for i, fs in enumerate(self.variants)]
-
-    def length(self):
-        return sum(len_of(fs) for _, fs, _ in self.groups())
-
-    def values(self):
-        """Every value's source, in index order: mixed radix, the first field least significant."""
-        for prefix, fields, named in self.groups():
-            for combo in itertools.product(*[FIELD_TYPES[t] for t in reversed(fields)]):
-                yield construct(prefix, list(reversed(combo)), named)
-
-    def hand_impl(self):
-        n = self.length()
-        arms = " ".join(f"{i} => {v}," for i, v in enumerate(self.values()))
-        if self.variants is None:
-            terms, weight = [], 1
-            for k, t in enumerate(self.fields):
-                terms.append(f"{weight} * self.f{k}.into_usize()")
-                weight *= len(FIELD_TYPES[t])
-            into = " + ".join(terms)
-        else:
-            into_arms, start = [], 0
-            for prefix, fields, _ in self.groups():
-                names = [f"x{k}" for k in range(len(fields))]
-                terms, weight = [str(start)], 1
-                for k, t in enumerate(fields):
-                    terms.append(f"{weight} * x{k}.into_usize()")
-                    weight *= len(FIELD_TYPES[t])
-                pattern = prefix + (f"({', '.join(names)})" if fields else "")
-                into_arms.append(f"{pattern} => {' + '.join(terms)},")
-                start += len_of(fields)
-            into = "match self { " + " ".join(into_arms) + " }"
-        return (f"impl Enum for {self.name} {{\n    const LENGTH: usize = {n};\n"
-                f"    #[inline]\n    fn from_usize(value: usize) -> Self {{\n"
-                f"        match value {{ {arms} _ => quillon::out_of_bounds() }}\n    }}\n"
-                f"    #[inline]\n    fn into_usize(self) -> usize {{ {into} }}\n}}\n"
-                f"impl<V> EnumArray<V> for {self.name} {{ type Array = [V; {n}]; }}\n")
 
     def hand_keys(self):
         """The loop a user would write for every value in index order, one
@@ -84,7 +31,8 @@ class Shape:
         for prefix, fields, named in self.groups():
             names = [f"x{k}" for k in range(len(fields))]
             for k in reversed(range(len(fields))):
-                choices = ", ".join(FIELD_TYPES[fields[k]])
+                count, value = FIELD_TYPES[fields[k]]
+                choices = ", ".join(value(i) for i in range(count))
                 lines.append(f"    for {names[k]} in [{choices}] {{")
             lines.append(f"    visit({construct(prefix, names, named)}, *values.next().unwrap());")
             lines.append("    }" * len(fields))
@@ -96,13 +44,6 @@ def construct(prefix, values, named):
     if named:
         return prefix + " { " + ", ".join(f"f{k}: {v}" for k, v in enumerate(values)) + " }"
     return prefix + (f"({', '.join(values)})" if values else "")
-
-
-def len_of(fields):
-    n = 1
-    for t in fields:
-        n *= len(FIELD_TYPES[t])
-    return n
 
 
 def shapes(smoke):
@@ -139,7 +80,9 @@ def main():
         out.append(f"    #[derive(quillon::Enum, Clone, Copy)]\n    {shape.definition()}")
         out.append(shape.hand_keys())
     out.append("}")
-    out.append("pub mod hand {\n    use super::Tri;\n    use quillon::{Enum, EnumArray};")
+    # run.py's hand-written impls import the trait for their own calls, as
+    # its scratch crate needs; here the impl in scope already provides it.
+    out.append("#[allow(unused_imports)]\npub mod hand {\n    use super::Tri;")
     for shape in chosen:
         out.append(f"    #[derive(Clone, Copy)]\n    {shape.definition()}")
         out.append(shape.hand_impl())
