@@ -12,13 +12,12 @@
 //! would be instantiated and compiled again in each of those builds.
 
 use std::env;
-use std::fs::{self, File};
-use std::io::{Read, Write};
+use std::fs;
 use std::process::{Child, Command};
 
 #[path = "build/commands.rs"]
 mod commands;
-use commands::{compiler_advice, program_words, units, words, Level, Settings, Toolchain, Unit};
+use commands::{compiler_advice, program_words, units, words, Settings, Toolchain, Unit};
 
 const SOURCE: &str = concat!(env!("CARGO_MANIFEST_DIR"), "/src");
 
@@ -80,68 +79,55 @@ fn command(line: &[String]) -> Command {
     command
 }
 
-/// Compiles the units, as many at once as cargo's jobs allow, and returns
-/// their objects. The compilers' diagnostics go to this script's stderr,
-/// which cargo shows when the build fails.
+/// Compiles the units and returns their objects. Cargo's `-j1` gets one
+/// compiler at a time; otherwise the two units compile at once, one
+/// compiler beyond the job cargo gave this script, for the length of the
+/// shorter unit: taking a token from cargo's jobserver would cost every
+/// build more to compile than that process costs it. The compilers'
+/// diagnostics go to this script's stderr, which cargo shows when the build
+/// fails.
 fn compile(toolchain: &Toolchain, units: &[Unit], host: &str, out_dir: &str) -> Vec<String> {
-    let mut jobs = Jobs::from_cargo();
-    let mut running: Vec<Compiling> = Vec::new();
+    let one_at_a_time = env::var("NUM_JOBS").map_or(false, |jobs| jobs == "1");
+    let mut running: Vec<Child> = Vec::new();
     let mut objects = Vec::new();
     let mut failed = false;
     for unit in units {
-        let mut token = Token::Own;
-        if !running.is_empty() {
-            token = jobs.try_acquire();
-            if let Token::None = token {
-                let mut oldest = running.remove(0);
-                failed |= !oldest.succeeded();
-                token = oldest.token;
-            }
-        }
         let object = format!("{out_dir}/{}{}", unit.name, toolchain.object_suffix);
         let source = format!("{SOURCE}/units/{}.cpp", unit.name);
         let mut command = command(&toolchain.compile(SOURCE, &source, &unit.level, &object));
         match command.spawn() {
-            Ok(child) => running.push(Compiling { child, token }),
+            Ok(child) => running.push(child),
             Err(error) => panic!(
                 "the C++ compiler `{}` could not be started ({error}); {}",
                 toolchain.compiler[0],
                 compiler_advice(host)
             ),
         }
+        if one_at_a_time {
+            failed |= !succeeded(running.pop());
+        }
         objects.push(object);
     }
-    for mut compiling in running {
-        failed |= !compiling.succeeded();
-        jobs.release(compiling.token);
+    for child in running {
+        failed |= !succeeded(Some(child));
     }
-    if failed {
-        assert!(
-            compiles_cxx20(toolchain, &units[0].level, out_dir),
-            "the C++ compiler `{}` does not compile C++20 (its output is above); {}",
-            toolchain.compiler[0],
-            compiler_advice(host)
-        );
-        panic!("compiling the C++ core failed (the compiler's output is above)");
-    }
+    // A compiler from before C++20 fails on the flag that selects it, or on
+    // the core's first use of it: either way its output is above.
+    assert!(
+        !failed,
+        "compiling the C++ core with `{}` failed (its output is above); if it does not compile \
+         C++20: {}",
+        toolchain.compiler[0],
+        compiler_advice(host)
+    );
     objects
 }
 
-/// Whether the compiler, with the flags the core is compiled with, takes a
-/// source that needs C++20. Run only once a unit has failed, to tell an old
-/// or misconfigured compiler from a fault in the core.
-fn compiles_cxx20(toolchain: &Toolchain, level: &Level, out_dir: &str) -> bool {
-    let source = format!("{out_dir}/cxx20_probe.cpp");
-    let probe = "#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 202002L\n\
-                 #error the compiler is older than C++20\n\
-                 #endif\n\
-                 consteval int probe() { return 0; }\n";
-    if fs::write(&source, probe).is_err() {
-        return true;
+fn succeeded(child: Option<Child>) -> bool {
+    match child {
+        Some(mut child) => matches!(child.wait(), Ok(status) if status.success()),
+        None => false,
     }
-    let object = format!("{out_dir}/cxx20_probe{}", toolchain.object_suffix);
-    let line = toolchain.compile(SOURCE, &source, level, &object);
-    matches!(command(&line).output(), Ok(output) if output.status.success())
 }
 
 /// An FNV-1a hash of the objects, in the order of the units.
@@ -243,167 +229,4 @@ fn host_var(host: &str, name: &str) -> Option<String> {
         }
     }
     found
-}
-
-/// A unit being compiled, with the job token its compiler runs on.
-struct Compiling {
-    child: Child,
-    token: Token,
-}
-
-impl Compiling {
-    fn succeeded(&mut self) -> bool {
-        matches!(self.child.wait(), Ok(status) if status.success())
-    }
-}
-
-/// A job token: this script's own, one read from cargo's jobserver (to be
-/// written back), one of `NUM_JOBS`, or none to be had.
-enum Token {
-    Own,
-    Server(u8),
-    Counted,
-    None,
-}
-
-/// The job tokens this script may take beyond its own: cargo's jobserver
-/// when it can be polled without blocking, else `NUM_JOBS` less one.
-struct Jobs {
-    server: Option<(File, File)>,
-    spare: usize,
-}
-
-impl Jobs {
-    fn from_cargo() -> Jobs {
-        if let Ok(flags) = env::var("CARGO_MAKEFLAGS") {
-            if let Some(server) = open_jobserver(&flags) {
-                return Jobs {
-                    server: Some(server),
-                    spare: 0,
-                };
-            }
-        }
-        let jobs = env::var("NUM_JOBS").ok().and_then(|jobs| jobs.parse().ok());
-        Jobs {
-            server: None,
-            spare: jobs.unwrap_or(1usize).saturating_sub(1),
-        }
-    }
-
-    fn try_acquire(&mut self) -> Token {
-        let mut byte = [0u8];
-        match &mut self.server {
-            Some((read, _)) => match read.read(&mut byte) {
-                Ok(1) => Token::Server(byte[0]),
-                _ => Token::None,
-            },
-            None if self.spare > 0 => {
-                self.spare -= 1;
-                Token::Counted
-            }
-            None => Token::None,
-        }
-    }
-
-    fn release(&mut self, token: Token) {
-        match (token, &mut self.server) {
-            (Token::Server(byte), Some((_, write))) => {
-                let _ = write.write_all(&[byte]);
-            }
-            (Token::Counted, _) => self.spare += 1,
-            _ => {}
-        }
-    }
-}
-
-/// Both ends of the jobserver named by `--jobserver-auth=` (or the older
-/// `--jobserver-fds=`) in `flags`, the read end non-blocking: a fifo by
-/// path, or on Linux inherited pipe descriptors reopened through
-/// `/proc/self/fd`, which gives this script its own non-blocking read end.
-/// None where neither works (other Unix systems' inherited descriptors,
-/// Windows' named semaphore): the script then keeps within `NUM_JOBS`.
-fn open_jobserver(flags: &str) -> Option<(File, File)> {
-    let mut auth = None;
-    for flag in flags.split_whitespace() {
-        if let Some(value) = flag.strip_prefix("--jobserver-auth=") {
-            auth = Some(value);
-        } else if let Some(value) = flag.strip_prefix("--jobserver-fds=") {
-            auth = auth.or(Some(value));
-        }
-    }
-    let auth = auth?;
-    let (read_path, write_path) = match auth.strip_prefix("fifo:") {
-        Some(path) => (path.to_owned(), path.to_owned()),
-        None if cfg!(target_os = "linux") => {
-            let (read, write) = auth.split_once(',')?;
-            (
-                format!("/proc/self/fd/{read}"),
-                format!("/proc/self/fd/{write}"),
-            )
-        }
-        None => return None,
-    };
-    let read = open_nonblocking(&read_path)?;
-    let write = fs::OpenOptions::new().write(true).open(write_path).ok()?;
-    Some((read, write))
-}
-
-#[cfg(unix)]
-fn open_nonblocking(path: &str) -> Option<File> {
-    use std::os::unix::fs::OpenOptionsExt;
-    fs::OpenOptions::new()
-        .read(true)
-        .custom_flags(o_nonblock()?)
-        .open(path)
-        .ok()
-}
-
-#[cfg(not(unix))]
-fn open_nonblocking(_path: &str) -> Option<File> {
-    None
-}
-
-/// `O_NONBLOCK` where this script runs, which differs between kernels and,
-/// on Linux, between architectures; none where it is not known here.
-#[cfg(unix)]
-fn o_nonblock() -> Option<i32> {
-    if cfg!(any(target_os = "linux", target_os = "android")) {
-        if cfg!(any(
-            target_arch = "mips",
-            target_arch = "mips64",
-            target_arch = "mips32r6",
-            target_arch = "mips64r6"
-        )) {
-            Some(0o200)
-        } else if cfg!(any(target_arch = "sparc", target_arch = "sparc64")) {
-            Some(0o40000)
-        } else if cfg!(any(
-            target_arch = "x86",
-            target_arch = "x86_64",
-            target_arch = "arm",
-            target_arch = "aarch64",
-            target_arch = "riscv32",
-            target_arch = "riscv64",
-            target_arch = "powerpc",
-            target_arch = "powerpc64",
-            target_arch = "s390x",
-            target_arch = "loongarch64"
-        )) {
-            Some(0o4000)
-        } else {
-            None
-        }
-    } else if cfg!(any(
-        target_vendor = "apple",
-        target_os = "freebsd",
-        target_os = "openbsd",
-        target_os = "netbsd",
-        target_os = "dragonfly"
-    )) {
-        Some(0x0004)
-    } else if cfg!(any(target_os = "solaris", target_os = "illumos")) {
-        Some(0x0080)
-    } else {
-        None
-    }
 }
