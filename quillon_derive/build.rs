@@ -17,7 +17,7 @@ use std::process::{Child, Command};
 
 #[path = "build/commands.rs"]
 mod commands;
-use commands::{compiler_advice, program_words, units, words, Settings, Toolchain, Unit};
+use commands::{compiler_advice, has_part, program_words, units, words, Settings, Toolchain, Unit};
 
 const SOURCE: &str = concat!(env!("CARGO_MANIFEST_DIR"), "/src");
 
@@ -28,11 +28,8 @@ fn main() {
     let out_dir = env::var("OUT_DIR").expect("OUT_DIR is UTF-8");
     println!("cargo:rerun-if-changed={SOURCE}");
 
-    let mut crt_static = false;
-    let features = env::var("CARGO_CFG_TARGET_FEATURE").ok();
-    for feature in features.unwrap_or_default().split(',') {
-        crt_static |= feature == "crt-static";
-    }
+    let features = env::var("CARGO_CFG_TARGET_FEATURE").unwrap_or_default();
+    let crt_static = has_part(&features, b',', "crt-static");
     let settings = Settings {
         compiler: program_words(&host_var(&host, "CXX").unwrap_or_default()),
         flags: words(&host_var(&host, "CXXFLAGS").unwrap_or_default()),
@@ -211,9 +208,10 @@ fn enter_visual_studio(_host: &str, _out_dir: &str) {}
 
 /// The first of the host-specific spellings of `name` that is set.
 fn host_var(host: &str, name: &str) -> Option<String> {
+    // A triple is ASCII.
     let mut underscored = String::new();
-    for ch in host.chars() {
-        underscored.push(if ch == '-' { '_' } else { ch });
+    for &byte in host.as_bytes() {
+        underscored.push(char::from(if byte == b'-' { b'_' } else { byte }));
     }
     let candidates = [
         format!("{name}_{host}"),

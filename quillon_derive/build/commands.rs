@@ -26,20 +26,22 @@ pub struct Unit {
 /// two levels.
 pub fn units() -> Vec<Unit> {
     let mut units = Vec::new();
-    for line in include_str!("units.txt").lines() {
-        let line = line.trim();
-        if line.is_empty() || line.starts_with('#') {
+    for line in parts(include_str!("units.txt"), b"\n") {
+        let words = parts(line, SPACE);
+        if words.is_empty() || words[0].as_bytes()[0] == b'#' {
             continue;
         }
-        let mut words = line.split_whitespace();
-        let (name, gnu, msvc) = (words.next(), words.next(), words.next());
-        match (name, gnu, msvc, words.next()) {
-            (Some(name), Some(gnu), Some(msvc), None) => units.push(Unit {
-                name,
-                level: Level { gnu, msvc },
-            }),
-            _ => panic!("build/units.txt: `{line}` is not a unit and its GCC and MSVC levels"),
-        }
+        assert!(
+            words.len() == 3,
+            "build/units.txt: `{line}` is not a unit and its GCC and MSVC levels"
+        );
+        units.push(Unit {
+            name: words[0],
+            level: Level {
+                gnu: words[1],
+                msvc: words[2],
+            },
+        });
     }
     units
 }
@@ -98,7 +100,7 @@ impl Toolchain {
             archiver.push(default.to_owned());
         }
         let runtime = match stdlib {
-            Some(stdlib) => stdlib.trim().to_owned(),
+            Some(stdlib) => trimmed(stdlib).to_owned(),
             None => default_runtime(&settings.triple, &compiler, &settings.flags)?,
         };
         let gnu = matches!(family, Family::Gnu);
@@ -118,7 +120,7 @@ impl Toolchain {
         if gnu {
             flags.push("-std=c++20".to_owned());
             // All code is position-independent on Windows.
-            if !has_part(&settings.triple, "windows") {
+            if !has_part(&settings.triple, b'-', "windows") {
                 flags.push("-fPIC".to_owned());
             }
             flags.push("-fvisibility=hidden".to_owned());
@@ -149,15 +151,14 @@ impl Toolchain {
     pub fn compile(&self, include: &str, source: &str, level: &Level, object: &str) -> Vec<String> {
         let gnu = matches!(self.family, Family::Gnu);
         let level = if gnu { level.gnu } else { level.msvc };
-        let mut line = self.compiler.clone();
+        let mut line = Vec::new();
+        append(&mut line, &self.compiler);
         if gnu {
             push(&mut line, &[level, "-DNDEBUG", "-I", include]);
         } else {
             push(&mut line, &[level, "/DNDEBUG", &format!("/I{include}")]);
         }
-        for flag in &self.flags {
-            line.push(flag.clone());
-        }
+        append(&mut line, &self.flags);
         if gnu {
             push(&mut line, &["-c", source, "-o", object]);
         } else {
@@ -180,7 +181,8 @@ impl Toolchain {
     /// name in any case: `lib.exe` and `llvm-lib` take `/OUT:`, the others
     /// are `ar`.
     pub fn archive(&self, library: &str, objects: &[String]) -> Vec<String> {
-        let mut line = self.archiver.clone();
+        let mut line = Vec::new();
+        append(&mut line, &self.archiver);
         let name = program_name(&self.archiver[0]).as_bytes();
         if name.len() >= 3 && lower_case_is(&name[name.len() - 3..], b"lib") {
             line.push("/NOLOGO".to_owned());
@@ -189,17 +191,16 @@ impl Toolchain {
             line.push("crs".to_owned());
             line.push(library.to_owned());
         }
-        for object in objects {
-            line.push(object.clone());
-        }
+        append(&mut line, objects);
         line
     }
 }
 
-/// The words of a setting (`CXXFLAGS`); none when it is blank.
+/// The words of a setting (`CXXFLAGS`), split at ASCII white space; none
+/// when it is blank.
 pub fn words(setting: &str) -> Vec<String> {
     let mut words = Vec::new();
-    for word in setting.split_whitespace() {
+    for word in parts(setting, SPACE) {
         words.push(word.to_owned());
     }
     words
@@ -209,7 +210,7 @@ pub fn words(setting: &str) -> Vec<String> {
 /// it names a file, whose path may hold spaces (`C:\Program Files\...`),
 /// else its words, as for a wrapper and its program (`sccache cl`).
 pub fn program_words(setting: &str) -> Vec<String> {
-    let whole = setting.trim();
+    let whole = trimmed(setting);
     if !whole.is_empty() && std::path::Path::new(whole).is_file() {
         return vec![whole.to_owned()];
     }
@@ -220,6 +221,57 @@ fn push(line: &mut Vec<String>, words: &[&str]) {
     for word in words {
         line.push((*word).to_owned());
     }
+}
+
+fn append(line: &mut Vec<String>, words: &[String]) {
+    for word in words {
+        line.push(word.clone());
+    }
+}
+
+/// ASCII white space, where settings split into words.
+const SPACE: &[u8] = b" \t\n\r\x0c";
+
+/// The non-empty parts of `text` between any of the ASCII bytes
+/// `separators`. This and the other helpers on text are loops over bytes:
+/// the standard library's patterns, `char` iterators and Unicode tables
+/// would be compiled into every user's build of this script.
+pub fn parts<'a>(text: &'a str, separators: &[u8]) -> Vec<&'a str> {
+    let bytes = text.as_bytes();
+    let mut parts = Vec::new();
+    let mut start = 0;
+    for end in 0..=bytes.len() {
+        if end == bytes.len() || is_one_of(bytes[end], separators) {
+            // A separator is ASCII, so both ends are character boundaries.
+            if end > start {
+                parts.push(&text[start..end]);
+            }
+            start = end + 1;
+        }
+    }
+    parts
+}
+
+/// `text` without ASCII white space at either end.
+fn trimmed(text: &str) -> &str {
+    let bytes = text.as_bytes();
+    let (mut start, mut end) = (0, bytes.len());
+    while start < end && is_one_of(bytes[start], SPACE) {
+        start += 1;
+    }
+    while end > start && is_one_of(bytes[end - 1], SPACE) {
+        end -= 1;
+    }
+    &text[start..end]
+}
+
+fn is_one_of(byte: u8, set: &[u8]) -> bool {
+    for member in set {
+        if byte == *member {
+            return true;
+        }
+    }
+    false
 }
 
 /// The family of the first word of `CXX` that names a known MSVC-style
@@ -270,9 +322,10 @@ fn lower_case_is(text: &[u8], lower: &[u8]) -> bool {
     true
 }
 
-/// Whether one of the dash-separated parts of `triple` is `part`.
-fn has_part(triple: &str, part: &str) -> bool {
-    for found in triple.split('-') {
+/// Whether one of the parts of `text` between `separator`s is `part`: a
+/// part of a target triple (`-`) or of a list (`,`).
+pub fn has_part(text: &str, separator: u8, part: &str) -> bool {
+    for found in parts(text, &[separator]) {
         if found == part {
             return true;
         }
@@ -292,8 +345,8 @@ fn default_runtime(triple: &str, compiler: &[String], flags: &[String]) -> Resul
     let mut chosen = "";
     for words in &[compiler, flags] {
         for word in *words {
-            if let Some(runtime) = word.strip_prefix("-stdlib=") {
-                chosen = runtime;
+            if word.len() > 8 && &word.as_bytes()[..8] == b"-stdlib=" {
+                chosen = &word[8..];
             }
         }
     }
@@ -307,7 +360,7 @@ fn default_runtime(triple: &str, compiler: &[String], flags: &[String]) -> Resul
         "dragonfly",
         "gnullvm",
     ] {
-        libcxx_by_default |= has_part(triple, system);
+        libcxx_by_default |= has_part(triple, b'-', system);
     }
     match chosen {
         "libc++" => Ok("c++".to_owned()),
@@ -327,9 +380,9 @@ pub fn compiler_advice(triple: &str) -> String {
     let install = if triple.ends_with("-msvc") {
         "Visual Studio 2019 16.11 or newer with its C++ build tools (found through vswhere.exe, \
          or from a Developer Command Prompt), or LLVM's clang-cl with CXX=clang-cl"
-    } else if has_part(triple, "apple") {
+    } else if has_part(triple, b'-', "apple") {
         "Xcode 14 or newer, or its command line tools (`xcode-select --install`)"
-    } else if has_part(triple, "windows") {
+    } else if has_part(triple, b'-', "windows") {
         "MinGW-w64's g++ 10 or newer (for example MSYS2's mingw-w64-x86_64-gcc) with its bin \
          directory on PATH"
     } else {
