@@ -26,18 +26,20 @@ fn main() {
     // there, so `TARGET` and `HOST` are the same triple.
     let host = env::var("HOST").expect("HOST");
     let out_dir = env::var("OUT_DIR").expect("OUT_DIR is UTF-8");
-    println!("cargo:rerun-if-changed={SOURCE}");
+    // The instructions to cargo, printed once the library is built (cargo
+    // runs a failed script again in any case).
+    let mut cargo = String::new();
+    instruct(&mut cargo, "rerun-if-changed=", SOURCE);
 
     let features = env::var("CARGO_CFG_TARGET_FEATURE").unwrap_or_default();
-    let crt_static = has_part(&features, b',', "crt-static");
     let settings = Settings {
-        compiler: program_words(&host_var(&host, "CXX").unwrap_or_default()),
-        flags: words(&host_var(&host, "CXXFLAGS").unwrap_or_default()),
-        archiver: program_words(&host_var(&host, "AR").unwrap_or_default()),
+        compiler: program_words(&host_var(&host, "CXX", &mut cargo).unwrap_or_default()),
+        flags: words(&host_var(&host, "CXXFLAGS", &mut cargo).unwrap_or_default()),
+        archiver: program_words(&host_var(&host, "AR", &mut cargo).unwrap_or_default()),
         triple: host.clone(),
-        crt_static,
+        crt_static: has_part(&features, b',', "crt-static"),
     };
-    let stdlib = host_var(&host, "CXXSTDLIB");
+    let stdlib = host_var(&host, "CXXSTDLIB", &mut cargo);
     let toolchain = match Toolchain::new(settings, stdlib.as_deref()) {
         Ok(toolchain) => toolchain,
         Err(message) => panic!("{message}"),
@@ -46,28 +48,34 @@ fn main() {
         enter_visual_studio(&host, &out_dir);
     }
 
-    let units = units();
-    let objects = compile(&toolchain, &units, &host, &out_dir);
+    let objects = compile(&toolchain, &units(), &host, &out_dir);
     // The bridge's crate hash follows the compiled core through this digest,
     // so that rustc never pairs a dependent with a stale build of the derive
     // that differs only in its C++.
-    println!(
-        "cargo:rustc-env=QUILLON_CORE_DIGEST={:016x}",
-        digest(&objects)
-    );
+    let digest = format!("{:016x}", digest(&objects));
+    instruct(&mut cargo, "rustc-env=QUILLON_CORE_DIGEST=", &digest);
     let library = format!("{out_dir}/{}", toolchain.library);
     // `ar` adds to an existing archive; start afresh.
     let _ = fs::remove_file(&library);
-    let mut archive = command(&toolchain.archive(&library, &objects));
-    match archive.status() {
-        Ok(status) if status.success() => {}
-        other => panic!("archiving the C++ core failed: {archive:?} gave {other:?}"),
-    }
-    println!("cargo:rustc-link-search=native={out_dir}");
-    println!("cargo:rustc-link-lib=static=quillon_core");
+    let archive = toolchain.archive(&library, &objects);
+    assert!(
+        succeeded(command(&archive).spawn().ok()),
+        "archiving the C++ core failed: {archive:?}"
+    );
+    instruct(&mut cargo, "rustc-link-search=native=", &out_dir);
+    instruct(&mut cargo, "rustc-link-lib=static=", "quillon_core");
     if !toolchain.runtime.is_empty() {
-        println!("cargo:rustc-link-lib={}", toolchain.runtime);
+        instruct(&mut cargo, "rustc-link-lib=", &toolchain.runtime);
     }
+    print!("{cargo}");
+}
+
+/// Adds the line `cargo:<key><value>` to `cargo`.
+fn instruct(cargo: &mut String, key: &str, value: &str) {
+    cargo.push_str("cargo:");
+    cargo.push_str(key);
+    cargo.push_str(value);
+    cargo.push('\n');
 }
 
 fn command(line: &[String]) -> Command {
@@ -206,24 +214,29 @@ fn enter_visual_studio(host: &str, out_dir: &str) {
 #[cfg(not(windows))]
 fn enter_visual_studio(_host: &str, _out_dir: &str) {}
 
-/// The first of the host-specific spellings of `name` that is set.
-fn host_var(host: &str, name: &str) -> Option<String> {
-    // A triple is ASCII.
-    let mut underscored = String::new();
-    for &byte in host.as_bytes() {
-        underscored.push(char::from(if byte == b'-' { b'_' } else { byte }));
-    }
-    let candidates = [
-        format!("{name}_{host}"),
-        format!("{name}_{underscored}"),
-        format!("HOST_{name}"),
-        name.to_owned(),
-    ];
+/// The first of the host-specific spellings of `name` that is set; cargo
+/// is told to run this script again when any of them changes.
+fn host_var(host: &str, name: &str, cargo: &mut String) -> Option<String> {
     let mut found = None;
-    for candidate in &candidates {
-        println!("cargo:rerun-if-env-changed={candidate}");
+    let mut candidate = String::new();
+    for form in 0..4 {
+        candidate.clear();
+        if form == 2 {
+            candidate.push_str("HOST_");
+        }
+        candidate.push_str(name);
+        if form < 2 {
+            candidate.push('_');
+            // The second form spells the triple (which is ASCII) with
+            // underscores.
+            for &byte in host.as_bytes() {
+                let underscored = form == 1 && byte == b'-';
+                candidate.push(char::from(if underscored { b'_' } else { byte }));
+            }
+        }
+        instruct(cargo, "rerun-if-env-changed=", &candidate);
         if found.is_none() {
-            found = env::var(candidate).ok();
+            found = env::var(candidate.as_str()).ok();
         }
     }
     found

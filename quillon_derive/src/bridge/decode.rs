@@ -29,7 +29,7 @@ pub fn decode(records: &[QuillonToken], text: &[u8], spans: &[Span]) -> TokenStr
     let mut open: Vec<OpenGroup> = Vec::new();
     let mut index = 0;
     while index < records.len() {
-        while open.last().map_or(false, |group| group.end == index) {
+        while innermost_end(&open) == Some(index) {
             close(&mut open, &mut trees);
         }
         let record = &records[index];
@@ -37,7 +37,7 @@ pub fn decode(records: &[QuillonToken], text: &[u8], spans: &[Span]) -> TokenStr
         let tree = match record.kind {
             ffi::GROUP => {
                 let end = index + 1 + record.group_size as usize;
-                if end > open.last().map_or(records.len(), |group| group.end) {
+                if end > innermost_end(&open).unwrap_or(records.len()) {
                     malformed(index, "a group runs past its enclosing group");
                 }
                 open.push(OpenGroup {
@@ -69,6 +69,11 @@ pub fn decode(records: &[QuillonToken], text: &[u8], spans: &[Span]) -> TokenStr
 #[cold]
 fn malformed(index: usize, problem: &str) -> ! {
     panic!("internal error in #[derive(Enum)]: malformed output: record {index}: {problem}")
+}
+
+/// Where the innermost open group's records end; none at the top level.
+fn innermost_end(open: &[OpenGroup]) -> Option<usize> {
+    open.last().map(|group| group.end)
 }
 
 /// Closes the innermost open group, whose trees are the last ones.
@@ -112,10 +117,13 @@ fn record_text<'a>(record: &QuillonToken, index: usize, text: &'a str) -> &'a st
 }
 
 fn ident(text: &str, span: Option<Span>) -> Ident {
-    let span = span.unwrap_or_else(Span::call_site);
-    match text.strip_prefix("r#") {
-        Some(raw) => Ident::new_raw(raw, span),
-        None => Ident::new(text, span),
+    let span = match span {
+        Some(span) => span,
+        None => Span::call_site(),
+    };
+    match text.get(2..) {
+        Some(raw) if text.as_bytes().starts_with(b"r#") => Ident::new_raw(raw, span),
+        _ => Ident::new(text, span),
     }
 }
 
@@ -134,13 +142,15 @@ fn literal(text: &str, index: usize, span: Option<Span>) -> Literal {
 }
 
 /// The literals the generators make most, `12usize` and `3`, built without
-/// the compiler's lexer. Anything else (leading zeros included) returns None.
+/// the compiler's lexer. Anything else (leading zeros, or more than nine
+/// digits, which could overflow a 32-bit `usize`) returns None.
 fn integer_literal(text: &str) -> Option<Literal> {
-    let (digits, suffixed) = match text.strip_suffix("usize") {
-        Some(digits) => (digits.as_bytes(), true),
-        None => (text.as_bytes(), false),
-    };
-    if digits.is_empty() || (digits.len() > 1 && digits[0] == b'0') {
+    let mut digits = text.as_bytes();
+    let suffixed = digits.ends_with(b"usize");
+    if suffixed {
+        digits = &digits[..digits.len() - 5];
+    }
+    if digits.is_empty() || digits.len() > 9 || (digits.len() > 1 && digits[0] == b'0') {
         return None;
     }
     let mut number: usize = 0;
@@ -148,9 +158,7 @@ fn integer_literal(text: &str) -> Option<Literal> {
         if !digit.is_ascii_digit() {
             return None;
         }
-        number = number
-            .checked_mul(10)?
-            .checked_add(usize::from(digit - b'0'))?;
+        number = number * 10 + usize::from(digit - b'0');
     }
     Some(if suffixed {
         Literal::usize_suffixed(number)
@@ -160,9 +168,10 @@ fn integer_literal(text: &str) -> Option<Literal> {
 }
 
 fn punct(record: &QuillonToken, index: usize, span: Option<Span>) -> Punct {
-    const ALLOWED: &[u8] = b"=<>!~+-*/%^&|@.,;:#$?'";
-    if !ALLOWED.contains(&record.punct) {
-        malformed(index, "not a punctuation character");
+    match record.punct {
+        b'=' | b'<' | b'>' | b'!' | b'~' | b'+' | b'-' | b'*' | b'/' | b'%' | b'^' | b'&'
+        | b'|' | b'@' | b'.' | b',' | b';' | b':' | b'#' | b'$' | b'?' | b'\'' => {}
+        _ => malformed(index, "not a punctuation character"),
     }
     let spacing = match record.detail {
         ffi::ALONE => Spacing::Alone,

@@ -18,10 +18,12 @@ pub fn encode(input: TokenStream) -> Encoded {
     let mut encoded = Encoded {
         tokens: Vec::new(),
         text: String::new(),
-        spans: vec![Span::call_site()],
+        spans: Vec::new(),
     };
+    encoded.spans.push(Span::call_site());
     // The streams being walked, each with the index of its group's record.
-    let mut open: Vec<(token_stream::IntoIter, Option<usize>)> = vec![(input.into_iter(), None)];
+    let mut open: Vec<(token_stream::IntoIter, Option<usize>)> = Vec::new();
+    open.push((input.into_iter(), None));
     while let Some((trees, group_record)) = open.last_mut() {
         match trees.next() {
             Some(TokenTree::Group(group)) => {
