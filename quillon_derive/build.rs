@@ -17,7 +17,10 @@ use std::process::{Child, Command};
 
 #[path = "build/commands.rs"]
 mod commands;
-use commands::{compiler_advice, has_part, program_words, units, words, Settings, Toolchain, Unit};
+use commands::{
+    compiler_advice, has_part, program_words, units, words, Settings, Toolchain, Unit,
+    NATIVE_OBJECTS,
+};
 
 const SOURCE: &str = concat!(env!("CARGO_MANIFEST_DIR"), "/src");
 
@@ -57,11 +60,15 @@ fn main() {
     let library = format!("{out_dir}/{}", toolchain.library);
     // `ar` adds to an existing archive; start afresh.
     let _ = fs::remove_file(&library);
-    let archive = toolchain.archive(&library, &objects);
-    assert!(
-        succeeded(command(&archive).spawn().ok()),
-        "archiving the C++ core failed: {archive:?}"
-    );
+    let mut archive = toolchain.archive(&library, &objects);
+    let mut archived = succeeded(command(&archive).spawn().ok());
+    if !archived && archive[1] == NATIVE_OBJECTS {
+        // Not binutils' `ar` after all.
+        archive.remove(1);
+        let _ = fs::remove_file(&library);
+        archived = succeeded(command(&archive).spawn().ok());
+    }
+    assert!(archived, "archiving the C++ core failed: {archive:?}");
     instruct(&mut cargo, "rustc-link-search=native=", &out_dir);
     instruct(&mut cargo, "rustc-link-lib=static=", "quillon_core");
     if !toolchain.runtime.is_empty() {

@@ -66,6 +66,10 @@ pub struct Settings {
     pub crt_static: bool,
 }
 
+/// The option of binutils' `ar` that names the objects' format as its
+/// own, which the default archiver of a Linux host is given.
+pub const NATIVE_OBJECTS: &str = "--target=default";
+
 /// The commands for one host, with the family and the runtime settled.
 pub struct Toolchain {
     pub family: Family,
@@ -98,6 +102,13 @@ impl Toolchain {
                 Family::ClangCl => "llvm-lib",
             };
             archiver.push(default.to_owned());
+            // Binutils' `ar`, which a Linux host has, indexes the archive
+            // through every linker plugin installed (LLVM's gold plugin
+            // takes 0.015 s to load) unless told the objects' format: its
+            // own. The build script retries without this where it fails.
+            if matches!(family, Family::Gnu) && has_part(&settings.triple, b'-', "linux") {
+                archiver.push(NATIVE_OBJECTS.to_owned());
+            }
         }
         let runtime = match stdlib {
             Some(stdlib) => trimmed(stdlib).to_owned(),

@@ -68,7 +68,7 @@ const CASES: &[Case] = &[
         level: UNOPTIMISED,
         compile: "c++ -O0 -DNDEBUG -I SRC -DQUILLON_LINKS_LIBSTDCXX -std=c++20 -fPIC \
                   -fvisibility=hidden -c SRC/units/u.cpp -o OUT/u.o",
-        archive: "ar crs OUT/libquillon_core.a OUT/u.o",
+        archive: "ar --target=default crs OUT/libquillon_core.a OUT/u.o",
         runtime: "stdc++",
         visual_studio: false,
     },

@@ -92,6 +92,33 @@ fn a_compiler_missing_or_without_cxx20_stops_the_build_with_what_to_install() {
     }
 }
 
+#[cfg(target_os = "linux")]
+#[test]
+fn an_ar_that_is_not_binutils_archives_the_core_all_the_same() {
+    use std::os::unix::fs::PermissionsExt;
+    // An `ar` first on PATH that refuses binutils' own options, as another
+    // project's archiver would, and archives otherwise.
+    let bin = Path::new(env!("CARGO_TARGET_TMPDIR")).join("other-ar");
+    std::fs::create_dir_all(&bin).expect("a directory for the archiver");
+    let script =
+        "#!/bin/sh\ncase \"$1\" in --*) echo \"ar: unknown option $1\" >&2; exit 1;; esac\n\
+                  exec /usr/bin/ar \"$@\"\n";
+    let ar = bin.join("ar");
+    std::fs::write(&ar, script).expect("writing the archiver");
+    std::fs::set_permissions(&ar, std::fs::Permissions::from_mode(0o755)).expect("chmod");
+    let path = format!("{}:{}", bin.display(), env::var("PATH").unwrap_or_default());
+    let output = cargo(
+        "build-script-other-ar",
+        &["build", "-p", "quillon_derive"],
+        &[("PATH", &path)],
+    );
+    assert!(
+        output.status.success(),
+        "the build failed with that archiver:\n{}",
+        String::from_utf8_lossy(&output.stderr)
+    );
+}
+
 #[test]
 fn stdlib_libcxx_in_cxxflags_links_libcxx() {
     let probe = "echo '#include <cstddef>' | clang++ -stdlib=libc++ -x c++ -E - >/dev/null 2>&1";
