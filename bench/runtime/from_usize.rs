@@ -1,6 +1,7 @@
 //! `from_usize` of derived types against a hand-written exact `match` with
 //! one arm per value, and a table's iteration that reads the key against a
-//! hand-written loop that produces the same keys in order.
+//! hand-written loop that produces the same keys in order, and the same
+//! iteration over a table keyed by the hand-written type.
 //! `from_usize.sh` writes the shapes (`from_usize_shapes.py`: each
 //! type derived and by hand), builds this with optimisations and runs it.
 //!
@@ -110,7 +111,10 @@ fn main() {
     let samples = std::env::args()
         .nth(1)
         .map_or(31, |count| count.parse().expect("a number of samples"));
-    println!("nanoseconds per value, median of {samples} interleaved samples; ratio = derived / hand");
+    println!(
+        "nanoseconds per value, median of {samples} interleaved samples; ratio = derived / hand \
+         (for \"keyed by the match\", the table keyed by the hand-written impl / the hand loop)"
+    );
     println!(
         "{:<6} {:>6} {:<28} {:>8} {:>8} {:>6}",
         "shape", "values", "case", "derived", "hand", "ratio"
@@ -163,6 +167,29 @@ fn main() {
                 ],
             );
             row($name, length, "for (k, v) in &table", &figures);
+            // The same iteration over a table keyed by the hand-written
+            // impl: the loop's floor while it calls `from_usize` for every
+            // index, whatever the derive writes.
+            let hand_table: Table<hand::$ty, u32> =
+                Table::from_fn(|key: hand::$ty| key.into_usize() as u32);
+            let figures = measure(
+                samples,
+                length,
+                &[
+                    &|| {
+                        black_box(table_keys(black_box(&hand_table)));
+                    },
+                    &|| {
+                        let mut sum = 0u64;
+                        derived::$keys(black_box(&array), |key, value| {
+                            black_box(key);
+                            sum += u64::from(value);
+                        });
+                        black_box(sum);
+                    },
+                ],
+            );
+            row($name, length, "same, keyed by the match", &figures);
         }};
     }
     for_each_shape!(run);
