@@ -29,7 +29,10 @@ pub fn decode(records: &[QuillonToken], text: &[u8], spans: &[Span]) -> TokenStr
     let mut open: Vec<OpenGroup> = Vec::new();
     let mut index = 0;
     while index < records.len() {
-        while innermost_end(&open) == Some(index) {
+        while let Some(group) = open.last() {
+            if group.end != index {
+                break;
+            }
             close(&mut open, &mut trees);
         }
         let record = &records[index];
@@ -37,7 +40,11 @@ pub fn decode(records: &[QuillonToken], text: &[u8], spans: &[Span]) -> TokenStr
         let tree = match record.kind {
             ffi::GROUP => {
                 let end = index + 1 + record.group_size as usize;
-                if end > innermost_end(&open).unwrap_or(records.len()) {
+                let limit = match open.last() {
+                    Some(group) => group.end,
+                    None => records.len(),
+                };
+                if end > limit {
                     malformed(index, "a group runs past its enclosing group");
                 }
                 open.push(OpenGroup {
@@ -69,11 +76,6 @@ pub fn decode(records: &[QuillonToken], text: &[u8], spans: &[Span]) -> TokenStr
 #[cold]
 fn malformed(index: usize, problem: &str) -> ! {
     panic!("internal error in #[derive(Enum)]: malformed output: record {index}: {problem}")
-}
-
-/// Where the innermost open group's records end; none at the top level.
-fn innermost_end(open: &[OpenGroup]) -> Option<usize> {
-    open.last().map(|group| group.end)
 }
 
 /// Closes the innermost open group, whose trees are the last ones.
@@ -121,9 +123,13 @@ fn ident(text: &str, span: Option<Span>) -> Ident {
         Some(span) => span,
         None => Span::call_site(),
     };
-    match text.get(2..) {
-        Some(raw) if text.as_bytes().starts_with(b"r#") => Ident::new_raw(raw, span),
-        _ => Ident::new(text, span),
+    // Byte tests rather than `strip_prefix`: the bridge runs unoptimised in
+    // a debug build, where each of its calls is paid per identifier.
+    let bytes = text.as_bytes();
+    if bytes.len() >= 2 && bytes[0] == b'r' && bytes[1] == b'#' {
+        Ident::new_raw(&text[2..], span)
+    } else {
+        Ident::new(text, span)
     }
 }
 
