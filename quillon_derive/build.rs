@@ -92,10 +92,10 @@ fn command(line: &[String]) -> Command {
 }
 
 /// Compiles the units and returns their objects. Cargo's `-j1` gets one
-/// compiler at a time; otherwise the two units compile at once, one
-/// compiler beyond the job cargo gave this script, for the length of the
-/// shorter unit: taking a token from cargo's jobserver would cost every
-/// build more to compile than that process costs it. The compilers'
+/// compiler at a time; otherwise the units compile at once, two compilers
+/// beyond the job cargo gave this script, for the length of the shorter
+/// units: taking tokens from cargo's jobserver would cost every build more
+/// to compile than those processes cost it. The compilers'
 /// diagnostics go to this script's stderr, which cargo shows when the build
 /// fails.
 fn compile(toolchain: &Toolchain, units: &[Unit], host: &str, out_dir: &str) -> Vec<String> {
