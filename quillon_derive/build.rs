@@ -9,10 +9,14 @@
 //! Every user of the derive compiles this script before anything else of the
 //! crate, and compiling it costs more than running it. So it is plain loops
 //! over a few std types: every generic helper, closure or iterator adapter
-//! would be instantiated and compiled again in each of those builds.
+//! would be instantiated and compiled again in each of those builds. For
+//! the same reason the script drops no command, child process or I/O error
+//! of std (see `kept`).
 
 use std::env;
 use std::fs;
+use std::io;
+use std::mem::ManuallyDrop;
 use std::process::{Child, Command};
 
 #[path = "build/commands.rs"]
@@ -59,14 +63,14 @@ fn main() {
     instruct(&mut cargo, "rustc-env=QUILLON_CORE_DIGEST=", &digest);
     let library = format!("{out_dir}/{}", toolchain.library);
     // `ar` adds to an existing archive; start afresh.
-    let _ = fs::remove_file(&library);
+    kept(fs::remove_file(&library));
     let mut archive = toolchain.archive(&library, &objects);
-    let mut archived = succeeded(command(&archive).spawn().ok());
+    let mut archived = succeeded(&mut kept(command(&archive).spawn()));
     if !archived && archive[1] == NATIVE_OBJECTS {
         // Not binutils' `ar` after all.
         archive.remove(1);
-        let _ = fs::remove_file(&library);
-        archived = succeeded(command(&archive).spawn().ok());
+        kept(fs::remove_file(&library));
+        archived = succeeded(&mut kept(command(&archive).spawn()));
     }
     assert!(archived, "archiving the C++ core failed: {archive:?}");
     instruct(&mut cargo, "rustc-link-search=native=", &out_dir);
@@ -85,10 +89,19 @@ fn instruct(cargo: &mut String, key: &str, value: &str) {
     cargo.push('\n');
 }
 
-fn command(line: &[String]) -> Command {
-    let mut command = Command::new(&line[0]);
+fn command(line: &[String]) -> ManuallyDrop<Command> {
+    let mut command = kept(Command::new(&line[0]));
     command.args(&line[1..]);
     command
+}
+
+/// `value`, never dropped. Dropping a `Command`, a `Child` or an
+/// `io::Error` would compile their drop glue (the command's environment
+/// map, argument arrays and pipes, the error's representations) into every
+/// user's build of this script, about a tenth of its compile; the process
+/// exits soon after, and what they hold is released with it.
+fn kept<T>(value: T) -> ManuallyDrop<T> {
+    ManuallyDrop::new(value)
 }
 
 /// Compiles the units and returns their objects. Cargo's `-j1` gets one
@@ -99,29 +112,34 @@ fn command(line: &[String]) -> Command {
 /// diagnostics go to this script's stderr, which cargo shows when the build
 /// fails.
 fn compile(toolchain: &Toolchain, units: &[Unit], host: &str, out_dir: &str) -> Vec<String> {
-    let one_at_a_time = env::var("NUM_JOBS").map_or(false, |jobs| jobs == "1");
-    let mut running: Vec<Child> = Vec::new();
+    let one_at_a_time = match env::var("NUM_JOBS") {
+        Ok(jobs) => jobs == "1",
+        Err(_) => false,
+    };
+    let mut running: Vec<ManuallyDrop<io::Result<Child>>> = Vec::new();
     let mut objects = Vec::new();
     let mut failed = false;
     for unit in units {
         let object = format!("{out_dir}/{}{}", unit.name, toolchain.object_suffix);
         let source = format!("{SOURCE}/units/{}.cpp", unit.name);
         let mut command = command(&toolchain.compile(SOURCE, &source, &unit.level, &object));
-        match command.spawn() {
-            Ok(child) => running.push(child),
-            Err(error) => panic!(
+        let spawned = kept(command.spawn());
+        if let Err(error) = &*spawned {
+            panic!(
                 "the C++ compiler `{}` could not be started ({error}); {}",
                 toolchain.compiler[0],
                 compiler_advice(host)
-            ),
+            );
         }
+        running.push(spawned);
         if one_at_a_time {
-            failed |= !succeeded(running.pop());
+            failed |= !succeeded(&mut running[0]);
+            running.clear();
         }
         objects.push(object);
     }
-    for child in running {
-        failed |= !succeeded(Some(child));
+    for spawned in &mut running {
+        failed |= !succeeded(spawned);
     }
     // A compiler from before C++20 fails on the flag that selects it, or on
     // the core's first use of it: either way its output is above.
@@ -135,10 +153,14 @@ fn compile(toolchain: &Toolchain, units: &[Unit], host: &str, out_dir: &str) -> 
     objects
 }
 
-fn succeeded(child: Option<Child>) -> bool {
-    match child {
-        Some(mut child) => matches!(child.wait(), Ok(status) if status.success()),
-        None => false,
+/// Whether `spawned` started and exited successfully.
+fn succeeded(spawned: &mut io::Result<Child>) -> bool {
+    match spawned {
+        Ok(child) => match &*kept(child.wait()) {
+            Ok(status) => status.success(),
+            Err(_) => false,
+        },
+        Err(_) => false,
     }
 }
 
@@ -146,7 +168,12 @@ fn succeeded(child: Option<Child>) -> bool {
 fn digest(objects: &[String]) -> u64 {
     let mut digest: u64 = 0xcbf2_9ce4_8422_2325;
     for object in objects {
-        for byte in fs::read(object).expect("reading a compiled unit") {
+        let bytes = match fs::read(object) {
+            Ok(bytes) => bytes,
+            // As `expect` would say it, but without dropping the error.
+            Err(error) => panic!("reading a compiled unit: {:?}", *kept(error)),
+        };
+        for &byte in &bytes {
             digest = (digest ^ u64::from(byte)).wrapping_mul(0x0100_0000_01b3);
         }
     }

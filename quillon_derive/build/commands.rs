@@ -26,21 +26,20 @@ pub struct Unit {
 /// two levels.
 pub fn units() -> Vec<Unit> {
     let mut units = Vec::new();
-    for line in parts(include_str!("units.txt"), b"\n") {
-        let words = parts(line, SPACE);
-        if words.is_empty() || words[0].as_bytes()[0] == b'#' {
-            continue;
-        }
-        assert!(
-            words.len() == 3,
-            "build/units.txt: `{line}` is not a unit and its GCC and MSVC levels"
-        );
+    let mut lines = Parts::new(include_str!("units.txt"), b"\n");
+    while let Some(line) = lines.next_part() {
+        let mut words = Parts::new(line, SPACE);
+        let name = match words.next_part() {
+            Some(name) if name.as_bytes()[0] != b'#' => name,
+            _ => continue,
+        };
+        let (gnu, msvc) = match (words.next_part(), words.next_part(), words.next_part()) {
+            (Some(gnu), Some(msvc), None) => (gnu, msvc),
+            _ => panic!("build/units.txt: `{line}` is not a unit and its GCC and MSVC levels"),
+        };
         units.push(Unit {
-            name: words[0],
-            level: Level {
-                gnu: words[1],
-                msvc: words[2],
-            },
+            name,
+            level: Level { gnu, msvc },
         });
     }
     units
@@ -211,7 +210,8 @@ impl Toolchain {
 /// when it is blank.
 pub fn words(setting: &str) -> Vec<String> {
     let mut words = Vec::new();
-    for word in parts(setting, SPACE) {
+    let mut parts = Parts::new(setting, SPACE);
+    while let Some(word) = parts.next_part() {
         words.push(word.to_owned());
     }
     words
@@ -244,23 +244,41 @@ fn append(line: &mut Vec<String>, words: &[String]) {
 const SPACE: &[u8] = b" \t\n\r\x0c";
 
 /// The non-empty parts of `text` between any of the ASCII bytes
-/// `separators`. This and the other helpers on text are loops over bytes:
-/// the standard library's patterns, `char` iterators and Unicode tables
-/// would be compiled into every user's build of this script.
-pub fn parts<'a>(text: &'a str, separators: &[u8]) -> Vec<&'a str> {
-    let bytes = text.as_bytes();
-    let mut parts = Vec::new();
-    let mut start = 0;
-    for end in 0..=bytes.len() {
-        if end == bytes.len() || is_one_of(bytes[end], separators) {
-            // A separator is ASCII, so both ends are character boundaries.
-            if end > start {
-                parts.push(&text[start..end]);
-            }
-            start = end + 1;
+/// `separators`, in order. This and the other helpers on text are loops
+/// over bytes: the standard library's patterns, `char` iterators and
+/// Unicode tables would be compiled into every user's build of this script,
+/// and so would a `Vec` of the parts or an `Iterator` impl's adapters.
+struct Parts<'a, 'b> {
+    text: &'a str,
+    separators: &'b [u8],
+    start: usize,
+}
+
+impl<'a, 'b> Parts<'a, 'b> {
+    fn new(text: &'a str, separators: &'b [u8]) -> Self {
+        Parts {
+            text,
+            separators,
+            start: 0,
         }
     }
-    parts
+
+    fn next_part(&mut self) -> Option<&'a str> {
+        let bytes = self.text.as_bytes();
+        while self.start < bytes.len() {
+            let start = self.start;
+            let mut end = start;
+            while end < bytes.len() && !is_one_of(bytes[end], self.separators) {
+                end += 1;
+            }
+            self.start = end + 1;
+            // A separator is ASCII, so both ends are character boundaries.
+            if end > start {
+                return Some(&self.text[start..end]);
+            }
+        }
+        None
+    }
 }
 
 /// `text` without ASCII white space at either end.
@@ -336,7 +354,9 @@ fn lower_case_is(text: &[u8], lower: &[u8]) -> bool {
 /// Whether one of the parts of `text` between `separator`s is `part`: a
 /// part of a target triple (`-`) or of a list (`,`).
 pub fn has_part(text: &str, separator: u8, part: &str) -> bool {
-    for found in parts(text, &[separator]) {
+    let separators = [separator];
+    let mut parts = Parts::new(text, &separators);
+    while let Some(found) = parts.next_part() {
         if found == part {
             return true;
         }
