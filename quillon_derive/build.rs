@@ -253,7 +253,7 @@ fn enter_visual_studio(_host: &str, _out_dir: &str) {}
 fn host_var(host: &str, name: &str, cargo: &mut String) -> Option<String> {
     let mut found = None;
     let mut candidate = String::new();
-    for form in 0..4 {
+    for form in 0..4_usize {
         candidate.clear();
         if form == 2 {
             candidate.push_str("HOST_");

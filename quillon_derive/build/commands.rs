@@ -84,8 +84,8 @@ pub struct Toolchain {
 impl Toolchain {
     /// Settles the compiler, archiver and runtime of `settings`: `stdlib`
     /// is `CXXSTDLIB` when set. The error says what to set.
-    pub fn new(mut settings: Settings, stdlib: Option<&str>) -> Result<Toolchain, String> {
-        let msvc_abi = settings.triple.ends_with("-msvc");
+    pub fn new(settings: Settings, stdlib: Option<&str>) -> Result<Toolchain, String> {
+        let msvc_abi = ends_with(&settings.triple, "-msvc");
         let mut compiler = settings.compiler;
         if compiler.is_empty() {
             compiler.push(if msvc_abi { "cl" } else { "c++" }.to_owned());
@@ -139,7 +139,7 @@ impl Toolchain {
             let crt = if settings.crt_static { "/MT" } else { "/MD" };
             push(&mut flags, &["/nologo", "/std:c++20", "/EHsc", crt]);
         }
-        flags.append(&mut settings.flags);
+        append(&mut flags, &settings.flags);
         let (library, object_suffix) = if msvc_abi {
             ("quillon_core.lib", ".obj")
         } else {
@@ -220,10 +220,15 @@ pub fn words(setting: &str) -> Vec<String> {
 /// The words of a program's setting (`CXX`, `AR`): the whole setting when
 /// it names a file, whose path may hold spaces (`C:\Program Files\...`),
 /// else its words, as for a wrapper and its program (`sccache cl`).
+// A push rather than `vec![]`, which would compile a boxed array and its
+// conversion into the script (8 M of rustc's instructions).
+#[allow(clippy::vec_init_then_push)]
 pub fn program_words(setting: &str) -> Vec<String> {
     let whole = trimmed(setting);
     if !whole.is_empty() && std::path::Path::new(whole).is_file() {
-        return vec![whole.to_owned()];
+        let mut words = Vec::new();
+        words.push(whole.to_owned());
+        return words;
     }
     words(setting)
 }
@@ -337,6 +342,26 @@ fn program_name(word: &str) -> &str {
     }
 }
 
+/// Whether `text` ends with `suffix`.
+fn ends_with(text: &str, suffix: &str) -> bool {
+    let (text, suffix) = (text.as_bytes(), suffix.as_bytes());
+    text.len() >= suffix.len() && same_bytes(&text[text.len() - suffix.len()..], suffix)
+}
+
+/// Whether `text` is `other`: a plain loop, which compiles faster than the
+/// standard library's vectorised comparison.
+fn same_bytes(text: &[u8], other: &[u8]) -> bool {
+    if text.len() != other.len() {
+        return false;
+    }
+    for index in 0..text.len() {
+        if text[index] != other[index] {
+            return false;
+        }
+    }
+    true
+}
+
 /// Whether `text` in lower case is `lower`: a plain loop, which compiles
 /// faster than the standard library's vectorised comparison.
 fn lower_case_is(text: &[u8], lower: &[u8]) -> bool {
@@ -370,13 +395,13 @@ pub fn has_part(text: &str, separator: u8, part: &str) -> bool {
 /// error, because linking the wrong one leaves the derive with undefined
 /// symbols that rustc reports only as a crate it cannot load.
 fn default_runtime(triple: &str, compiler: &[String], flags: &[String]) -> Result<String, String> {
-    if triple.ends_with("-msvc") {
+    if ends_with(triple, "-msvc") {
         return Ok(String::new());
     }
     let mut chosen = "";
     for words in &[compiler, flags] {
         for word in *words {
-            if word.len() > 8 && &word.as_bytes()[..8] == b"-stdlib=" {
+            if word.len() > 8 && same_bytes(&word.as_bytes()[..8], b"-stdlib=") {
                 chosen = &word[8..];
             }
         }
@@ -408,7 +433,7 @@ fn default_runtime(triple: &str, compiler: &[String], flags: &[String]) -> Resul
 /// What a user on `triple` installs or sets when the compiler cannot be
 /// started or compiles no C++20.
 pub fn compiler_advice(triple: &str) -> String {
-    let install = if triple.ends_with("-msvc") {
+    let install = if ends_with(triple, "-msvc") {
         "Visual Studio 2019 16.11 or newer with its C++ build tools (found through vswhere.exe, \
          or from a Developer Command Prompt), or LLVM's clang-cl with CXX=clang-cl"
     } else if has_part(triple, b'-', "apple") {
