@@ -6,6 +6,7 @@
 
 use super::ffi::{self, QuillonToken};
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
+use std::str::FromStr;
 
 /// A group being rebuilt: where its trees start in the shared list, where
 /// its records end, and what it becomes when they do.
@@ -136,7 +137,7 @@ fn ident(text: &str, span: Option<Span>) -> Ident {
 fn literal(text: &str, index: usize, span: Option<Span>) -> Literal {
     let mut literal = match integer_literal(text) {
         Some(literal) => literal,
-        None => match text.parse::<Literal>() {
+        None => match Literal::from_str(text) {
             Ok(literal) => literal,
             Err(_) => malformed(index, "not a literal"),
         },

@@ -44,7 +44,7 @@ pub fn encode(input: TokenStream) -> Encoded {
 
 impl Encoded {
     fn span_handle(&mut self, span: Span) -> u32 {
-        let handle = u32::try_from(self.spans.len()).expect("more than 2^32 input tokens");
+        let handle = to_u32(self.spans.len(), "more than 2^32 input tokens");
         self.spans.push(span);
         handle
     }
@@ -61,15 +61,14 @@ impl Encoded {
             kind: ffi::GROUP,
             detail,
             span,
-            ..QuillonToken::default()
+            ..ffi::BLANK
         });
         self.tokens.len() - 1
     }
 
     fn close_group(&mut self, record: usize) {
         let content = self.tokens.len() - record - 1;
-        self.tokens[record].group_size =
-            u32::try_from(content).expect("group of more than 2^32 tokens");
+        self.tokens[record].group_size = to_u32(content, "group of more than 2^32 tokens");
     }
 
     fn push_leaf(&mut self, tree: &TokenTree) {
@@ -83,9 +82,10 @@ impl Encoded {
                     Spacing::Alone => ffi::ALONE,
                     Spacing::Joint => ffi::JOINT,
                 },
-                // The compiler's punctuation characters are all ASCII.
-                punct: u8::try_from(punct.as_char()).unwrap_or(0),
-                ..QuillonToken::default()
+                // The compiler's punctuation characters are all ASCII; the
+                // core rejects anything else as 0.
+                punct: ascii_or_zero(punct.as_char()),
+                ..ffi::BLANK
             },
             TokenTree::Group(_) => unreachable!("groups are opened by `encode`"),
         };
@@ -97,13 +97,34 @@ impl Encoded {
     fn text_record(&mut self, kind: u8, token: &dyn std::fmt::Display) -> QuillonToken {
         let start = self.text.len();
         write!(self.text, "{token}").expect("writing to a String cannot fail");
-        let offset = u32::try_from(start).expect("input text over 4 GiB");
-        let length = u32::try_from(self.text.len() - start).expect("input text over 4 GiB");
+        let offset = to_u32(start, "input text over 4 GiB");
+        let length = to_u32(self.text.len() - start, "input text over 4 GiB");
         QuillonToken {
             kind,
             text_offset: offset,
             text_length: length,
-            ..QuillonToken::default()
+            ..ffi::BLANK
         }
     }
+}
+
+/// `character` as a byte if it is ASCII, else 0; a comparison rather than
+/// `u8::try_from`, whose `Result` would be compiled into the bridge.
+fn ascii_or_zero(character: char) -> u8 {
+    let code = character as u32;
+    if code < 0x80 {
+        code as u8
+    } else {
+        0
+    }
+}
+
+/// `value` as a record's `u32`, or a panic with `limit`: a comparison
+/// rather than `u32::try_from`, whose `Result` would be compiled into the
+/// bridge.
+fn to_u32(value: usize, limit: &str) -> u32 {
+    if value > u32::MAX as usize {
+        panic!("{limit}");
+    }
+    value as u32
 }

@@ -21,7 +21,6 @@ pub const INVALID_INPUT: c_int = 2;
 pub const INTERNAL_ERROR: c_int = 3;
 
 #[repr(C)]
-#[derive(Clone, Copy, Default)]
 pub struct QuillonToken {
     pub text_offset: u32,
     pub text_length: u32,
@@ -31,6 +30,18 @@ pub struct QuillonToken {
     pub detail: u8,
     pub punct: u8,
 }
+
+/// A record of zeros, which the encoder fills in: a constant rather than a
+/// derived `Default`, whose calls the bridge would compile.
+pub const BLANK: QuillonToken = QuillonToken {
+    text_offset: 0,
+    text_length: 0,
+    span: 0,
+    group_size: 0,
+    kind: 0,
+    detail: 0,
+    punct: 0,
+};
 
 // The C side asserts the same size.
 const _: () = assert!(std::mem::size_of::<QuillonToken>() == 20);

@@ -13,20 +13,16 @@ use std::ptr;
 pub fn expand(input: TokenStream) -> TokenStream {
     let encoded = encode::encode(input);
     let result = CoreResult::derive(&encoded);
-    match result.status() {
+    let context = match result.status() {
         ffi::OK => {
             let (records, text) = result.output();
-            decode::decode(records, text, &encoded.spans)
+            return decode::decode(records, text, &encoded.spans);
         }
-        ffi::FAILED => panic!("{}", result.message()),
-        ffi::INVALID_INPUT => {
-            panic!(
-                "internal error in #[derive(Enum)]: the core rejected its input: {}",
-                result.message()
-            )
-        }
-        _ => panic!("internal error in #[derive(Enum)]: {}", result.message()),
-    }
+        ffi::FAILED => "",
+        ffi::INVALID_INPUT => "internal error in #[derive(Enum)]: the core rejected its input: ",
+        _ => "internal error in #[derive(Enum)]: ",
+    };
+    panic!("{context}{}", result.message())
 }
 
 /// A result of the core, released when dropped.
@@ -77,11 +73,11 @@ impl CoreResult {
         }
     }
 
-    fn message(&self) -> String {
+    fn message(&self) -> std::borrow::Cow<'_, str> {
         // SAFETY: as in `output`: the message is `message_length` bytes owned
         // by the result (or static) until the result is released.
         let bytes = unsafe { raw_slice(self.0.message.cast::<u8>(), self.0.message_length) };
-        String::from_utf8_lossy(bytes).into_owned()
+        String::from_utf8_lossy(bytes)
     }
 }
 
