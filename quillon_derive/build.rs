@@ -91,7 +91,9 @@ fn instruct(cargo: &mut String, key: &str, value: &str) {
 
 fn command(line: &[String]) -> ManuallyDrop<Command> {
     let mut command = kept(Command::new(&line[0]));
-    command.args(&line[1..]);
+    for word in &line[1..] {
+        command.arg(word);
+    }
     command
 }
 
