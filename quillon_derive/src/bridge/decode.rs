@@ -79,15 +79,17 @@ fn malformed(index: usize, problem: &str) -> ! {
     panic!("internal error in #[derive(Enum)]: malformed output: record {index}: {problem}")
 }
 
-/// Closes the innermost open group, whose trees are the last ones.
+/// Closes the innermost open group, whose trees are the last ones (the
+/// callers see that there is one).
 fn close(open: &mut Vec<OpenGroup>, trees: &mut Vec<TokenTree>) {
-    let finished = open.pop().expect("a group is open");
-    let content: TokenStream = trees.split_off(finished.first_tree).into_iter().collect();
-    let mut group = Group::new(finished.delimiter, content);
-    if let Some(span) = finished.span {
-        group.set_span(span);
+    if let Some(finished) = open.pop() {
+        let content: TokenStream = trees.split_off(finished.first_tree).into_iter().collect();
+        let mut group = Group::new(finished.delimiter, content);
+        if let Some(span) = finished.span {
+            group.set_span(span);
+        }
+        trees.push(TokenTree::Group(group));
     }
-    trees.push(TokenTree::Group(group));
 }
 
 /// The record's span: `None` for the call site, which every new token
@@ -165,7 +167,7 @@ fn integer_literal(text: &str) -> Option<Literal> {
         if !digit.is_ascii_digit() {
             return None;
         }
-        number = number * 10 + usize::from(digit - b'0');
+        number = number * 10 + (digit - b'0') as usize;
     }
     Some(if suffixed {
         Literal::usize_suffixed(number)
@@ -185,7 +187,7 @@ fn punct(record: &QuillonToken, index: usize, span: Option<Span>) -> Punct {
         ffi::JOINT => Spacing::Joint,
         _ => malformed(index, "unknown punctuation spacing"),
     };
-    let mut punct = Punct::new(char::from(record.punct), spacing);
+    let mut punct = Punct::new(record.punct as char, spacing);
     if let Some(span) = span {
         punct.set_span(span);
     }

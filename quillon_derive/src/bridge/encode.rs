@@ -96,7 +96,8 @@ impl Encoded {
     /// their `r#`.
     fn text_record(&mut self, kind: u8, token: &dyn std::fmt::Display) -> QuillonToken {
         let start = self.text.len();
-        write!(self.text, "{token}").expect("writing to a String cannot fail");
+        // Writing to a `String` cannot fail.
+        let _ = write!(self.text, "{token}");
         let offset = to_u32(start, "input text over 4 GiB");
         let length = to_u32(self.text.len() - start, "input text over 4 GiB");
         QuillonToken {
