@@ -22,7 +22,7 @@ use std::process::{Child, Command};
 #[path = "build/commands.rs"]
 mod commands;
 use commands::{
-    compiler_advice, has_part, program_words, units, words, Settings, Toolchain, Unit,
+    compiler_advice, has_part, program_words, units, words, Settings, Toolchain, Units,
     NATIVE_OBJECTS,
 };
 
@@ -55,7 +55,7 @@ fn main() {
         enter_visual_studio(&host, &out_dir);
     }
 
-    let objects = compile(&toolchain, &units(), &host, &out_dir);
+    let objects = compile(&toolchain, units(), &host, &out_dir);
     // The bridge's crate hash follows the compiled core through this digest,
     // so that rustc never pairs a dependent with a stale build of the derive
     // that differs only in its C++.
@@ -113,7 +113,7 @@ fn kept<T>(value: T) -> ManuallyDrop<T> {
 /// to compile than those processes cost it. The compilers'
 /// diagnostics go to this script's stderr, which cargo shows when the build
 /// fails.
-fn compile(toolchain: &Toolchain, units: &[Unit], host: &str, out_dir: &str) -> Vec<String> {
+fn compile(toolchain: &Toolchain, mut units: Units, host: &str, out_dir: &str) -> Vec<String> {
     let one_at_a_time = match env::var("NUM_JOBS") {
         Ok(jobs) => jobs == "1",
         Err(_) => false,
@@ -121,7 +121,7 @@ fn compile(toolchain: &Toolchain, units: &[Unit], host: &str, out_dir: &str) -> 
     let mut running: Vec<ManuallyDrop<io::Result<Child>>> = Vec::new();
     let mut objects = Vec::new();
     let mut failed = false;
-    for unit in units {
+    while let Some(unit) = units.next_unit() {
         let object = format!("{out_dir}/{}{}", unit.name, toolchain.object_suffix);
         let source = format!("{SOURCE}/units/{}.cpp", unit.name);
         let mut command = command(&toolchain.compile(SOURCE, &source, &unit.level, &object));

@@ -22,27 +22,39 @@ pub struct Unit {
 }
 
 /// The units of `units.txt`, in its order, which also says why each is
-/// compiled at its level. A line that is not a comment names a unit and its
-/// two levels.
-pub fn units() -> Vec<Unit> {
-    let mut units = Vec::new();
-    let mut lines = Parts::new(include_str!("units.txt"), b"\n");
-    while let Some(line) = lines.next_part() {
-        let mut words = Parts::new(line, SPACE);
-        let name = match words.next_part() {
-            Some(name) if name.as_bytes()[0] != b'#' => name,
-            _ => continue,
-        };
-        let (gnu, msvc) = match (words.next_part(), words.next_part(), words.next_part()) {
-            (Some(gnu), Some(msvc), None) => (gnu, msvc),
-            _ => panic!("build/units.txt: `{line}` is not a unit and its GCC and MSVC levels"),
-        };
-        units.push(Unit {
-            name,
-            level: Level { gnu, msvc },
-        });
+/// compiled at its level: read one by one, as the text's parts are (a
+/// `Vec<Unit>` would be compiled into the script too).
+pub struct Units {
+    lines: Parts<'static, 'static>,
+}
+
+pub fn units() -> Units {
+    Units {
+        lines: Parts::new(include_str!("units.txt"), b"\n"),
     }
-    units
+}
+
+impl Units {
+    /// The next unit. A line that is not a comment names a unit and its two
+    /// levels.
+    pub fn next_unit(&mut self) -> Option<Unit> {
+        while let Some(line) = self.lines.next_part() {
+            let mut words = Parts::new(line, SPACE);
+            let name = match words.next_part() {
+                Some(name) if name.as_bytes()[0] != b'#' => name,
+                _ => continue,
+            };
+            let (gnu, msvc) = match (words.next_part(), words.next_part(), words.next_part()) {
+                (Some(gnu), Some(msvc), None) => (gnu, msvc),
+                _ => panic!("build/units.txt: `{line}` is not a unit and its GCC and MSVC levels"),
+            };
+            return Some(Unit {
+                name,
+                level: Level { gnu, msvc },
+            });
+        }
+        None
+    }
 }
 
 /// The compiler families: the GCC-style drivers (g++, clang++, Apple clang,

@@ -16,6 +16,16 @@ use std::fs;
 use std::path::{Path, PathBuf};
 use std::process::Command;
 
+/// Every unit of `units.txt`, in its order.
+fn all_units() -> Vec<commands::Unit> {
+    let mut units = commands::units();
+    let mut all = Vec::new();
+    while let Some(unit) = units.next_unit() {
+        all.push(unit);
+    }
+    all
+}
+
 fn words(text: &str) -> Vec<String> {
     text.split_whitespace().map(str::to_owned).collect()
 }
@@ -262,7 +272,7 @@ fn units_txt_lists_every_unit_once_with_a_level_of_each_family() {
         .map(|path| path.file_stem().unwrap().to_string_lossy().into_owned())
         .collect();
     on_disk.sort();
-    let units = commands::units();
+    let units = all_units();
     let mut listed: Vec<String> = units.iter().map(|unit| unit.name.to_owned()).collect();
     listed.sort();
     assert_eq!(listed, on_disk, "build/units.txt against src/units/*.cpp");
@@ -360,7 +370,7 @@ fn build_core(name: &str, toolchain: &Toolchain, magic: &[u8]) {
     let source = source.canonicalize().expect("the core's sources");
     let source = source.to_str().expect("a UTF-8 path");
     let mut objects = Vec::new();
-    for unit in commands::units() {
+    for unit in all_units() {
         let object = format!("{out}/{}{}", unit.name, toolchain.object_suffix);
         let unit_source = format!("{source}/units/{}.cpp", unit.name);
         run(&toolchain.compile(source, &unit_source, &unit.level, &object));
