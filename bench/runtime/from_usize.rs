@@ -149,6 +149,15 @@ fn main() {
                 Table::from_fn(|key: derived::$ty| key.into_usize() as u32);
             let array: [u32; <derived::$ty as Enum>::LENGTH] =
                 table.as_slice().try_into().expect("the table's length");
+            // The loop a user writes for the same keys, against both tables.
+            let hand_loop = || {
+                let mut sum = 0u64;
+                derived::$keys(black_box(&array), |key, value| {
+                    black_box(key);
+                    sum += u64::from(value);
+                });
+                black_box(sum);
+            };
             let figures = measure(
                 samples,
                 length,
@@ -156,14 +165,7 @@ fn main() {
                     &|| {
                         black_box(table_keys(black_box(&table)));
                     },
-                    &|| {
-                        let mut sum = 0u64;
-                        derived::$keys(black_box(&array), |key, value| {
-                            black_box(key);
-                            sum += u64::from(value);
-                        });
-                        black_box(sum);
-                    },
+                    &hand_loop,
                 ],
             );
             row($name, length, "for (k, v) in &table", &figures);
@@ -179,14 +181,7 @@ fn main() {
                     &|| {
                         black_box(table_keys(black_box(&hand_table)));
                     },
-                    &|| {
-                        let mut sum = 0u64;
-                        derived::$keys(black_box(&array), |key, value| {
-                            black_box(key);
-                            sum += u64::from(value);
-                        });
-                        black_box(sum);
-                    },
+                    &hand_loop,
                 ],
             );
             row($name, length, "same, keyed by the match", &figures);
