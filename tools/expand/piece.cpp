@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "parse/reserved_words.h"
+
 namespace quillon::expand {
 namespace {
 
@@ -25,19 +27,10 @@ bool is_operator(std::string_view text) {
              kMoreOperators.end();
 }
 
-constexpr std::array<std::string_view, 52> kReserved = {
-    "_",       "as",      "break",  "const",  "continue", "crate",    "else", "enum",
-    "extern",  "false",   "fn",     "for",    "if",       "impl",     "in",   "let",
-    "loop",    "match",   "mod",    "move",   "mut",      "pub",      "ref",  "return",
-    "self",    "Self",    "static", "struct", "super",    "trait",    "true", "type",
-    "unsafe",  "use",     "where",  "while",  "async",    "await",    "dyn",  "abstract",
-    "become",  "box",     "do",     "final",  "macro",    "override", "priv", "typeof",
-    "unsized", "virtual", "yield",  "try"};
-
 }  // namespace
 
 bool is_reserved_word(std::string_view word) {
-  return std::find(kReserved.begin(), kReserved.end(), word) != kReserved.end();
+  return parse::is_reserved_word(StringView(word.data(), word.size()));
 }
 
 Piece piece_at(std::span<const Token> tokens, std::size_t at, std::size_t end) {

@@ -33,8 +33,9 @@ struct Piece {
 // The piece starting at `at`, not reaching past `end` (the end of its level).
 Piece piece_at(std::span<const Token> tokens, std::size_t at, std::size_t end);
 
-// Keywords (and `_`) of the 2021 edition: the printer treats them apart from
-// other identifiers.
+// Keywords (and `_`) of the editions from 2018 on, the parser's list
+// (parse/reserved_words.h): the printer treats them apart from other
+// identifiers.
 bool is_reserved_word(std::string_view word);
 
 }  // namespace quillon::expand

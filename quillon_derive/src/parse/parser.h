@@ -2,7 +2,8 @@
 // parse_definition.cpp (the composition root), parse_fields.cpp,
 // parse_attributes.cpp, quillon_attribute.cpp, runtime_path.cpp,
 // parse_generics.cpp, skip_type.cpp, parse_expression.cpp,
-// parse_failure.cpp, token_ranges.cpp.
+// parse_failure.cpp, token_ranges.cpp; reserved_words.h holds Rust's
+// reserved words.
 //
 // Functions named `parse_x` return false after recording why the input is
 // not an x; functions named `consume_x` advance only when they match and

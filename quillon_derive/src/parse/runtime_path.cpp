@@ -5,6 +5,7 @@
 // into the string and which carries the string's span, so the compiler
 // resolves the path, and reports a path that names nothing, at the string.
 #include "parse/parser.h"
+#include "parse/reserved_words.h"
 
 namespace quillon::parse {
 namespace {
@@ -58,37 +59,6 @@ std::size_t identifier_end(StringView text, std::size_t at) {
   std::size_t end = start;
   while (end < text.size() && continues_identifier(text[end])) ++end;
   return end == start ? at : end;
-}
-
-// What a word may be in a path.
-enum class SegmentWord : std::uint8_t {
-  Name,     // any segment
-  Begins,   // `crate`, `self`, `super`: a path's first segments
-  Keyword,  // a segment only as a raw identifier (`r#fn`)
-  Never,    // `Self`, `_`
-};
-
-// The keywords of the editions from 2018 on. `gen`, one only from 2024, is
-// left to the compiler, which knows the edition.
-SegmentWord segment_word(StringView word) {
-  // The words that begin a path, then those never in one, then the others.
-  constexpr StringView words[] = {
-      "crate",   "self",     "super",  "Self",  "_",      "abstract", "as",      "async",
-      "await",   "become",   "box",    "break", "const",  "continue", "do",      "dyn",
-      "else",    "enum",     "extern", "false", "final",  "fn",       "for",     "if",
-      "impl",    "in",       "let",    "loop",  "macro",  "match",    "mod",     "move",
-      "mut",     "override", "priv",   "pub",   "ref",    "return",   "static",  "struct",
-      "trait",   "true",     "try",    "type",  "typeof", "unsafe",   "unsized", "use",
-      "virtual", "where",    "while",  "yield"};
-  constexpr std::size_t begins = 3;
-  constexpr std::size_t never = 5;
-  for (std::size_t at = 0; at < sizeof words / sizeof words[0]; ++at) {
-    if (!(words[at] == word)) continue;
-    return at < begins  ? SegmentWord::Begins
-           : at < never ? SegmentWord::Never
-                        : SegmentWord::Keyword;
-  }
-  return SegmentWord::Name;
 }
 
 String keyword_message(StringView keyword) {

@@ -13,6 +13,7 @@
 #include "parse/parse_fields.cpp"
 #include "parse/parse_generics.cpp"
 #include "parse/quillon_attribute.cpp"
+#include "parse/reserved_words.cpp"
 #include "parse/runtime_path.cpp"
 #include "parse/skip_type.cpp"
 #include "parse/token_ranges.cpp"
